@@ -1,0 +1,196 @@
+#include "platform/file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+#include "platform/fault.h"
+
+namespace platform {
+
+File::~File() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+File::File(File&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        path_ = std::move(other.path_);
+    }
+    return *this;
+}
+
+DosCode File::Open(const std::string& path, OpenMode mode) {
+    if (DosCode fault = CheckFileOp()) return fault;
+    if (fd_ >= 0) Close();
+    const int flags = (mode == OpenMode::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+    int fd = ::open(path.c_str(), flags);
+    if (fd < 0) return DosCodeFromErrno(errno, FileOpKind::Open);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return kDosAccessDenied;
+    }
+    fd_ = fd;
+    path_ = path;
+    return kDosOk;
+}
+
+DosCode File::Create(const std::string& path) {
+    if (DosCode fault = CheckFileOp()) return fault;
+    if (fd_ >= 0) Close();
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return DosCodeFromErrno(errno, FileOpKind::Open);
+    fd_ = fd;
+    path_ = path;
+    return kDosOk;
+}
+
+DosCode File::Read(void* buf, std::size_t n, std::size_t* got) {
+    *got = 0;
+    if (DosCode fault = CheckFileOp()) return fault;
+    if (fd_ < 0) return kDosInvalidHandle;
+    auto* p = static_cast<char*>(buf);
+    while (*got < n) {
+        ssize_t r = ::read(fd_, p + *got, n - *got);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return DosCodeFromErrno(errno, FileOpKind::Read);
+        }
+        if (r == 0) break;
+        *got += static_cast<std::size_t>(r);
+    }
+    return kDosOk;
+}
+
+DosCode File::ReadAt(std::int64_t offset, void* buf, std::size_t n, std::size_t* got) {
+    *got = 0;
+    if (DosCode fault = CheckFileOp()) return fault;
+    if (fd_ < 0) return kDosInvalidHandle;
+    auto* p = static_cast<char*>(buf);
+    while (*got < n) {
+        ssize_t r = ::pread(fd_, p + *got, n - *got, offset + static_cast<std::int64_t>(*got));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return DosCodeFromErrno(errno, FileOpKind::Read);
+        }
+        if (r == 0) break;
+        *got += static_cast<std::size_t>(r);
+    }
+    return kDosOk;
+}
+
+DosCode File::Write(const void* buf, std::size_t n) {
+    if (DosCode fault = CheckFileOp()) return fault;
+    if (fd_ < 0) return kDosInvalidHandle;
+    const auto* p = static_cast<const char*>(buf);
+    std::size_t done = 0;
+    while (done < n) {
+        ssize_t w = ::write(fd_, p + done, n - done);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return DosCodeFromErrno(errno, FileOpKind::Write);
+        }
+        if (w == 0) return kDosWriteFault;
+        done += static_cast<std::size_t>(w);
+    }
+    return kDosOk;
+}
+
+DosCode File::WriteAt(std::int64_t offset, const void* buf, std::size_t n) {
+    if (DosCode fault = CheckFileOp()) return fault;
+    if (fd_ < 0) return kDosInvalidHandle;
+    const auto* p = static_cast<const char*>(buf);
+    std::size_t done = 0;
+    while (done < n) {
+        ssize_t w = ::pwrite(fd_, p + done, n - done, offset + static_cast<std::int64_t>(done));
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return DosCodeFromErrno(errno, FileOpKind::Write);
+        }
+        if (w == 0) return kDosWriteFault;
+        done += static_cast<std::size_t>(w);
+    }
+    return kDosOk;
+}
+
+DosCode File::Seek(std::int64_t offset) {
+    if (DosCode fault = CheckFileOp()) return fault;
+    if (fd_ < 0) return kDosInvalidHandle;
+    if (::lseek(fd_, offset, SEEK_SET) < 0) return DosCodeFromErrno(errno, FileOpKind::Read);
+    return kDosOk;
+}
+
+DosCode File::Truncate(std::int64_t size) {
+    if (DosCode fault = CheckFileOp()) return fault;
+    if (fd_ < 0) return kDosInvalidHandle;
+    if (::ftruncate(fd_, size) != 0) return DosCodeFromErrno(errno, FileOpKind::Write);
+    return kDosOk;
+}
+
+DosCode File::Commit() {
+    if (DosCode fault = CheckFileOp()) return fault;
+    if (fd_ < 0) return kDosInvalidHandle;
+    if (::fdatasync(fd_) != 0 && errno != EINVAL) return DosCodeFromErrno(errno, FileOpKind::Write);
+    return kDosOk;
+}
+
+DosCode File::Close() {
+    if (fd_ < 0) return kDosOk;
+    const int fd = std::exchange(fd_, -1);
+    path_.clear();
+    if (::close(fd) != 0 && errno != EINTR) return DosCodeFromErrno(errno, FileOpKind::Write);
+    return kDosOk;
+}
+
+DosCode File::Size(std::int64_t* size) const {
+    *size = 0;
+    if (fd_ < 0) return kDosInvalidHandle;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return DosCodeFromErrno(errno, FileOpKind::Read);
+    *size = st.st_size;
+    return kDosOk;
+}
+
+DosCode RemoveFile(const std::string& path) {
+    if (DosCode fault = CheckFileOp()) return fault;
+    if (::unlink(path.c_str()) != 0) return DosCodeFromErrno(errno, FileOpKind::Open);
+    return kDosOk;
+}
+
+DosCode RenameFile(const std::string& from, const std::string& to) {
+    if (DosCode fault = CheckFileOp()) return fault;
+    if (std::rename(from.c_str(), to.c_str()) != 0) return DosCodeFromErrno(errno, FileOpKind::Write);
+    return kDosOk;
+}
+
+DosCode CopyFileTime(const std::string& from, const std::string& to) {
+    struct stat st {};
+    if (::stat(from.c_str(), &st) != 0) return DosCodeFromErrno(errno, FileOpKind::Open);
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    if (::utimensat(AT_FDCWD, to.c_str(), times, 0) != 0) return DosCodeFromErrno(errno, FileOpKind::Write);
+    return kDosOk;
+}
+
+DosCode ReadWholeFile(const std::string& path, std::string* content) {
+    content->clear();
+    File file;
+    if (DosCode rc = file.Open(path, OpenMode::Read)) return rc;
+    std::int64_t size = 0;
+    if (DosCode rc = file.Size(&size)) return rc;
+    content->resize(static_cast<std::size_t>(size));
+    std::size_t got = 0;
+    if (DosCode rc = file.Read(content->data(), content->size(), &got)) return rc;
+    content->resize(got);
+    return kDosOk;
+}
+
+}  // namespace platform

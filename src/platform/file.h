@@ -1,0 +1,55 @@
+// Files with DOS error codes. Every call that touches the disk goes through the fault
+// seam (platform/fault.h) first, so tests can make the k-th operation fail.
+// A File owns its descriptor and closes it when destroyed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/dos_error.h"
+
+namespace platform {
+
+enum class OpenMode { Read, ReadWrite };
+
+class File {
+public:
+    File() = default;
+    ~File();
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    DosCode Open(const std::string& path, OpenMode mode);  // a directory gives 5
+    DosCode Create(const std::string& path);               // creates or empties, read-write
+
+    // Reads up to n bytes; *got < n only at the end of the file.
+    DosCode Read(void* buf, std::size_t n, std::size_t* got);
+    DosCode ReadAt(std::int64_t offset, void* buf, std::size_t n, std::size_t* got);
+    // Writes all n bytes or fails (a short write is 101).
+    DosCode Write(const void* buf, std::size_t n);
+    DosCode WriteAt(std::int64_t offset, const void* buf, std::size_t n);
+    DosCode Seek(std::int64_t offset);
+    DosCode Truncate(std::int64_t size);
+    DosCode Commit();  // data reaches the disk (fdatasync)
+    DosCode Close();
+
+    DosCode Size(std::int64_t* size) const;
+    bool IsOpen() const { return fd_ >= 0; }
+    const std::string& Path() const { return path_; }
+
+private:
+    int fd_ = -1;
+    std::string path_;
+};
+
+DosCode RemoveFile(const std::string& path);
+DosCode RenameFile(const std::string& from, const std::string& to);  // replaces `to`
+// Gives `to` the modification date and time of `from`.
+DosCode CopyFileTime(const std::string& from, const std::string& to);
+// Reads a whole file; fails with 100 on a read error.
+DosCode ReadWholeFile(const std::string& path, std::string* content);
+
+}  // namespace platform

@@ -1,0 +1,153 @@
+#include "platform/paths.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/system.h"
+
+namespace platform {
+namespace {
+
+char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+// The entry of dir that is spelled `name` exactly, else the first case-blind match.
+std::optional<std::string> FindInDirectory(const std::string& dir, const std::string& name) {
+    const std::string probe = dir.empty() ? name : dir + name;
+    struct stat st {};
+    if (::lstat(probe.c_str(), &st) == 0) return name;
+    std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.empty() ? "." : dir.c_str()), ::closedir);
+    if (!d) return std::nullopt;
+    std::optional<std::string> best;
+    while (dirent* e = ::readdir(d.get())) {
+        std::string entry = e->d_name;
+        if (SameNameCaseBlind(entry, name) && (!best || entry < *best)) best = entry;
+    }
+    return best;
+}
+
+}  // namespace
+
+PathParts SplitPath(std::string_view path) {
+    PathParts parts;
+    const auto slash = path.rfind('/');
+    std::string_view file = path;
+    if (slash != std::string_view::npos) {
+        parts.dir = std::string(path.substr(0, slash + 1));
+        file = path.substr(slash + 1);
+    }
+    const auto dot = file.rfind('.');
+    if (dot != std::string_view::npos && dot > 0) {
+        parts.name = std::string(file.substr(0, dot));
+        parts.ext = std::string(file.substr(dot));
+    } else {
+        parts.name = std::string(file);
+    }
+    return parts;
+}
+
+std::string ExpandPath(std::string_view path) {
+    std::string full = (!path.empty() && path[0] == '/') ? std::string(path)
+                                                         : CurrentDirectory() + std::string(path);
+    std::vector<std::string> parts;
+    std::size_t pos = 0;
+    while (pos <= full.size()) {
+        auto next = full.find('/', pos);
+        if (next == std::string::npos) next = full.size();
+        std::string part = full.substr(pos, next - pos);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        pos = next + 1;
+    }
+    std::string out;
+    for (const auto& p : parts) out += "/" + p;
+    if (out.empty()) out = "/";
+    if (full.back() == '/' && out.back() != '/') out += '/';
+    return out;
+}
+
+bool HasWildcards(std::string_view name) {
+    return name.find_first_of("?*") != std::string_view::npos;
+}
+
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+    // Iterative match with one backtrack point for the last "*".
+    std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && (pattern[p] == '*' || pattern[p] == '.')) {
+        // "NAME.*" and "*.*" also match a name without extension
+        if (pattern[p] == '.' && p + 1 < pattern.size() && pattern[p + 1] != '*') return false;
+        ++p;
+    }
+    return p == pattern.size();
+}
+
+bool SameNameCaseBlind(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+    return true;
+}
+
+std::optional<std::string> ResolveExisting(std::string_view path) {
+    if (path.empty()) return std::nullopt;
+    std::string resolved = path[0] == '/' ? "/" : "";
+    std::size_t pos = path[0] == '/' ? 1 : 0;
+    while (pos < path.size()) {
+        auto next = path.find('/', pos);
+        const bool last = next == std::string_view::npos;
+        if (last) next = path.size();
+        std::string part(path.substr(pos, next - pos));
+        if (!part.empty()) {
+            if (part == "." || part == "..") {
+                resolved += part;
+            } else {
+                auto found = FindInDirectory(resolved, part);
+                if (!found) return std::nullopt;
+                resolved += *found;
+            }
+            if (!last) resolved += '/';
+        }
+        pos = next + 1;
+    }
+    return resolved;
+}
+
+std::string DerivedName(std::string_view baseWithoutExt, std::string_view ext) {
+    std::string wanted = std::string(baseWithoutExt) + std::string(ext);
+    if (auto existing = ResolveExisting(wanted)) return *existing;
+    // Keep the directory's real spelling when only the directory exists in another case.
+    const PathParts parts = SplitPath(wanted);
+    if (!parts.dir.empty()) {
+        if (auto dir = ResolveExisting(parts.dir)) return *dir + parts.name + parts.ext;
+    }
+    return wanted;
+}
+
+bool EntryExists(std::string_view path, EntryKind kind) {
+    auto real = ResolveExisting(path);
+    if (!real) return false;
+    struct stat st {};
+    if (::stat(real->c_str(), &st) != 0) return false;
+    return kind == EntryKind::Any || S_ISREG(st.st_mode);
+}
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+// File names as the program uses them: DOS-style names resolved case-blind on a
+// case-sensitive file system, path parts, wildcards and existence tests.
+//
+// A name that must exist is resolved component by component: the exact spelling first,
+// else a case-blind match (the first one in byte order when several differ only in case).
+// A derived name (NAME.IND beside NAME.DBF) takes an existing case-blind match, else the
+// base as spelled plus the extension as given.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct PathParts {
+    std::string dir;   // with its trailing "/", empty for a bare name
+    std::string name;  // without extension
+    std::string ext;   // with its leading ".", empty when there is none
+};
+
+PathParts SplitPath(std::string_view path);
+// Absolute form of path against the current directory, with "." and ".." folded.
+std::string ExpandPath(std::string_view path);
+bool HasWildcards(std::string_view name);  // "?" or "*" in the name
+// Matches a DOS-style wildcard pattern ("*.DBF", "PL?NTS.*") against a name, case-blind.
+bool WildcardMatch(std::string_view pattern, std::string_view name);
+bool SameNameCaseBlind(std::string_view a, std::string_view b);
+
+// The real spelling of an existing entry, or nothing.
+std::optional<std::string> ResolveExisting(std::string_view path);
+// dir + name + ext, taking the spelling of an existing case-blind match.
+std::string DerivedName(std::string_view baseWithoutExt, std::string_view ext);
+
+enum class EntryKind {
+    Any,          // files and directories alike
+    RegularFile,  // regular files only
+};
+bool EntryExists(std::string_view path, EntryKind kind);
+
+}  // namespace platform

@@ -1,0 +1,120 @@
+#include "platform/printer.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "platform/system.h"
+
+namespace platform {
+namespace {
+
+bool IsPipe(const std::string& dest) { return !dest.empty() && dest[0] == '|'; }
+
+// The first word of a pipe destination: the command that must exist.
+std::string PipeCommand(const std::string& dest) {
+    auto start = dest.find_first_not_of(" \t", 1);
+    if (start == std::string::npos) return {};
+    auto end = dest.find_first_of(" \t", start);
+    return dest.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+PrinterStatus StatusFromErrno(int err) {
+    return (err == ENOSPC || err == EDQUOT || err == EFBIG) ? PrinterStatus::PaperOut
+                                                            : PrinterStatus::IoError;
+}
+
+}  // namespace
+
+std::string PrinterDestination(int port) {
+    if (port < 1 || port > 3) return {};
+    if (auto dest = GetEnv("ORVA_LPT" + std::to_string(port)); dest && !dest->empty()) return *dest;
+    if (port == 1 && FindOnPath("lp")) return "|lp";
+    return {};
+}
+
+PrinterPort::~PrinterPort() { Close(); }
+
+PrinterStatus PrinterPort::Ready(int port) {
+    const std::string dest = PrinterDestination(port);
+    if (dest.empty()) return PrinterStatus::NotSelected;
+    if (IsPipe(dest)) {
+        const std::string cmd = PipeCommand(dest);
+        return (!cmd.empty() && FindOnPath(cmd)) ? PrinterStatus::Ready : PrinterStatus::NotSelected;
+    }
+    int fd = ::open(dest.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return PrinterStatus::NotSelected;
+    ::close(fd);
+    return PrinterStatus::Ready;
+}
+
+PrinterStatus PrinterPort::Open(int port) {
+    Close();
+    if (Ready(port) != PrinterStatus::Ready) return PrinterStatus::NotSelected;
+    const std::string dest = PrinterDestination(port);
+    if (!IsPipe(dest)) {
+        fd_ = ::open(dest.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        return fd_ >= 0 ? PrinterStatus::Ready : PrinterStatus::NotSelected;
+    }
+    // A command that stops reading must give a write error, not end the program.
+    std::signal(SIGPIPE, SIG_IGN);
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return PrinterStatus::IoError;
+    pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return PrinterStatus::IoError;
+    }
+    if (pid == 0) {
+        ::dup2(fds[0], STDIN_FILENO);
+        int devnull = ::open("/dev/null", O_WRONLY);
+        if (devnull >= 0) {
+            ::dup2(devnull, STDOUT_FILENO);
+            ::dup2(devnull, STDERR_FILENO);
+        }
+        std::signal(SIGPIPE, SIG_DFL);
+        const std::string command = dest.substr(1);
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[0]);
+    fd_ = fds[1];
+    child_ = pid;
+    return PrinterStatus::Ready;
+}
+
+PrinterStatus PrinterPort::Write(std::string_view bytes) {
+    if (fd_ < 0) return PrinterStatus::NotSelected;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t w = ::write(fd_, bytes.data() + done, bytes.size() - done);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return StatusFromErrno(errno);
+        }
+        done += static_cast<std::size_t>(w);
+    }
+    return PrinterStatus::Ready;
+}
+
+PrinterStatus PrinterPort::Close() {
+    PrinterStatus status = PrinterStatus::Ready;
+    if (fd_ >= 0) {
+        if (::close(fd_) != 0 && errno != EINTR) status = StatusFromErrno(errno);
+        fd_ = -1;
+    }
+    if (child_ > 0) {
+        int wstatus = 0;
+        while (::waitpid(child_, &wstatus, 0) < 0 && errno == EINTR) {
+        }
+        if (!WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0) status = PrinterStatus::IoError;
+        child_ = -1;
+    }
+    return status;
+}
+
+}  // namespace platform

@@ -1,0 +1,89 @@
+#include "platform/system.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <vector>
+
+namespace platform {
+
+std::string ProgramPath() {
+    std::vector<char> buf(4096);
+    ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    if (n <= 0) return {};
+    return std::string(buf.data(), static_cast<std::size_t>(n));
+}
+
+std::string CurrentDirectory() {
+    std::vector<char> buf(4096);
+    while (::getcwd(buf.data(), buf.size()) == nullptr) {
+        if (errno != ERANGE) return "/";
+        buf.resize(buf.size() * 2);
+    }
+    std::string dir = buf.data();
+    if (dir.back() != '/') dir += '/';
+    return dir;
+}
+
+DosCode ChangeDirectory(const std::string& path) {
+    if (::chdir(path.c_str()) != 0) {
+        return errno == ENOENT ? kDosPathNotFound : DosCodeFromErrno(errno, FileOpKind::Open);
+    }
+    return kDosOk;
+}
+
+std::optional<std::string> GetEnv(const std::string& name) {
+    const char* value = std::getenv(name.c_str());
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+}
+
+std::optional<std::string> FindOnPath(const std::string& command) {
+    if (command.find('/') != std::string::npos) {
+        return ::access(command.c_str(), X_OK) == 0 ? std::optional(command) : std::nullopt;
+    }
+    const std::string path = GetEnv("PATH").value_or("/usr/bin:/bin");
+    std::size_t pos = 0;
+    while (pos <= path.size()) {
+        auto next = path.find(':', pos);
+        if (next == std::string::npos) next = path.size();
+        const std::string dir = next > pos ? path.substr(pos, next - pos) : std::string(".");
+        std::string candidate = dir + "/" + command;
+        struct stat st {};
+        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            ::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        pos = next + 1;
+    }
+    return std::nullopt;
+}
+
+std::string CommandInterpreter() {
+    auto shell = GetEnv("SHELL");
+    return (shell && !shell->empty()) ? *shell : "/bin/sh";
+}
+
+int RunForeground(const std::string& program) {
+    pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGQUIT, SIG_DFL);
+        std::signal(SIGTSTP, SIG_DFL);
+        std::signal(SIGPIPE, SIG_DFL);
+        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    if (WIFEXITED(status)) return WEXITSTATUS(status) == 127 ? -1 : WEXITSTATUS(status);
+    return -1;
+}
+
+}  // namespace platform

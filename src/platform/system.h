@@ -1,0 +1,24 @@
+// Process surroundings: the program's own path, the current directory, the environment
+// and running a command interpreter in the foreground.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/dos_error.h"
+
+namespace platform {
+
+std::string ProgramPath();       // from /proc/self/exe
+std::string CurrentDirectory();  // absolute, with its trailing "/"
+DosCode ChangeDirectory(const std::string& path);
+std::optional<std::string> GetEnv(const std::string& name);
+// Full path of an executable found on PATH, or nothing.
+std::optional<std::string> FindOnPath(const std::string& command);
+// The user's command interpreter: $SHELL, else /bin/sh.
+std::string CommandInterpreter();
+// Runs program (interactive, no arguments) in the foreground and waits for it.
+// Returns its exit status, or -1 when it could not be started.
+int RunForeground(const std::string& program);
+
+}  // namespace platform

@@ -1,0 +1,129 @@
+#include "platform/file.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
+#include <gtest/gtest.h>
+
+#include "platform/dos_error.h"
+#include "platform/fault.h"
+#include "support/temp_dir.h"
+
+namespace platform {
+namespace {
+
+using testing_support::TempDir;
+
+TEST(DosErrors, ErrnoMapsToDosCodes) {
+    const struct { int err; FileOpKind kind; DosCode code; } cases[] = {
+        {ENOENT, FileOpKind::Open, 2},   {ENOTDIR, FileOpKind::Open, 3},
+        {EMFILE, FileOpKind::Open, 4},   {ENFILE, FileOpKind::Open, 4},
+        {EACCES, FileOpKind::Open, 5},   {EPERM, FileOpKind::Open, 5},
+        {EROFS, FileOpKind::Write, 5},   {EISDIR, FileOpKind::Open, 5},
+        {EBADF, FileOpKind::Read, 6},    {ENOMEM, FileOpKind::Open, 8},
+        {ENOSPC, FileOpKind::Write, 101}, {EFBIG, FileOpKind::Write, 101},
+        {EDQUOT, FileOpKind::Write, 101}, {EIO, FileOpKind::Open, 5},
+        {EIO, FileOpKind::Read, 100},    {EIO, FileOpKind::Write, 101},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DosCodeFromErrno(c.err, c.kind), c.code) << c.err;
+}
+
+TEST(File, OpeningWhatIsNotAFile) {
+    TempDir dir;
+    File f;
+    EXPECT_EQ(f.Open(dir / "missing.dbf", OpenMode::Read), kDosFileNotFound);
+    EXPECT_EQ(f.Open(dir / "nodir/x.dbf", OpenMode::Read), kDosFileNotFound);
+    EXPECT_EQ(f.Open(dir.Dir(), OpenMode::Read), kDosAccessDenied);
+    dir.WriteFile("plain", "x");
+    EXPECT_EQ(f.Open(dir / "plain/x", OpenMode::Read), kDosPathNotFound);
+    EXPECT_FALSE(f.IsOpen());
+}
+
+TEST(File, WriteReadSeekTruncateAndCommit) {
+    TempDir dir;
+    File f;
+    ASSERT_EQ(f.Create(dir / "t.bin"), kDosOk);
+    ASSERT_EQ(f.Write("hello world", 11), kDosOk);
+    ASSERT_EQ(f.WriteAt(0, "J", 1), kDosOk);
+    ASSERT_EQ(f.Truncate(5), kDosOk);
+    ASSERT_EQ(f.Commit(), kDosOk);
+    ASSERT_EQ(f.Seek(1), kDosOk);
+    char buf[16];
+    std::size_t got = 0;
+    ASSERT_EQ(f.Read(buf, sizeof buf, &got), kDosOk);
+    EXPECT_EQ(std::string(buf, got), "ello");
+    ASSERT_EQ(f.ReadAt(0, buf, 2, &got), kDosOk);
+    EXPECT_EQ(std::string(buf, got), "Je");
+    std::int64_t size = 0;
+    ASSERT_EQ(f.Size(&size), kDosOk);
+    EXPECT_EQ(size, 5);
+}
+
+// A file-size limit stands in for a full disk: the write that crosses it fails.
+TEST(File, WriteBeyondTheFileSizeLimitIsAWriteFault) {
+    TempDir dir;
+    File f;
+    ASSERT_EQ(f.Create(dir / "big.bin"), kDosOk);
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::string block(8192, 'x');
+    const DosCode rc = f.Write(block.data(), block.size());
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(rc, kDosWriteFault);
+}
+
+TEST(File, RemoveRenameAndCopyTime) {
+    TempDir dir;
+    dir.WriteFile("a", "1");
+    dir.WriteFile("b", "2");
+    EXPECT_EQ(RenameFile(dir / "a", dir / "b"), kDosOk);
+    EXPECT_EQ(dir.ReadFile("b"), "1");
+    EXPECT_EQ(RemoveFile(dir / "a"), kDosFileNotFound);
+    std::string content;
+    EXPECT_EQ(ReadWholeFile(dir / "b", &content), kDosOk);
+    EXPECT_EQ(content, "1");
+
+    dir.WriteFile("old", "o");
+    struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (dir / "old").c_str(), times, 0), 0);
+    ASSERT_EQ(CopyFileTime(dir / "old", dir / "b"), kDosOk);
+    struct stat st {};
+    ::stat((dir / "b").c_str(), &st);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1000000000);
+}
+
+TEST(FaultSeam, FailsTheKthOperationOnceOrFromThenOn) {
+    TempDir dir;
+    File f;
+    ASSERT_EQ(f.Create(dir / "f"), kDosOk);
+    {
+        FaultPlan plan(2, kDosWriteFault, FaultMode::Once);
+        EXPECT_EQ(f.Write("a", 1), kDosOk);
+        EXPECT_EQ(f.Write("b", 1), kDosWriteFault);
+        EXPECT_EQ(f.Write("c", 1), kDosOk);
+        EXPECT_TRUE(plan.Fired());
+        EXPECT_EQ(plan.OperationsSeen(), 3u);
+    }
+    {
+        FaultPlan plan(1, kDosReadFault, FaultMode::FromThenOn);
+        char c;
+        std::size_t got;
+        EXPECT_EQ(f.ReadAt(0, &c, 1, &got), kDosReadFault);
+        EXPECT_EQ(f.Commit(), kDosReadFault);
+        EXPECT_EQ(RenameFile(dir / "f", dir / "g"), kDosReadFault);
+    }
+    EXPECT_EQ(f.Commit(), kDosOk);  // disarmed with the plan
+    f.Close();
+    EXPECT_EQ(dir.ReadFile("f"), "ac");
+}
+
+}  // namespace
+}  // namespace platform
