@@ -20,7 +20,7 @@ build: deps
 
 # The sample folder is copied once; the copy is the user's and is kept afterwards.
 run: build
-	@[ -d $(WORKDIR) ] || { mkdir -p $(WORKDIR) && cp -R $(BUILD)/data/. $(WORKDIR)/; }
+	@[ -d $(WORKDIR) ] || { mkdir -p $(WORKDIR) && cp -R $(BUILD)/sample/. $(WORKDIR)/; }
 	@cd $(WORKDIR) && ../$(BUILD)/src/dovuza PLANTS
 
 test: build
