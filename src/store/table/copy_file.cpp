@@ -1,0 +1,45 @@
+// CopyFile: a byte-for-byte copy that keeps the file's date and time.
+#include <vector>
+
+#include "platform/file.h"
+#include "platform/paths.h"
+#include "store/table/table.h"
+#include "store/table/table_internal.h"
+
+namespace dbf {
+namespace {
+
+constexpr std::size_t kBlockSize = 65520;
+
+}  // namespace
+
+TableCode CopyFile(std::string_view source, std::string_view destination) {
+    ClearErrorCode();
+    const std::string from = platform::ResolveExisting(platform::ExpandPath(source)).value_or(std::string(source));
+    const std::string to = platform::ExpandPath(destination);
+    const std::string context = " [CopyFile(" + std::string(source) + "," + std::string(destination) + ")]";
+    const std::string readFailure = "Error reading " + std::string(source) + context;
+    const std::string writeFailure = "Error writing " + std::string(destination) + context;
+    // An open table is brought up to date first, so that the copy holds all of it.
+    if (int area = AreaUsing(from, 0)) {
+        if (TableCode rc = FlushArea(Area(area))) return rc;
+    }
+    // Creating the destination would empty the source when both are the same file.
+    if (platform::ResolveExisting(to).value_or(to) == from) return ReportError(platform::kDosAccessDenied, writeFailure);
+
+    platform::File in, out;
+    if (TableCode rc = in.Open(from, platform::OpenMode::Read)) return ReportError(rc, readFailure);
+    if (TableCode rc = out.Create(to)) return ReportError(rc, writeFailure);
+    std::vector<char> block(kBlockSize);
+    for (;;) {
+        std::size_t got = 0;
+        if (TableCode rc = in.Read(block.data(), block.size(), &got)) return ReportError(rc, readFailure);
+        if (got == 0) break;
+        if (TableCode rc = out.Write(block.data(), got)) return ReportError(rc, writeFailure);
+    }
+    if (TableCode rc = out.Close()) return ReportError(rc, writeFailure);
+    if (TableCode rc = platform::CopyFileTime(from, to)) return ReportError(rc, writeFailure);
+    return 0;
+}
+
+}  // namespace dbf

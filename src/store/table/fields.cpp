@@ -1,0 +1,37 @@
+// FieldCount, Field, FieldText and BuffersDiffer.
+#include <cstring>
+
+#include "store/table/table.h"
+#include "store/table/table_internal.h"
+
+namespace dbf {
+namespace {
+
+bool ValidField(const WorkArea& area, int n, const char* operation) {
+    if (n >= 1 && n <= static_cast<int>(area.layout.fields.size())) return true;
+    ReportError(220, "Invalid field number. [" + std::string(operation) + "(" + std::to_string(n) + ")]");
+    return false;
+}
+
+}  // namespace
+
+int FieldCount() {
+    const WorkArea* area = QueryArea("FieldCount");
+    return area ? static_cast<int>(area->layout.fields.size()) : 0;
+}
+
+std::string Field(int n) {
+    const WorkArea* area = QueryArea("Field");
+    if (!area || !ValidField(*area, n, "Field")) return {};
+    return area->layout.fields[static_cast<std::size_t>(n - 1)].name;
+}
+
+std::string FieldText(int n) {
+    WorkArea* area = QueryArea("FieldText");
+    if (!area || !ValidField(*area, n, "FieldText")) return {};
+    return BufferView(*area).FieldText(n);
+}
+
+bool BuffersDiffer(const void* a, const void* b, std::size_t length) { return std::memcmp(a, b, length) != 0; }
+
+}  // namespace dbf

@@ -1,0 +1,107 @@
+// Pack: removes the records marked deleted. The packed table is written beside the
+// original (NAME.DBF.pack), committed, and renamed over the original, so that a failure
+// or a kill at any moment leaves either the old table or the packed one.
+#include <cstring>
+
+#include "platform/clock.h"
+#include "platform/file.h"
+#include "store/table/table.h"
+#include "store/table/table_internal.h"
+
+namespace dbf {
+namespace {
+
+constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+
+// Writes the header (restamped) and the records not marked deleted to `out`.
+TableCode WritePacked(WorkArea& area, platform::File& out, RecordNumber* kept) {
+    RecordFile& file = *area.file;
+    std::vector<std::uint8_t> header(area.layout.headerLength);
+    std::size_t got = 0;
+    if (TableCode rc = file.File().ReadAt(0, header.data(), header.size(), &got)) return rc;
+    if (got != header.size()) return kUnexpectedEnd;
+    *kept = 0;
+    std::vector<std::uint8_t> chunk;
+    chunk.reserve(kChunkBytes + area.layout.recordLength);
+    if (TableCode rc = out.Write(header.data(), header.size())) return rc;
+    for (RecordNumber n = 1; n <= file.Count(); ++n) {
+        const std::uint8_t* raw = nullptr;
+        if (TableCode rc = file.Peek(n, &raw)) return rc;
+        if (raw[0] == '*') continue;
+        chunk.insert(chunk.end(), raw, raw + area.layout.recordLength);
+        ++*kept;
+        if (chunk.size() >= kChunkBytes) {
+            if (TableCode rc = out.Write(chunk.data(), chunk.size())) return rc;
+            chunk.clear();
+        }
+    }
+    chunk.push_back(kEndOfFile);
+    if (TableCode rc = out.Write(chunk.data(), chunk.size())) return rc;
+    const std::vector<std::uint8_t> stamp = EncodeHeaderStamp(area.layout, *kept, platform::Today());
+    if (TableCode rc = out.WriteAt(kHeaderStampOffset, stamp.data(), stamp.size())) return rc;
+    return out.Commit();
+}
+
+// Replaces the table file by the packed one; a failure before the rename leaves the
+// original as it was.
+TableCode CommitPacked(WorkArea& area, RecordNumber* kept) {
+    const std::string packed = area.path + ".pack";
+    platform::File out;
+    TableCode rc = out.Create(packed);
+    if (!rc) rc = WritePacked(area, out, kept);
+    if (!rc) rc = out.Close();
+    if (!rc) rc = platform::RenameFile(packed, area.path);
+    if (rc) {
+        out.Close();
+        platform::RemoveFile(packed);
+        return rc;
+    }
+    platform::File reopened;
+    if (TableCode open = reopened.Open(area.path, platform::OpenMode::ReadWrite)) {
+        ReportError(open, "Failure to open " + area.path + " [OpenDbf]");
+        CloseArea(area);  // the packed table is on disk; this area can no longer reach it
+        return ErrorCode();
+    }
+    area.file.emplace(std::move(reopened), area.layout.headerLength, area.layout.recordLength, *kept);
+    area.status = TableStatus::Unchanged;
+    return 0;
+}
+
+bool AnyDeleted(WorkArea& area, TableCode* rc) {
+    for (RecordNumber n = 1; n <= area.Count(); ++n) {
+        const std::uint8_t* raw = nullptr;
+        if ((*rc = area.file->Peek(n, &raw))) return false;
+        if (raw[0] == '*') return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TableCode Pack() {
+    WorkArea* area = BeginOperation("Pack");
+    if (!area) return ErrorCode();
+    if (area->Count() == 0) return 0;
+    if (TableCode rc = FlushArea(*area)) return rc;
+    TableCode rc = 0;
+    RecordNumber kept = area->Count();
+    if (AnyDeleted(*area, &rc)) {
+        if ((rc = CommitPacked(*area, &kept))) {
+            return ErrorCode() ? ErrorCode() : ReportError(rc, "Error packing " + area->path);
+        }
+    } else if (rc) {
+        return ReportError(rc, "Error packing " + area->path);
+    }
+    if (kept > 0) {
+        if (TableCode loaded = LoadRecord(*area, 1)) return loaded;
+        area->bof = area->eof = false;
+    } else {
+        BufferView(*area).Clear();
+        area->recNo = 0;
+        area->bof = area->eof = true;
+    }
+    if (area->index) area->index->Reindex();
+    return ErrorCode();
+}
+
+}  // namespace dbf

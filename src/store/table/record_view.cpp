@@ -1,0 +1,227 @@
+#include "store/table/record_view.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "store/table/real48.h"
+
+namespace dbf {
+namespace {
+
+constexpr std::string_view kBlankDate = "  /  /  ";
+
+std::int32_t GetLong(const std::uint8_t* p) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, p, 4);  // little-endian host
+    return static_cast<std::int32_t>(v);
+}
+
+void PutLong(std::uint8_t* p, std::int32_t value) { std::memcpy(p, &value, 4); }
+
+std::int32_t ClampToLong(double value) {
+    if (!(value == value)) return 0;  // NaN
+    if (value >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (value <= std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(value);
+}
+
+double ParseNumber(std::string_view text) {
+    char copy[64];
+    std::size_t n = 0;
+    for (char c : text) {
+        if (c != ' ' && n + 1 < sizeof copy) copy[n++] = c;
+    }
+    copy[n] = 0;
+    const double value = std::strtod(copy, nullptr);
+    return std::isfinite(value) ? value : 0.0;
+}
+
+std::string FormatNumber(double value, int width, int decimals) {
+    char text[400];
+    if (decimals > 0) {
+        std::snprintf(text, sizeof text, "%*.*f", width, decimals, value);
+    } else {
+        std::snprintf(text, sizeof text, "%*ld", width, static_cast<long>(ClampToLong(value)));
+    }
+    return text;
+}
+
+// Right-aligned within the width; a number that does not fit becomes asterisks.
+std::string NumberToStored(double value, const FieldInfo& f) {
+    std::string text = FormatNumber(value, f.width, f.decimals);
+    if (text.size() > static_cast<std::size_t>(f.width)) text.assign(static_cast<std::size_t>(f.width), '*');
+    return text;
+}
+
+bool AllDigits(std::string_view s) {
+    for (char c : s) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
+
+// "YYYYMMDD" to "MM/DD/YY"; anything else is the blank date.
+std::string DateToBuffer(std::string_view stored) {
+    if (stored.size() != 8 || !AllDigits(stored)) return std::string(kBlankDate);
+    return std::string(stored.substr(4, 2)) + "/" + std::string(stored.substr(6, 2)) + "/" +
+           std::string(stored.substr(2, 2));
+}
+
+// "MM/DD/YY" (or "MM/DD/YYYY") to "YYYYMMDD"; two-digit years below 50 are 20xx.
+std::string DateToStored(std::string_view text) {
+    if (text.size() != 8 && text.size() != 10) return "        ";
+    const std::string_view mm = text.substr(0, 2), dd = text.substr(3, 2), yy = text.substr(6);
+    if (text[2] != '/' || text[5] != '/' || !AllDigits(mm) || !AllDigits(dd) || !AllDigits(yy)) return "        ";
+    std::string year(yy);
+    if (year.size() == 2) year = (year < "50" ? "20" : "19") + year;
+    return year + std::string(mm) + std::string(dd);
+}
+
+bool IsTrueLetter(char c) { return c == 'T' || c == 'Y' || c == 't' || c == 'y'; }
+
+}  // namespace
+
+RecordView::RecordView(const TableLayout& layout, std::span<std::uint8_t> buffer)
+    : layout_(layout), buffer_(buffer) {}
+
+bool RecordView::Deleted() const { return buffer_[0] != 0; }
+void RecordView::SetDeleted(bool deleted) { buffer_[0] = deleted ? 1 : 0; }
+
+std::string RecordView::FieldText(int n) const {
+    if (n < 1 || n > static_cast<int>(layout_.fields.size())) return {};
+    const FieldInfo& f = layout_.fields[static_cast<std::size_t>(n - 1)];
+    const std::uint8_t* p = buffer_.data() + f.bufferOffset;
+    switch (f.type) {
+    case 'C':
+    case 'D': {
+        const std::size_t room = f.bufferSize - 1;
+        return {reinterpret_cast<const char*>(p) + 1, std::min<std::size_t>(p[0], room)};
+    }
+    case 'L': return p[0] ? "Y" : "N";
+    case 'M': return GetLong(p) != 0 ? "MEMO" : "memo";
+    default:
+        return FormatNumber(f.decimals > 0 ? Real48ToDouble(p) : GetLong(p), f.width, f.decimals);
+    }
+}
+
+void RecordView::SetFieldText(int n, std::string_view text) {
+    if (n < 1 || n > static_cast<int>(layout_.fields.size())) return;
+    const FieldInfo& f = layout_.fields[static_cast<std::size_t>(n - 1)];
+    std::uint8_t* p = buffer_.data() + f.bufferOffset;
+    switch (f.type) {
+    case 'C':
+    case 'D': {
+        const std::size_t length = std::min(text.size(), f.bufferSize - 1);
+        p[0] = static_cast<std::uint8_t>(length);
+        std::memcpy(p + 1, text.data(), length);
+        break;
+    }
+    case 'L': p[0] = !text.empty() && IsTrueLetter(text[0]); break;
+    case 'M': PutLong(p, ClampToLong(ParseNumber(text))); break;
+    default:
+        if (f.decimals > 0) {
+            DoubleToReal48(ParseNumber(text), p);
+        } else {
+            PutLong(p, ClampToLong(ParseNumber(text)));
+        }
+    }
+}
+
+void RecordView::Clear() {
+    buffer_[0] = 0;
+    for (const FieldInfo& f : layout_.fields) {
+        std::uint8_t* p = buffer_.data() + f.bufferOffset;
+        std::memset(p, 0, f.bufferSize);
+        if (f.type == 'C') {
+            p[0] = static_cast<std::uint8_t>(f.width);
+            std::memset(p + 1, ' ', static_cast<std::size_t>(f.width));
+        } else if (f.type == 'D') {
+            p[0] = kBlankDate.size();
+            std::memcpy(p + 1, kBlankDate.data(), kBlankDate.size());
+        }
+    }
+}
+
+void RecordView::FromRaw(const std::uint8_t* raw) {
+    buffer_[0] = raw[0] == '*' ? 1 : 0;
+    if (layout_.allCharacter) {  // the common case, kept to plain copies
+        std::uint8_t* out = buffer_.data() + 1;
+        for (const FieldInfo& f : layout_.fields) {
+            const auto width = static_cast<std::size_t>(f.width);
+            *out = static_cast<std::uint8_t>(width);
+            std::memcpy(out + 1, raw + f.fileOffset, width);
+            out += width + 1;
+        }
+        return;
+    }
+    for (const FieldInfo& f : layout_.fields) {
+        std::uint8_t* p = buffer_.data() + f.bufferOffset;
+        const std::uint8_t* src = raw + f.fileOffset;
+        const std::string_view stored = RawFieldText(f, raw);
+        switch (f.type) {
+        case 'C':
+            p[0] = static_cast<std::uint8_t>(f.width);
+            std::memcpy(p + 1, src, static_cast<std::size_t>(f.width));
+            break;
+        case 'D': {
+            const std::string text = DateToBuffer(stored);
+            std::memset(p, 0, f.bufferSize);
+            p[0] = static_cast<std::uint8_t>(text.size());
+            std::memcpy(p + 1, text.data(), text.size());
+            break;
+        }
+        case 'L': p[0] = IsTrueLetter(static_cast<char>(src[0])); break;
+        case 'M': PutLong(p, ClampToLong(ParseNumber(stored))); break;
+        default:
+            if (f.decimals > 0) {
+                DoubleToReal48(ParseNumber(stored), p);
+            } else {
+                PutLong(p, ClampToLong(ParseNumber(stored)));
+            }
+        }
+    }
+}
+
+void RecordView::ToRaw(std::uint8_t* raw) const {
+    raw[0] = buffer_[0] ? '*' : ' ';
+    for (const FieldInfo& f : layout_.fields) {
+        const std::uint8_t* p = buffer_.data() + f.bufferOffset;
+        std::uint8_t* dst = raw + f.fileOffset;
+        const auto width = static_cast<std::size_t>(f.width);
+        std::string text;
+        switch (f.type) {
+        case 'C': {
+            const std::size_t length = std::min<std::size_t>(p[0], width);
+            std::memcpy(dst, p + 1, length);
+            std::memset(dst + length, ' ', width - length);
+            continue;
+        }
+        case 'D': text = DateToStored(FieldText(static_cast<int>(&f - layout_.fields.data()) + 1)); break;
+        case 'L': text = p[0] ? "T" : "F"; break;
+        case 'M': {
+            const std::int32_t block = GetLong(p);
+            text = block != 0 ? NumberToStored(block, f) : std::string(width, ' ');
+            break;
+        }
+        default: text = NumberToStored(f.decimals > 0 ? Real48ToDouble(p) : GetLong(p), f);
+        }
+        text.resize(width, ' ');
+        std::memcpy(dst, text.data(), width);
+    }
+}
+
+std::string StoredForm(const FieldInfo& f, std::string_view value) {
+    switch (f.type) {
+    case 'N':
+    case 'F': return NumberToStored(ParseNumber(value), f);
+    case 'L': return !value.empty() && IsTrueLetter(value[0]) ? "T" : "F";
+    case 'D': return DateToStored(value);
+    default: return std::string(value);
+    }
+}
+
+}  // namespace dbf

@@ -1,0 +1,114 @@
+// Replace, DeleteRec, RecallRec, Pack and what reaches the file.
+#include "platform/clock.h"
+#include "table_fixture.h"
+
+namespace dbf::testing {
+namespace {
+
+using Names = std::vector<std::string>;
+constexpr std::size_t kHeader = 97;
+constexpr std::size_t kRecord = 16;
+
+class WritingTest : public TableTest {
+protected:
+    char FlagInFile(int n) { return dir.ReadFile("t.DBF")[kHeader + (n - 1) * kRecord]; }
+};
+
+TEST_F(WritingTest, ReplaceWritesTheBufferOverTheCurrentRecord) {
+    MakeSmallTable("t", {"a", "b"});
+    GO(2);
+    View().SetFieldText(1, "Betula nigra and more");  // cut to the width
+    ASSERT_EQ(Replace(), 0);
+    EXPECT_EQ(FieldText(1), "Betula nig");
+    ASSERT_EQ(FlushDbf(), 0);
+    EXPECT_EQ(dir.ReadFile("t.DBF").substr(kHeader + kRecord, kRecord), " Betula nig    2");
+    SKIP(1);
+    EXPECT_EQ(Replace(), 212);
+    EXPECT_EQ(ErrorMessage(), "Database \"" + Path("t.DBF") + "\" is at EOF. [REPLACE]");
+}
+
+TEST_F(WritingTest, DeletedRecordsStayInTheFileUntilPacked) {
+    MakeSmallTable("t", {"a", "b", "c"});
+    GO(2);
+    ASSERT_EQ(DeleteRec(), 0);
+    EXPECT_TRUE(Deleted());
+    EXPECT_EQ(FlagInFile(2), '*');
+    SetDeleted(true);
+    EXPECT_EQ(VisitedNames(), (Names{"a", "c"}));
+    GO(2);
+    ASSERT_EQ(RecallRec(), 0);
+    EXPECT_FALSE(Deleted());
+    EXPECT_EQ(FlagInFile(2), ' ');
+    SKIP(1);
+    SKIP(1);
+    ASSERT_TRUE(dEOF());
+    EXPECT_EQ(DeleteRec(), 0);  // no current record: nothing happens
+    EXPECT_EQ(RecCount(), 3);
+}
+
+TEST_F(WritingTest, PackKeepsTheOthersInOrder) {
+    MakeSmallTable("t", {"*a", "b", "*c", "*d", "e", "f", "*g"});
+    ASSERT_EQ(Pack(), 0);
+    EXPECT_EQ(RecCount(), 3);
+    EXPECT_EQ(RecNo(), 1);
+    EXPECT_EQ(Name(), "b");
+    EXPECT_EQ(VisitedNames(), (Names{"b", "e", "f"}));
+    const std::string file = dir.ReadFile("t.DBF");
+    EXPECT_EQ(file.size(), kHeader + 3 * kRecord + 1);
+    EXPECT_EQ(file[4], 3);
+    EXPECT_EQ(file.back(), 0x1A);
+    EXPECT_FALSE(std::filesystem::exists(Path("t.DBF.pack")));
+    ASSERT_EQ(Append(), 0);  // the reopened table takes new records
+    EXPECT_EQ(RecCount(), 4);
+}
+
+TEST_F(WritingTest, PackOfOnlyDeletedRecordsLeavesTheEmptyTable) {
+    MakeSmallTable("t", {"*a", "*b"});
+    ASSERT_EQ(Pack(), 0);
+    EXPECT_EQ(RecCount(), 0);
+    EXPECT_TRUE(dEOF());
+    EXPECT_EQ(RecNo(), 0);
+    EXPECT_EQ(dir.ReadFile("t.DBF").size(), kHeader + 1);
+}
+
+TEST_F(WritingTest, FlushStampsTheDateAndCountOnlyWhenChanged) {
+    MakeSmallTable("t", {"a"});
+    std::string file = dir.ReadFile("t.DBF");
+    file[1] = 80;  // an old date
+    dir.WriteFile("t.DBF", file);
+    ASSERT_EQ(USE(Path("t"), buffer.data(), buffer.size()), 0);
+    ASSERT_EQ(FlushDbf(), 0);
+    EXPECT_EQ(dir.ReadFile("t.DBF")[1], 80);  // unchanged table: header untouched
+    ASSERT_EQ(Replace(), 0);
+    ASSERT_EQ(FlushDbf(), 0);
+    EXPECT_EQ(static_cast<std::uint8_t>(dir.ReadFile("t.DBF")[1]), platform::Today().year - 1900);
+}
+
+TEST_F(WritingTest, WriteThroughPutsEveryAppendInTheFileAtOnce) {
+    MakeSmallTable("t", {});
+    SetWriteThrough(true);
+    ClearRecord();
+    View().SetFieldText(1, "now");
+    ASSERT_EQ(Append(), 0);
+    EXPECT_EQ(dir.ReadFile("t.DBF").substr(kHeader, 4), " now");
+}
+
+TEST_F(WritingTest, BufferedAppendsAreSeenByEveryRead) {
+    MakeSmallTable("t", {"a"});
+    for (const char* name : {"b", "c"}) {
+        ClearRecord();
+        View().SetFieldText(1, name);
+        ASSERT_EQ(Append(), 0);
+    }
+    EXPECT_EQ(RecNo(), 3);
+    GO(2);
+    EXPECT_EQ(Name(), "b");
+    EXPECT_EQ(VisitedNames(), (Names{"a", "b", "c"}));
+    ASSERT_EQ(CopyFile(Path("t.DBF"), Path("copy.dbf")), 0);
+    ASSERT_EQ(Select(2), 0);
+    ASSERT_EQ(USE(Path("copy.dbf"), buffer.data(), buffer.size()), 0);
+    EXPECT_EQ(RecCount(), 3);
+}
+
+}  // namespace
+}  // namespace dbf::testing
