@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "mkdata/plant_table.h"
+#include "platform/fault.h"
+#include "store/table/layer_state.h"
+#include "store/table/table.h"
+#include "support/temp_dir.h"
+
+namespace mkdata {
+namespace {
+
+using store::DataKind;
+
+class PlantTableTest : public ::testing::Test {
+protected:
+    void SetUp() override { dbf::ResetTableLayer(); }
+    void TearDown() override { dbf::ResetTableLayer(); }
+
+    static std::vector<SourceRecord> TwoRecords() {
+        std::vector<SourceRecord> records(2);
+        records[0].values[0] = "Iris sibirica";
+        records[0].values[18] = "#3/-40 to -30 F";
+        records[0].values[29] = std::string(254, 'n');
+        records[1].values[0] = "Caf\x82";
+        return records;
+    }
+
+    testing_support::TempDir dir;
+};
+
+TEST_F(PlantTableTest, AppendsTheRecordsInOrderWithTheKindsFields) {
+    ASSERT_EQ(WritePlantTable(DataKind::Herbaceous, TwoRecords(), dir / "H.DBF"), "");
+    EXPECT_FALSE(std::filesystem::exists(dir / "H.DBF.tmp"));
+
+    std::vector<std::uint8_t> buffer(store::kPlantBufferSize);
+    ASSERT_EQ(dbf::USE(dir / "H.DBF", buffer.data(), buffer.size()), 0) << dbf::ErrorMessage();
+    EXPECT_EQ(dbf::Field(1), "HPLANTNAME");
+    ASSERT_EQ(dbf::RecCount(), 2);
+    EXPECT_EQ(dbf::FieldText(1), "Iris sibirica" + std::string(37, ' '));
+    EXPECT_EQ(dbf::FieldText(19), "#3/-40 to -30 F");
+    EXPECT_EQ(dbf::FieldText(30), std::string(254, 'n'));
+    dbf::SKIP(1);
+    EXPECT_EQ(dbf::FieldText(1).substr(0, 5), "Caf\x82 ");
+    EXPECT_EQ(dbf::FieldText(2), std::string(50, ' '));
+}
+
+// Whichever file operation fails, the build reports it and leaves the table that was
+// there before untouched, and no temporary behind.
+TEST_F(PlantTableTest, AFailedBuildLeavesTheOldTableAndNoTemporary) {
+    const std::string output = dir / "L.DBF";
+    dir.WriteFile("L.DBF", "old table");
+    for (std::uint64_t failAt = 1;; ++failAt) {
+        platform::FaultPlan plan(failAt, platform::kDosWriteFault, platform::FaultMode::Once);
+        const std::string error = WritePlantTable(DataKind::Landscape, TwoRecords(), output);
+        if (!plan.Fired()) {
+            EXPECT_EQ(error, "");
+            ASSERT_GT(failAt, 3u);
+            break;
+        }
+        EXPECT_NE(error, "") << "operation " << failAt;
+        EXPECT_EQ(dir.ReadFile("L.DBF"), "old table") << "operation " << failAt;
+        EXPECT_FALSE(std::filesystem::exists(output + ".tmp")) << "operation " << failAt;
+        dbf::ResetTableLayer();
+    }
+    EXPECT_NE(dir.ReadFile("L.DBF"), "old table");
+}
+
+}  // namespace
+}  // namespace mkdata

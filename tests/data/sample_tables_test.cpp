@@ -1,0 +1,74 @@
+// The sample tables as the build made them: they open through the table layer, hold one
+// record per block of their source, are of the kind their first field names, and every
+// plant name is given and unique in upper case.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "store/record_schema.h"
+#include "store/table/layer_state.h"
+#include "store/table/table.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct SampleTable {
+    const char* table;
+    const char* source;
+    store::DataKind kind;
+};
+
+// The records a source describes: its lines that give the plant name.
+int CountNameLines(const std::string& source, const std::string& nameField) {
+    std::ifstream in(std::string(ORVA_SAMPLE_SOURCE_DIR) + source);
+    int count = 0;
+    for (std::string line; std::getline(in, line);) count += line.starts_with(nameField + ": ") ? 1 : 0;
+    return count;
+}
+
+class SampleTableTest : public ::testing::TestWithParam<SampleTable> {
+protected:
+    void SetUp() override {
+        dbf::ResetTableLayer();
+        dbf::SetErrorHalt(false);
+    }
+    void TearDown() override { dbf::ResetTableLayer(); }
+
+    testing_support::TempDir dir;
+};
+
+TEST_P(SampleTableTest, OpensWithOneRecordPerBlockAndUniqueNames) {
+    const SampleTable& sample = GetParam();
+    // A copy, so that the built file stays as the build left it.
+    const std::string copy = dir / sample.table;
+    std::filesystem::copy_file(std::string(ORVA_SAMPLE_DIR) + sample.table, copy);
+    std::vector<std::uint8_t> buffer(store::kPlantBufferSize);
+    ASSERT_EQ(dbf::USE(copy, buffer.data(), buffer.size()), 0) << dbf::ErrorMessage();
+
+    EXPECT_EQ(store::KindFromFirstFieldName(dbf::Field(1)), sample.kind);
+    const int expected = CountNameLines(sample.source, dbf::Field(1));
+    EXPECT_GE(expected, 100);
+    EXPECT_EQ(dbf::RecCount(), expected);
+
+    std::set<std::string> names;
+    for (dbf::GoTop(); !dbf::dEOF(); dbf::SKIP(1)) {
+        std::string name = dbf::FieldText(store::kNameField);
+        name.erase(name.find_last_not_of(' ') + 1);
+        EXPECT_FALSE(name.empty()) << "record " << dbf::RecNo();
+        EXPECT_TRUE(names.insert(platform::UpCaseText(name)).second) << name;
+    }
+    EXPECT_EQ(static_cast<int>(names.size()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, SampleTableTest,
+                         ::testing::Values(SampleTable{"PLANTS.DBF", "plants.txt", store::DataKind::Landscape},
+                                           SampleTable{"HERBS.DBF", "herbs.txt", store::DataKind::Herbaceous}),
+                         [](const auto& info) { return std::string(info.param.source).substr(0, 5); });
+
+}  // namespace

@@ -1,0 +1,69 @@
+#include "mkdata/plant_table.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "platform/file.h"
+#include "store/table/record_view.h"
+#include "store/table/table.h"
+
+namespace mkdata {
+namespace {
+
+// Removes the temporary table unless it has been renamed into place.
+class TemporaryTable {
+public:
+    explicit TemporaryTable(std::string path) : path_(std::move(path)) {}
+    ~TemporaryTable() {
+        if (!kept_) platform::RemoveFile(path_);
+    }
+    TemporaryTable(const TemporaryTable&) = delete;
+    TemporaryTable& operator=(const TemporaryTable&) = delete;
+
+    const std::string& Path() const { return path_; }
+    void Kept() { kept_ = true; }
+
+private:
+    std::string path_;
+    bool kept_ = false;
+};
+
+std::string Failure(dbf::TableCode code) {
+    return "error " + std::to_string(code) + ": " + dbf::TakeErrorMessage();
+}
+
+dbf::TableCode AppendRecords(store::DataKind kind, const std::vector<SourceRecord>& records,
+                             std::vector<std::uint8_t>& buffer) {
+    dbf::RecordView view(store::PlantLayout(kind), buffer);
+    for (const SourceRecord& record : records) {
+        if (dbf::TableCode rc = dbf::ClearRecord()) return rc;
+        for (int n = 1; n <= store::kPlantFieldCount; ++n) view.SetFieldText(n, record.values[n - 1]);
+        if (dbf::TableCode rc = dbf::Append()) return rc;
+    }
+    return dbf::FlushDbf();
+}
+
+}  // namespace
+
+std::string WritePlantTable(store::DataKind kind, const std::vector<SourceRecord>& records,
+                            const std::string& output) {
+    dbf::SetErrorHalt(false);
+    TemporaryTable table(output + ".tmp");
+    std::vector<std::uint8_t> buffer(store::kPlantBufferSize);
+    dbf::TableCode rc = dbf::CreateDbf(table.Path(), store::FieldDefinitions(kind));
+    if (!rc) rc = dbf::USE(table.Path(), buffer.data(), buffer.size());
+    if (!rc) rc = AppendRecords(kind, records, buffer);
+    if (rc) {
+        const std::string error = Failure(rc);
+        dbf::USE("", nullptr, 0);
+        return error;
+    }
+    // Closing writes what is still buffered, so it can fail too.
+    if ((rc = dbf::USE("", nullptr, 0))) return Failure(rc);
+    if (platform::RenameFile(table.Path(), output)) return "cannot rename " + table.Path() + " to " + output;
+    table.Kept();
+    return {};
+}
+
+}  // namespace mkdata
