@@ -1,0 +1,107 @@
+#include "framework/controls.h"
+
+#include <cctype>
+
+#include "framework/group.h"
+#include "framework/keys.h"
+
+TStaticText::TStaticText(const TRect& bounds, std::string_view t) : TView(bounds), text(t) {
+    growMode = gfGrowHiX;
+}
+
+std::vector<std::string> WrapStaticText(std::string_view text, int width) {
+    std::vector<std::string> lines;
+    if (width <= 0) return lines;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        bool center = false;
+        if (text[i] == 3) {
+            center = true;
+            ++i;
+        }
+        std::size_t end = text.find('\n', i);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view para = text.substr(i, end - i);
+        do {
+            std::string_view line = para;
+            if (static_cast<int>(para.size()) > width) {
+                const std::size_t cut = para.rfind(' ', static_cast<std::size_t>(width));
+                line = para.substr(0, cut == std::string_view::npos || cut == 0 ? static_cast<std::size_t>(width) : cut);
+            }
+            para.remove_prefix(line.size());
+            while (!para.empty() && para.front() == ' ') para.remove_prefix(1);
+            std::string shown(line);
+            if (center) shown.insert(0, static_cast<std::size_t>((width - static_cast<int>(line.size())) / 2), ' ');
+            lines.push_back(shown);
+        } while (!para.empty());
+        i = end + 1;
+    }
+    return lines;
+}
+
+void TStaticText::Draw() {
+    const std::uint8_t color = GetColor(1);
+    const std::vector<std::string> lines = WrapStaticText(text, size.x);
+    TDrawBuffer b(size.x);
+    for (int y = 0; y < size.y; ++y) {
+        b.MoveChar(0, ' ', color, size.x);
+        if (y < static_cast<int>(lines.size())) b.MoveStr(0, lines[static_cast<std::size_t>(y)], color);
+        WriteLine(0, y, size.x, 1, b);
+    }
+}
+
+TButton::TButton(const TRect& bounds, std::string_view t, std::uint16_t cmd, std::uint8_t f)
+    : TView(bounds), title(t), command(cmd), flags(f) {
+    options |= ofSelectable | ofFirstClick | ofPostProcess;
+    eventMask |= evBroadcast;
+    if (flags & bfDefault) state |= sfDefault;
+}
+
+void TButton::Draw() {
+    // Palette: 1 normal, 2 default, 3 selected, 4 disabled, 5 shortcut, 6 shadow.
+    const bool on = CommandEnabled(command);
+    const std::uint8_t face = GetColor(!on ? 4 : (state & sfFocused) ? 3 : (state & sfDefault) ? 2 : 1);
+    const std::uint8_t shadow = GetColor(6);
+    const int w = size.x - 1;
+    TDrawBuffer b(size.x);
+    b.MoveChar(0, ' ', face, w);
+    const int len = CStrLen(title);
+    b.MoveCStr(std::max(0, (w - len) / 2), title, face, on ? GetColor(5) : face);
+    b[w] = TCell{0xDC, shadow};
+    WriteLine(0, 0, size.x, 1, b);
+    TDrawBuffer under(size.x);
+    under.MoveChar(0, ' ', shadow, 1);
+    under.MoveChar(1, 0xDF, shadow, w);
+    WriteLine(0, 1, size.x, 1, under);
+}
+
+void TButton::Press() {
+    if (CommandEnabled(command)) PutEvent(TEvent::Command(command, this));
+}
+
+void TButton::HandleEvent(TEvent& event) {
+    if (event.what == evMouseDown) {
+        TView::HandleEvent(event);
+        TEvent e = event;
+        while (MouseEvent(e, evMouseMove)) {
+        }
+        if (MouseInView(e.mouse.where)) Press();
+        ClearEvent(event);
+        return;
+    }
+    TView::HandleEvent(event);
+    if (event.what == evKeyDown) {
+        const char hot = HotKey(title);
+        const bool altHot = hot != 0 && CharOfAltCode(event.keyCode) == hot;
+        const bool plainHot = hot != 0 && owner && owner->phase == TGroup::Phase::PostProcess &&
+                              std::toupper(event.CharCode()) == hot;
+        const bool space = (state & sfFocused) && event.CharCode() == ' ';
+        if (altHot || plainHot || space) {
+            Press();
+            ClearEvent(event);
+        }
+    } else if (event.what == evBroadcast && event.command == cmDefault && (state & sfDefault)) {
+        Press();
+        ClearEvent(event);
+    }
+}

@@ -1,0 +1,50 @@
+// THeadlessDriver: a virtual screen of any size and an injected event stream, for
+// running views and whole applications in-process without a terminal. Events come
+// out in the order they were pushed. When the input runs dry the driver calls its
+// idle handler (THeadlessSession uses it to hand control back to the test).
+#pragma once
+
+#include <deque>
+#include <functional>
+
+#include "framework/driver.h"
+
+class THeadlessDriver : public TScreenDriver {
+public:
+    explicit THeadlessDriver(int width = 80, int height = 25, bool colors = true);
+
+    void Push(const TEvent& event) { input_.push_back(event); }
+    bool InputEmpty() const { return input_.empty(); }
+    void Resize(int width, int height);
+    void RequestQuit() { quitRequested_ = true; }
+    void SetIdleHandler(std::function<void()> handler) { idle_ = std::move(handler); }
+
+    const TCellBuffer& Screen() const { return screen_; }
+    TPoint Cursor() const { return cursor_; }
+    bool CursorVisible() const { return cursorVisible_; }
+    int Beeps() const { return beeps_; }
+
+    TPoint Size() const override { return size_; }
+    bool HasColors() const override { return colors_; }
+    void Flush(const TCellBuffer& cells, TPoint cursor, bool cursorVisible, bool insertCursor) override;
+    bool GetMouseEvent(TEvent& event) override;
+    bool GetKeyEvent(TEvent& event) override;
+    void WaitForInput(int ms) override;
+    bool TakeResize() override;
+    bool QuitRequested() const override { return quitRequested_; }
+    void Suspend() override {}
+    void Resume() override {}
+    void Beep() override { ++beeps_; }
+
+private:
+    TPoint size_;
+    bool colors_;
+    std::deque<TEvent> input_;
+    TCellBuffer screen_;
+    TPoint cursor_;
+    bool cursorVisible_ = false;
+    bool resized_ = false;
+    bool quitRequested_ = false;
+    int beeps_ = 0;
+    std::function<void()> idle_;
+};

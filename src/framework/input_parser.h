@@ -1,0 +1,49 @@
+// TInputParser: turns the bytes a terminal sends into framework events. It knows
+// xterm, tmux/screen and Linux console sequences: cursor and editing keys and F1-F10
+// with xterm modifiers (Shift, Alt, Ctrl), Shift-Tab, SGR mouse reports (press,
+// release, drag, wheel; a second press at the same cell within kDoubleClickMs is a
+// double click), Alt+key sent as Esc followed by the key, bracketed paste (the pasted
+// text arrives as plain characters, line ends as blanks, so it never fires a
+// shortcut), and UTF-8 characters, converted to CP437 (dropped when CP437 lacks them).
+// It is a pure state machine: Feed gives the events that the bytes complete; an Esc
+// or an unfinished sequence waits for more bytes until Flush (called by the driver
+// when kEscDelayMs passed without input) turns it into keys.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "framework/event.h"
+
+class TInputParser {
+public:
+    static constexpr int kEscDelayMs = 20;
+    static constexpr std::uint32_t kDoubleClickMs = 400;
+
+    void Feed(std::string_view bytes, std::uint32_t nowMs, std::vector<TEvent>& out);
+    void Flush(std::vector<TEvent>& out);
+    bool Pending() const { return !buffer_.empty(); }
+    // A sequence the terminal's description names (from terminfo) for a key.
+    void AddKey(std::string sequence, std::uint16_t keyCode);
+
+private:
+    enum class Result { Done, NeedMore };
+    Result ParseOne(std::vector<TEvent>& out, bool final);
+    Result ParseEscape(std::vector<TEvent>& out, bool final);
+    Result ParseCsi(std::vector<TEvent>& out);
+    void Mouse(int b, int x, int y, bool release, std::vector<TEvent>& out);
+    void Char(std::uint8_t c, std::vector<TEvent>& out);
+
+    std::string buffer_;
+    std::size_t pos_ = 0;
+    bool inPaste_ = false;
+    std::uint8_t held_ = 0;
+    std::uint32_t now_ = 0;
+    std::uint32_t lastPressMs_ = 0;
+    TPoint lastPressAt_{-1, -1};
+    std::uint8_t lastPressButton_ = 0;
+    std::vector<std::pair<std::string, std::uint16_t>> extraKeys_;
+};

@@ -1,0 +1,82 @@
+// Menu data and the menu views. A TMenu is a list of items; an item is a command
+// (label with a ~hot~ letter, command, shortcut key and its text, help context,
+// disabled flag), a separator, or a submenu. TMenuBar shows the top level on one row;
+// F10 (cmMenu), Alt+hot letter or a click open it, and it runs modally until an item is
+// chosen or it is left; the chosen command is then put back as the next event.
+// Shortcut keys of enabled items fire their command at any time. While a menu is open
+// its help context is that of the highlighted item. TMenuBox is one open drop-down box.
+// Items follow the command set: an item whose command is disabled is shown and
+// treated as disabled. An item stored disabled disables its command when the bar is
+// built (the window commands, for example, until a window enables them).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/view.h"
+
+struct TMenu;
+
+struct TMenuItem {
+    std::string name;   // empty for a separator
+    std::uint16_t command = 0;
+    std::uint16_t keyCode = 0;
+    std::uint16_t helpCtx = hcNoContext;
+    std::string param;  // the shortcut text shown at the right
+    bool disabled = false;
+    std::unique_ptr<TMenu> subMenu;
+
+    bool IsSeparator() const { return name.empty(); }
+};
+
+struct TMenu {
+    std::vector<TMenuItem> items;
+};
+
+class TMenuBox;
+
+class TMenuBar : public TView {
+public:
+    TMenuBar(const TRect& bounds, std::unique_ptr<TMenu> menu);
+    ~TMenuBar() override;
+
+    TMenu& Menu() { return *menu_; }
+    void Draw() override;
+    void HandleEvent(TEvent& event) override;
+    std::uint16_t Execute() override;
+    std::uint16_t GetHelpCtx() const override;
+    TPalette GetPalette() const override { return palettes::kMenu; }
+    // The x position of top-level item i on the bar.
+    int ItemX(int i) const;
+
+private:
+    enum class Start { Keyboard, OpenBox, Mouse };
+    std::uint16_t Run(Start how, int index, TEvent* mouse);
+    int BarItemAt(TPoint global) const;
+    void OpenBox(int depth, TMenu& menu, TPoint at);
+    void CloseBoxesFrom(std::size_t depth);
+    const TMenuItem* CurrentItem() const;
+
+    std::unique_ptr<TMenu> menu_;
+    int selected_ = -1;  // highlighted top-level item, -1 while closed
+    std::vector<TMenuBox*> boxes_;
+    Start start_ = Start::Keyboard;
+    TEvent startMouse_;
+};
+
+class TMenuBox : public TView {
+public:
+    TMenuBox(TPoint at, TMenu& menu);
+    void Draw() override;
+    TPalette GetPalette() const override { return palettes::kMenu; }
+    TMenu& menu;
+    int current = -1;
+    int ItemAt(TPoint global) const;  // index of the item row under the mouse, or -1
+    // Moves the highlight to the next (dir 1) or previous (dir -1) non-separator item.
+    void Step(int dir);
+};
+
+// Width of a menu box for menu (frame included).
+int MenuBoxWidth(const TMenu& menu);
+bool ItemEnabled(const TMenuItem& item);

@@ -1,0 +1,227 @@
+// The example application, headless: menus, status line, windows and message boxes.
+#include <gtest/gtest.h>
+
+#include "example/example_app.h"
+#include "framework/desktop.h"
+#include "framework/headless_session.h"
+#include "framework/keys.h"
+#include "framework/status_line.h"
+#include "framework/window.h"
+
+namespace {
+
+class ExampleApp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        auto r = TResourceFile::Open(ORVA_TEST_RESOURCES, &error);
+        ASSERT_TRUE(r) << error;
+        resources_ = std::move(*r);
+        session_.Start([this] {
+            TExampleApp a(session_.Driver(), *resources_);
+            app_ = &a;
+            a.Run();
+            app_ = nullptr;
+        });
+    }
+    TWindow* Front() const { return dynamic_cast<TWindow*>(app_->deskTop->current); }
+    bool Has(const std::string& s) const { return session_.Contains(s); }
+
+    std::optional<TResourceFile> resources_;
+    THeadlessSession session_;
+    TExampleApp* app_ = nullptr;
+};
+
+TEST_F(ExampleApp, StartsWithMenuBarWindowsAndStatusLine) {
+    EXPECT_NE(session_.Row(0).find("File"), std::string::npos);
+    EXPECT_NE(session_.Row(0).find("Window"), std::string::npos);
+    EXPECT_TRUE(Has("Window 1"));
+    EXPECT_TRUE(Has("Window 2"));
+    // Window 2 is in front: the status line shows the window items and its hint.
+    const std::string status = session_.Row(24);
+    EXPECT_NE(status.find("F5 Zoom"), std::string::npos) << session_.RowUtf8(24);
+    EXPECT_NE(status.find("\xB3 Press \"F6\" for the next window"), std::string::npos) << session_.RowUtf8(24);
+}
+
+TEST_F(ExampleApp, F10OpensTheMenuAndArrowsMoveThroughIt) {
+    session_.Press(kbF10);
+    EXPECT_NE(session_.Row(24).find("System"), std::string::npos) << session_.RowUtf8(24);  // hint of "≡"
+    session_.Press(kbRight);
+    session_.Press(kbDown);
+    EXPECT_TRUE(Has("Open window"));
+    EXPECT_TRUE(Has("Alt-M"));
+    EXPECT_NE(session_.Row(24).find("Open another window"), std::string::npos);
+    session_.Press(kbDown);
+    EXPECT_NE(session_.Row(24).find("Show a message box"), std::string::npos);
+    session_.Press(kbEsc);
+    EXPECT_FALSE(Has("Open window"));
+    session_.Press(kbEsc);
+    EXPECT_NE(session_.Row(24).find("Press \"F6\""), std::string::npos);
+}
+
+TEST_F(ExampleApp, MenuItemChosenByHotLetterRunsItsCommand) {
+    session_.Press(kbAltF);
+    EXPECT_TRUE(Has("Open window"));
+    session_.Type("o");
+    EXPECT_TRUE(Has("Window 3"));
+    EXPECT_FALSE(Has("Open window"));
+}
+
+TEST_F(ExampleApp, MenuByMouse) {
+    const int fileX = static_cast<int>(session_.Row(0).find("File"));
+    session_.Click(fileX, 0);
+    const int row = session_.FindRow("Open window");
+    ASSERT_GT(row, 0);
+    const int x = static_cast<int>(session_.Row(row).find("Open window"));
+    session_.Click(x, row);
+    EXPECT_TRUE(Has("Window 3"));
+    EXPECT_FALSE(Has("Open window"));
+    // A click outside closes an open menu without a command.
+    session_.Click(fileX, 0);
+    session_.Click(70, 20);
+    EXPECT_FALSE(Has("Open window"));
+    EXPECT_FALSE(Has("Window 4"));
+}
+
+TEST_F(ExampleApp, DisabledCommandsDoNotFire) {
+    app_->DisableCommand(cmOpenWindow);
+    session_.RunUntilIdle();
+    session_.Press(kbF3);  // the shortcut of the disabled item
+    EXPECT_FALSE(Has("Window 3"));
+    session_.Press(kbAltF);
+    session_.Type("o");    // its hot letter
+    session_.Press(kbEnter);
+    EXPECT_FALSE(Has("Window 3"));
+    session_.Press(kbEsc);
+    session_.Press(kbEsc);
+    app_->EnableCommand(cmOpenWindow);
+    session_.Press(kbF3);
+    EXPECT_TRUE(Has("Window 3"));
+}
+
+TEST_F(ExampleApp, WindowCommandsFollowTheFocusedWindow) {
+    EXPECT_TRUE(app_->Commands().Has(cmZoom));
+    session_.Press(kbAltF3);
+    session_.Press(kbAltF3);
+    EXPECT_FALSE(Has("Window 1"));
+    EXPECT_FALSE(app_->Commands().Has(cmZoom));
+    // With no window the status line shows context 0 and its hint.
+    EXPECT_NE(session_.Row(24).find("F3 Open"), std::string::npos) << session_.RowUtf8(24);
+    EXPECT_NE(session_.Row(24).find("EXAMPLE"), std::string::npos);
+}
+
+TEST_F(ExampleApp, NextAndPreviousWindow) {
+    EXPECT_EQ(Front()->title, "Window 2");
+    session_.Press(kbF6);
+    EXPECT_EQ(Front()->title, "Window 1");
+    session_.Press(kbF6);
+    EXPECT_EQ(Front()->title, "Window 2");
+    session_.Press(kbShiftF6);
+    EXPECT_EQ(Front()->title, "Window 1");
+    session_.Press(kbAlt2);
+    EXPECT_EQ(Front()->title, "Window 2");
+}
+
+TEST_F(ExampleApp, KeyboardMoveAndResize) {
+    TWindow* w = Front();
+    const TRect before = w->GetBounds();
+    session_.Press(kbCtrlF5);
+    EXPECT_NE(session_.Row(24).find("Move"), std::string::npos);       // context 1 while dragging
+    EXPECT_NE(session_.Row(24).find("RESIZE/MOVE"), std::string::npos);
+    session_.Press(kbRight);
+    session_.Press(kbDown);
+    session_.Press(kbRight, kbShift);
+    session_.Press(kbEnter);
+    EXPECT_EQ(w->origin, (before.a + TPoint{1, 1}));
+    EXPECT_EQ(w->size, (before.Size() + TPoint{1, 0}));
+    // Esc puts the window back where the drag began.
+    session_.Press(kbCtrlF5);
+    session_.Press(kbLeft);
+    session_.Press(kbEsc);
+    EXPECT_EQ(w->origin, (before.a + TPoint{1, 1}));
+}
+
+TEST_F(ExampleApp, MouseMoveResizeAndZoom) {
+    TWindow* w = Front();
+    const TPoint g = w->MakeGlobal(TPoint{0, 0});
+    // Drag the title bar three cells right and two down.
+    session_.MouseDown(g.x + 10, g.y);
+    session_.MouseMove(g.x + 13, g.y + 2);
+    session_.MouseUp(g.x + 13, g.y + 2);
+    EXPECT_EQ(w->MakeGlobal(TPoint{0, 0}), (g + TPoint{3, 2}));
+    // Drag the resize corner.
+    const TPoint corner = w->MakeGlobal(w->size - TPoint{1, 1});
+    const TPoint size = w->size;
+    session_.MouseDown(corner.x, corner.y);
+    session_.MouseMove(corner.x + 4, corner.y + 1);
+    session_.MouseUp(corner.x + 4, corner.y + 1);
+    EXPECT_EQ(w->size, (size + TPoint{4, 1}));
+    // The zoom icon fills the desktop; F5 restores.
+    const TPoint zoom = w->MakeGlobal(TPoint{w->size.x - 4, 0});
+    session_.Click(zoom.x, zoom.y);
+    EXPECT_EQ(w->size, app_->deskTop->size);
+    session_.Press(kbF5);
+    EXPECT_EQ(w->size, (size + TPoint{4, 1}));
+}
+
+TEST_F(ExampleApp, ClickSelectsAWindowAndTheCloseIconClosesIt) {
+    session_.Click(3, 2);  // inside Window 1, clear of Window 2
+    EXPECT_EQ(Front()->title, "Window 1");
+    const TPoint close = Front()->MakeGlobal(TPoint{3, 0});
+    session_.Click(close.x, close.y);
+    EXPECT_FALSE(Has("Window 1"));
+}
+
+TEST_F(ExampleApp, MessageBoxRunsModallyAndReturnsTheButton) {
+    session_.Press(kbAltM);
+    EXPECT_TRUE(Has("Information"));
+    const int row = session_.FindRow("Hello from the example.");
+    ASSERT_GT(row, 0);
+    // Character 3 centres the text in the box (40 wide, text area 35 from column 3).
+    const std::string line = session_.Row(row);
+    const auto start = line.find("Hello");
+    const auto boxLeft = line.find('\xBA');
+    EXPECT_EQ(start - (boxLeft + 3), (35 - 23) / 2u);
+    // The menu bar does not react while the box is modal.
+    session_.Press(kbF10);
+    EXPECT_FALSE(Has("Open window"));
+    session_.Press(kbTab);
+    session_.Press(kbEnter);  // Enter presses the default button (OK), not the focused one
+    EXPECT_FALSE(Has("Information"));
+    EXPECT_EQ(app_->lastMessageResult, cmOK);
+    session_.Press(kbAltM);
+    session_.Press(kbEsc);
+    EXPECT_EQ(app_->lastMessageResult, cmCancel);
+}
+
+TEST_F(ExampleApp, AltXQuits) {
+    session_.Press(kbAltX);
+    EXPECT_TRUE(session_.Finished());
+}
+
+TEST_F(ExampleApp, PaletteSwitchRedrawsInMonochrome) {
+    EXPECT_EQ(session_.AttrAt(10, 0), 0x70);            // menu bar, colour
+    EXPECT_EQ(session_.AttrAt(0, 12), 0x71);            // desktop, colour
+    session_.Press(kbAltW);
+    session_.Type("p");
+    session_.Type("m");
+    EXPECT_EQ(session_.AttrAt(0, 20), 0x70);            // desktop, monochrome
+    EXPECT_EQ(app_->appPalette, apMonochrome);
+}
+
+TEST_F(ExampleApp, TerminalResizeAndScreenModeKeepStatusLineAtTheBottom) {
+    session_.Driver().Resize(100, 40);
+    session_.RunUntilIdle();
+    // 25-row mode: the width follows the terminal, the height stays 25.
+    EXPECT_EQ(session_.Row(0).size(), 100u);
+    EXPECT_NE(session_.Row(24).find("F5 Zoom"), std::string::npos);
+    app_->SetScreenMode(app_->screenMode | smFont8x8);
+    session_.RunUntilIdle();
+    EXPECT_NE(session_.Row(39).find("F5 Zoom"), std::string::npos);
+    EXPECT_NE(session_.Row(0).find("File"), std::string::npos);
+    app_->SetScreenMode(app_->screenMode & ~smFont8x8);
+    session_.RunUntilIdle();
+    EXPECT_NE(session_.Row(24).find("F5 Zoom"), std::string::npos);
+}
+
+}  // namespace
