@@ -1,0 +1,239 @@
+// The name index on tables of 10^5 and 10^6 plant records, side by side with GNU sort of
+// the same 56-byte keys (LC_ALL=C) and SQLite on a table of the same names with an index.
+// Prints each figure and the ratios the index must meet:
+//   Index_On <= sort;  FIND and Append <= 2x SQLite lookup and insert (one transaction);
+//   the walk in name order <= 3x reading the table once.
+// Usage: bench_index [N ...]   (default 100000 1000000)
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "plant_names.h"
+#include "store/index/index_commands.h"
+#include "store/index/index_file_open.h"
+#include "store/index/index_tree.h"
+#include "store/index/plant_key.h"
+#include "store/table/index_hooks.h"
+#include "store/table/table.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLookups = 100000;
+constexpr int kWrites = 10000;
+
+double Seconds(const std::function<void()>& work) {
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void Check(bool ok, const char* what) {
+    if (!ok) {
+        std::fprintf(stderr, "bench_index: %s failed: %s\n", what, dbf::ErrorMessage().c_str());
+        std::exit(1);
+    }
+}
+
+std::string Upper(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
+struct Sqlite {
+    sqlite3* db = nullptr;
+    ~Sqlite() { sqlite3_close(db); }
+    void Exec(const char* sql) { Check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK, sql); }
+    sqlite3_stmt* Prepare(const char* sql) {
+        sqlite3_stmt* statement = nullptr;
+        Check(sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK, sql);
+        return statement;
+    }
+};
+
+void Row(const char* what, double ours, double peer, const char* peerName, double target) {
+    std::printf("  %-34s %9.3f s   %-22s %9.3f s   ratio %5.2f (target <= %.0f)\n", what, ours, peerName, peer,
+                ours / peer, target);
+}
+
+void RunSize(int n, const fs::path& dir) {
+    std::printf("N = %d\n", n);
+    bench_index::PlantNames generator(7);
+    std::vector<std::string> names(static_cast<std::size_t>(n));
+    for (auto& name : names) name = generator.Next();
+    std::mt19937 random(11);
+
+    // The table: the plant name field and the rest of a plant record's width.
+    const std::string table = (dir / "BENCH.DBF").string();
+    std::vector<std::uint8_t> buffer(1 + 51 + 255 + 255 + 197);
+    Check(dbf::CreateDbf(table, {{"PLANTNAME", 'C', 50, 0}, {"REST1", 'C', 254, 0}, {"REST2", 'C', 254, 0},
+                                 {"REST3", 'C', 196, 0}}) == 0,
+          "CreateDbf");
+    Check(dbf::USE(table, buffer.data(), buffer.size()) == 0, "USE");
+    for (const std::string& name : names) {
+        (void)dbf::ClearRecord();
+        dbf::CurrentRecord().SetFieldText(1, name);
+        Check(dbf::Append() == 0, "Append");
+    }
+    Check(dbf::FlushDbf() == 0, "FlushDbf");
+
+    const double readOnce = Seconds([] {
+        std::int64_t sum = 0;
+        for (Check(dbf::GoTop() == 0, "GoTop"); !dbf::dEOF(); (void)dbf::SKIP(1)) sum += dbf::RecNo();
+        benchmark::DoNotOptimize(sum);
+    });
+
+    const std::string ind = (dir / "BENCH.IND").string();
+    const double build = Seconds([&] { Check(store::index::Index_On(store::index::PlantKeyMaker(), ind) == 0, "Index_On"); });
+
+    const fs::path keys = dir / "keys.txt";
+    {
+        std::ofstream out(keys, std::ios::binary);
+        for (int i = 0; i < n; ++i) {
+            std::string name = names[static_cast<std::size_t>(i)];
+            name.resize(50, ' ');
+            out << store::index::PlantKey(name, i + 1) << '\n';
+        }
+    }
+    const std::string sortCommand = "LC_ALL=C sort -o '" + (dir / "sorted.txt").string() + "' '" + keys.string() + "'";
+    const double sort = Seconds([&] { Check(std::system(sortCommand.c_str()) == 0, "sort"); });
+
+    double open = Seconds([&] {
+        Check(store::index::SET_INDEX_TO(store::index::PlantKeyMaker(), ind + " NOCACHE", 1) == 0, "SET_INDEX_TO");
+    });
+    std::vector<std::string> lookups(kLookups);
+    std::vector<std::string> prefixes(kLookups);
+    for (int i = 0; i < kLookups; ++i) {
+        const std::string& name = names[random() % names.size()];
+        lookups[static_cast<std::size_t>(i)] = Upper(name);
+        prefixes[static_cast<std::size_t>(i)] = Upper(name.substr(0, 3 + random() % 6));
+    }
+    int missed = 0;
+    const double find = Seconds([&] {
+        for (const std::string& key : lookups) {
+            (void)store::index::FIND(key);
+            missed += !store::index::Found();
+        }
+    });
+    const double findPrefix = Seconds([&] {
+        for (const std::string& key : prefixes) {
+            (void)store::index::FIND(key);
+            missed += !store::index::Found();
+        }
+    });
+    Check(missed == 0, "FIND of existing names");
+    const double walk = Seconds([] {
+        std::int64_t sum = 0;
+        for (Check(dbf::GoTop() == 0, "GoTop"); !dbf::dEOF(); (void)dbf::SKIP(1)) sum += dbf::RecNo();
+        benchmark::DoNotOptimize(sum);
+    });
+    // The same walk without the table's record reads: NextKey alone.
+    const double keyWalk = Seconds([&] {
+        store::index::OpenedIndexFile opened;
+        Check(store::index::OpenIndexFile(ind, n, table, &opened).ok(), "OpenIndexFile");
+        store::index::IndexTree tree(std::move(opened), ind, "bench");
+        std::int32_t record = 0;
+        std::int64_t sum = 0;
+        for (Check(tree.First(&record).ok(), "First"); !tree.Eof(); Check(tree.Next(&record).ok(), "Next")) sum += record;
+        benchmark::DoNotOptimize(sum);
+    });
+    bench_index::PlantNames more(13);
+    const double append = Seconds([&] {
+        for (int i = 0; i < kWrites; ++i) {
+            (void)dbf::ClearRecord();
+            dbf::CurrentRecord().SetFieldText(1, more.Next());
+            Check(dbf::Append() == 0, "Append");
+        }
+    });
+    const double replace = Seconds([&] {
+        for (int i = 0; i < kWrites; ++i) {
+            Check(dbf::GO(1 + static_cast<dbf::RecordNumber>(random() % static_cast<unsigned>(n))) == 0, "GO");
+            dbf::CurrentRecord().SetFieldText(1, more.Next());
+            Check(dbf::Replace() == 0, "Replace");
+        }
+    });
+    open += Seconds([] { Check(dbf::USE("", nullptr, 0) == 0, "close"); });
+
+    Sqlite lite;
+    const std::string dbPath = (dir / "bench.sqlite").string();
+    Check(sqlite3_open(dbPath.c_str(), &lite.db) == SQLITE_OK, "sqlite3_open");
+    lite.Exec("CREATE TABLE plants(name TEXT, rest TEXT)");
+    lite.Exec("BEGIN");
+    sqlite3_stmt* insert = lite.Prepare("INSERT INTO plants(name, rest) VALUES(?, '')");
+    auto insertName = [&](const std::string& name) {
+        const std::string upper = Upper(name);
+        sqlite3_bind_text(insert, 1, upper.c_str(), static_cast<int>(upper.size()), SQLITE_TRANSIENT);
+        Check(sqlite3_step(insert) == SQLITE_DONE, "INSERT");
+        sqlite3_reset(insert);
+    };
+    for (const std::string& name : names) insertName(name);
+    lite.Exec("COMMIT");
+    const double liteIndex = Seconds([&] { lite.Exec("CREATE INDEX plants_name ON plants(name)"); });
+    sqlite3_stmt* lookup = lite.Prepare("SELECT rowid FROM plants WHERE name = ?");
+    const double liteLookup = Seconds([&] {
+        for (const std::string& key : lookups) {
+            sqlite3_bind_text(lookup, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
+            Check(sqlite3_step(lookup) == SQLITE_ROW, "SELECT");
+            sqlite3_reset(lookup);
+        }
+    });
+    sqlite3_stmt* scan = lite.Prepare("SELECT name FROM plants ORDER BY name");
+    const double liteScan = Seconds([&] {
+        std::int64_t rows = 0;
+        while (sqlite3_step(scan) == SQLITE_ROW) ++rows;
+        benchmark::DoNotOptimize(rows);
+    });
+    bench_index::PlantNames liteMore(13);
+    const double liteInsert = Seconds([&] {
+        lite.Exec("BEGIN");
+        for (int i = 0; i < kWrites; ++i) insertName(liteMore.Next());
+        lite.Exec("COMMIT");
+    });
+    sqlite3_finalize(insert);
+    sqlite3_finalize(lookup);
+    sqlite3_finalize(scan);
+
+    Row("Index_On", build, sort, "GNU sort", 1);
+    Row("10^5 FIND, existing names", find, liteLookup, "SQLite point lookups", 2);
+    Row("10^4 Append, random names", append, liteInsert, "SQLite inserts (1 tx)", 2);
+    Row("walk GoTop/SKIP in name order", walk, readOnce, "reading the table once", 3);
+    std::printf("  %-34s %9.3f s   (open check included)\n", "  of which the index (NextKey)", keyWalk);
+    std::printf("  %-34s %9.3f s\n", "10^5 FIND, random prefixes", findPrefix);
+    std::printf("  %-34s %9.3f s\n", "10^4 Replace changing the name", replace);
+    std::printf("  %-34s %9.3f s\n", "SET_INDEX_TO and close", open);
+    std::printf("  %-34s %9.3f s   %-22s %9.3f s\n", "SQLite CREATE INDEX", liteIndex, "SQLite ordered scan", liteScan);
+    fs::remove(table);
+    fs::remove(ind);
+    fs::remove(dbPath);
+    fs::remove(keys);
+    fs::remove(dir / "sorted.txt");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty()) sizes = {100000, 1000000};
+    const fs::path dir = fs::temp_directory_path() / ("orva-bench-index-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    dbf::SetErrorHalt(false);
+    for (int n : sizes) RunSize(n, dir);
+    fs::remove_all(dir);
+    return 0;
+}

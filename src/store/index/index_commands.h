@@ -1,0 +1,35 @@
+// The index operations the program calls on the selected work area. Each sets the table
+// layer's error code (0 first) and returns it; errors go through the layer's reporting,
+// so with error halting on they end the program.
+//   SET_INDEX_TO  opens an index file in an order (1..16) with a key maker; options
+//                 " NOCACHE", " SOUNDEX", " DESCENDING". A damaged, outdated or foreign
+//                 file is refused, the slot stays empty. On success the table stands on
+//                 the first visible record in key order of order 1.
+//   FIND          positions order 1 and the table on the first visible record whose key
+//                 starts with the text; Found() tells whether there was one. Without one
+//                 the table is past its end.
+//   Index_On      writes a new index file for all records (deleted ones included) and
+//                 leaves it closed; the old file is replaced only when the new one is whole.
+//   REINDEX       rebuilds every open order and opens it again with its options.
+// The read cache beneath the node reads is always used: it never changes the file, so
+// " NOCACHE" only decides what REINDEX passes on when it reopens the index.
+#pragma once
+
+#include <string_view>
+
+#include "store/index/table_indexes.h"
+#include "store/table/layer_state.h"
+
+namespace store::index {
+
+// The program's key maker: the first field (the plant name) upper-cased, then RecNo
+// right-justified in 6 (see plant_key.h).
+KeyMaker PlantKeyMaker();
+
+dbf::TableCode SET_INDEX_TO(const KeyMaker& keyMaker, std::string_view spec, int order);
+dbf::TableCode FIND(std::string_view key);
+bool Found();
+dbf::TableCode Index_On(const KeyMaker& keyMaker, std::string_view spec);
+dbf::TableCode REINDEX();
+
+}  // namespace store::index

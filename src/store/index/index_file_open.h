@@ -1,0 +1,23 @@
+// Opening an existing index file: the file must open and read, its header must carry a
+// usable key length and the signature, its record count must be the table's, and its tree
+// must pass CheckIndexStructure. Messages name the file by its full path.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "store/index/node_file.h"
+#include "store/index/status.h"
+
+namespace store::index {
+
+struct OpenedIndexFile {
+    std::unique_ptr<NodeFile> file;
+    Header header;
+};
+
+Status OpenIndexFile(const std::string& path, std::int32_t tableRecords, const std::string& tableName,
+                     OpenedIndexFile* out);
+
+}  // namespace store::index

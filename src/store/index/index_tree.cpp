@@ -1,0 +1,424 @@
+#include "store/index/index_tree.h"
+
+#include <cstring>
+
+#include "store/index/open_check.h"
+
+namespace store::index {
+
+namespace {
+
+int ComparePrefix(std::string_view key, const std::string& nodeKey) {
+    const std::size_t n = std::min(key.size(), nodeKey.size());
+    const int c = std::memcmp(key.data(), nodeKey.data(), n);
+    if (c != 0 || key.size() <= nodeKey.size()) return c;
+    return 1;
+}
+
+bool KeyBelow(std::string_view key, const std::string& nodeKey) {
+    return std::memcmp(key.data(), nodeKey.data(), std::min(key.size(), nodeKey.size())) < 0;
+}
+
+}  // namespace
+
+IndexTree::IndexTree(OpenedIndexFile opened, std::string name, std::string where)
+    : file_(std::move(opened.file)), header_(opened.header), name_(std::move(name)), where_(std::move(where)) {
+    bof_ = header_.firstRecord == 0;
+    eof_ = header_.lastRecord == 0;
+}
+
+void IndexTree::SetWriteThrough(bool on) {
+    writeThrough_ = on;
+    file_->SetWriteThrough(on);
+}
+
+Status IndexTree::Read(std::int32_t n, Node* out) {
+    if (n == 0) return Fail(kInternal, "Invalid Node Number (0) in " + where_ + " " + name_);
+    if (n < 0 || n >= file_->Count()) return LinkBroken();
+    if (platform::DosCode rc = file_->Read(n, out)) return Fail(rc, "Error reading index file: " + name_);
+    if (out->number != n || out->keyLengthByte != header_.keyLength) return LinkBroken();
+    return Ok();
+}
+
+Status IndexTree::Write(const Node& node) {
+    if (platform::DosCode rc = file_->Write(node)) return Fail(rc, "Error writing index file: " + name_);
+    if (node.number == current_.number) current_ = node;
+    changed_ = true;
+    return Ok();
+}
+
+Status IndexTree::LinkBroken() const { return Fail(kCorrupted, CorruptedMessage(name_, "Invalid node link")); }
+
+Status IndexTree::HeaderChanged() {
+    changed_ = true;
+    if (!writeThrough_) return Ok();
+    if (platform::DosCode rc = file_->WriteHeader(header_)) return Fail(rc, "Error writing index file: " + name_);
+    return Ok();
+}
+
+Status IndexTree::Leftmost(std::int32_t start, Node* out) {
+    if (Status s = Read(start, out); !s.ok()) return s;
+    for (std::int32_t guard = file_->Count(); out->left != 0; --guard) {
+        if (guard == 0) return LinkBroken();
+        if (Status s = Read(out->left, out); !s.ok()) return s;
+    }
+    return Ok();
+}
+
+Status IndexTree::Rightmost(std::int32_t start, Node* out) {
+    if (Status s = Read(start, out); !s.ok()) return s;
+    for (std::int32_t guard = file_->Count(); out->right != 0; --guard) {
+        if (guard == 0) return LinkBroken();
+        if (Status s = Read(out->right, out); !s.ok()) return s;
+    }
+    return Ok();
+}
+
+Status IndexTree::First(std::int32_t* record) {
+    if (Status s = Leftmost(1, &current_); !s.ok()) return s;
+    bof_ = header_.firstRecord == 0;
+    eof_ = header_.lastRecord == 0;
+    *record = current_.record;
+    return Ok();
+}
+
+Status IndexTree::Last(std::int32_t* record) {
+    if (Status s = Rightmost(1, &current_); !s.ok()) return s;
+    bof_ = header_.firstRecord == 0;
+    eof_ = header_.lastRecord == 0;
+    *record = current_.record;
+    return Ok();
+}
+
+Status IndexTree::LoadRoot() { return Read(1, &current_); }
+
+// The structural successor: the leftmost node of the right subtree, else the nearest
+// ancestor reached from its left side.
+Status IndexTree::Successor(const Node& from, Node* out, bool* moved) {
+    *moved = false;
+    if (from.right != 0) {
+        *moved = true;
+        return Leftmost(from.right, out);
+    }
+    Node child = from;
+    for (std::int32_t guard = file_->Count(); child.parent != 0; --guard) {
+        if (guard == 0) return LinkBroken();
+        if (Status s = Read(child.parent, out); !s.ok()) return s;
+        if (out->left == child.number) {
+            *moved = true;
+            return Ok();
+        }
+        if (out->right != child.number) return LinkBroken();
+        child = *out;
+    }
+    return Ok();
+}
+
+Status IndexTree::Predecessor(const Node& from, Node* out, bool* moved) {
+    *moved = false;
+    if (from.left != 0) {
+        *moved = true;
+        return Rightmost(from.left, out);
+    }
+    Node child = from;
+    for (std::int32_t guard = file_->Count(); child.parent != 0; --guard) {
+        if (guard == 0) return LinkBroken();
+        if (Status s = Read(child.parent, out); !s.ok()) return s;
+        if (out->right == child.number) {
+            *moved = true;
+            return Ok();
+        }
+        if (out->left != child.number) return LinkBroken();
+        child = *out;
+    }
+    return Ok();
+}
+
+Status IndexTree::Next(std::int32_t* record) {
+    *record = current_.record;
+    if (header_.recordCount == 0) {
+        bof_ = eof_ = true;
+        return Ok();
+    }
+    bof_ = false;
+    eof_ = current_.record == header_.lastRecord;
+    if (eof_) return Ok();
+    Node next;
+    bool moved = false;
+    if (Status s = Successor(current_, &next, &moved); !s.ok()) return s;
+    if (!moved) {
+        eof_ = true;  // the header named another last record: stop rather than stand still
+        return Ok();
+    }
+    if (next.key < current_.key) return Fail(kCorrupted, CorruptedMessage(name_, "Keys out of order"));
+    current_ = std::move(next);
+    *record = current_.record;
+    return Ok();
+}
+
+Status IndexTree::Prev(std::int32_t* record) {
+    *record = current_.record;
+    if (header_.recordCount == 0) {
+        bof_ = eof_ = true;
+        return Ok();
+    }
+    eof_ = false;
+    bof_ = current_.record == header_.firstRecord;
+    if (bof_) return Ok();
+    Node previous;
+    bool moved = false;
+    if (Status s = Predecessor(current_, &previous, &moved); !s.ok()) return s;
+    if (!moved) {
+        bof_ = true;
+        return Ok();
+    }
+    if (current_.key < previous.key) return Fail(kCorrupted, CorruptedMessage(name_, "Keys out of order"));
+    current_ = std::move(previous);
+    *record = current_.record;
+    return Ok();
+}
+
+// A lower-bound descent: the first matching key in key order is the last node on the way
+// down whose key starts with the search key.
+Status IndexTree::Find(std::string_view key, bool* found) {
+    *found = false;
+    if (key.empty() || header_.recordCount == 0) return Ok();
+    Node node;
+    Node best;
+    std::int32_t next = 1;
+    for (std::int32_t guard = file_->Count(); next != 0; --guard) {
+        if (guard == 0) return LinkBroken();
+        if (Status s = Read(next, &node); !s.ok()) return s;
+        const int c = ComparePrefix(key, node.key);
+        if (c <= 0) {
+            if (c == 0) {
+                best = node;
+                *found = true;
+            }
+            next = node.left;
+        } else {
+            next = node.right;
+        }
+    }
+    if (*found) {
+        current_ = std::move(best);
+        bof_ = eof_ = false;
+    }
+    return Ok();
+}
+
+Status IndexTree::Seek(std::string_view key, std::int32_t record, bool* found) {
+    if (Status s = Find(key, found); !s.ok() || !*found) return s;
+    for (std::int32_t guard = file_->Count(); current_.record != record; --guard) {
+        if (guard == 0) return LinkBroken();
+        if (current_.key != key || current_.record == header_.lastRecord) break;
+        std::int32_t ignored = 0;
+        if (Status s = Next(&ignored); !s.ok()) return s;
+    }
+    *found = current_.record == record && current_.key == key;
+    return Ok();
+}
+
+Status IndexTree::AddKey(std::string_view key, std::int32_t record) {
+    ++header_.recordCount;
+    if (Status s = HeaderChanged(); !s.ok()) return s;
+    return Insert(key, record);
+}
+
+Status IndexTree::Insert(std::string_view key, std::int32_t record) {
+    if (header_.recordCount == 1) {
+        bof_ = eof_ = false;
+        header_.firstRecord = header_.lastRecord = record;
+        header_.recordCount = 1;
+        Node root;
+        root.record = record;
+        root.number = 1;
+        root.key = key;
+        current_ = root;
+        if (Status s = Write(root); !s.ok()) return s;
+        return HeaderChanged();
+    }
+    Node leaf;
+    bool goLeft = false;
+    std::int32_t next = 1;
+    for (std::int32_t guard = file_->Count(); next != 0; --guard) {
+        if (guard == 0) return LinkBroken();
+        if (Status s = Read(next, &leaf); !s.ok()) return s;
+        goLeft = KeyBelow(key, leaf.key);
+        next = goLeft ? leaf.left : leaf.right;
+    }
+    const bool leafFirst = leaf.record == header_.firstRecord;
+    const bool leafLast = leaf.record == header_.lastRecord;
+    Node added;
+    added.record = record;
+    added.number = pendingFree_ != 0 ? pendingFree_ : file_->Count();
+    added.parent = leaf.number;
+    added.key = key;
+    pendingFree_ = 0;
+    (goLeft ? leaf.left : leaf.right) = added.number;
+    if (Status s = Write(leaf); !s.ok()) return s;
+    if (Status s = Write(added); !s.ok()) return s;
+    if (leafLast && !goLeft) header_.lastRecord = record;
+    if (leafFirst && goLeft) header_.firstRecord = record;
+    current_ = added;
+    eof_ = false;
+    return HeaderChanged();
+}
+
+Status IndexTree::ReplaceKey(std::string_view oldKey, std::string_view newKey, std::int32_t record) {
+    if (oldKey == newKey) return Ok();
+    if (header_.recordCount == 1) {
+        Node root;
+        root.record = 1;
+        root.number = 1;
+        root.key = newKey;
+        current_ = root;
+        return Write(root);
+    }
+    bool found = false;
+    if (Status s = Seek(oldKey, record, &found); !s.ok()) return s;
+    if (!found) {
+        return Fail(kInternal, "Stored Key " + std::string(oldKey) + " not found." + " " + name_ + " [REPLACE]");
+    }
+    if (Status s = DeleteCurrent(); !s.ok()) return s;
+    return Insert(newKey, record);
+}
+
+Status IndexTree::DeleteError(std::string_view line) const {
+    return Fail(kInternal, "Error deleting node:  " + std::string(line) + " " + name_);
+}
+
+Status IndexTree::SetParent(std::int32_t n, std::int32_t parent) {
+    if (n == 0) return Ok();
+    Node node;
+    if (Status s = Read(n, &node); !s.ok()) return s;
+    node.parent = parent;
+    return Write(node);
+}
+
+// The root's only child C moves into node 1 and the root's contents move into C's node
+// c, which then has at most one child; *d becomes that node.
+Status IndexTree::RotateRootChildUp(Node* d) {
+    const bool childIsRight = d->right != 0;
+    Node c;
+    if (Status s = Read(childIsRight ? d->right : d->left, &c); !s.ok()) return s;
+    if (c.parent != 1) return LinkBroken();
+    Node root = c;
+    root.number = 1;
+    root.parent = 0;
+    Node moved = *d;
+    moved.number = c.number;
+    moved.parent = 1;
+    std::int32_t toRoot = 0;
+    std::int32_t toMoved = 0;
+    if (childIsRight) {
+        root.left = c.number;
+        root.right = c.right;
+        moved.left = 0;
+        moved.right = c.left;
+        toRoot = c.right;
+        toMoved = c.left;
+    } else {
+        root.right = c.number;
+        root.left = c.left;
+        moved.right = 0;
+        moved.left = c.right;
+        toRoot = c.left;
+        toMoved = c.right;
+    }
+    if (Status s = Write(root); !s.ok()) return s;
+    if (Status s = Write(moved); !s.ok()) return s;
+    if (Status s = SetParent(toRoot, 1); !s.ok()) return s;
+    if (Status s = SetParent(toMoved, moved.number); !s.ok()) return s;
+    *d = moved;
+    return Ok();
+}
+
+Status IndexTree::DeleteCurrent() {
+    Node d;
+    if (Status s = Read(current_.number, &d); !s.ok()) return s;
+    if (pendingFree_ != 0) {
+        const bool twoChildren = d.left != 0 && d.right != 0;
+        return DeleteError(twoChildren ? "L:1760" : (d.left == 0 && d.right == 0) ? "L:1651" : "L:1692");
+    }
+    if (header_.recordCount == 1) {
+        header_.firstRecord = header_.lastRecord = 0;
+    } else {
+        const bool bof = bof_;
+        const bool eof = eof_;
+        std::int32_t neighbour = 0;
+        if (d.record == header_.firstRecord) {
+            if (Status s = Next(&neighbour); !s.ok()) return s;
+            header_.firstRecord = neighbour;
+            current_ = d;
+        }
+        if (d.record == header_.lastRecord) {
+            if (Status s = Prev(&neighbour); !s.ok()) return s;
+            header_.lastRecord = neighbour;
+            current_ = d;
+        }
+        bof_ = bof;
+        eof_ = eof;
+    }
+    if (Status s = HeaderChanged(); !s.ok()) return s;
+    if (d.number == 1 && (d.left == 0) != (d.right == 0)) {
+        if (Status s = RotateRootChildUp(&d); !s.ok()) return s;
+    }
+    if (d.number == 1 && d.left == 0 && d.right == 0) return DeleteError("L:1644");
+    if (d.left != 0 && d.right != 0) {
+        Node s;
+        if (Status st = Leftmost(d.right, &s); !st.ok()) return st;
+        if (s.number == d.number) return DeleteError("L:1708");
+        Node parent;
+        if (s.parent == d.number) {
+            parent = d;
+        } else if (Status st = Read(s.parent, &parent); !st.ok()) {
+            return st;
+        }
+        if (parent.left == s.number) {
+            parent.left = s.right;
+        } else if (parent.right == s.number) {
+            parent.right = s.right;
+        } else {
+            return DeleteError("L:1738");
+        }
+        if (Status st = SetParent(s.right, parent.number); !st.ok()) return st;
+        if (parent.number == d.number) {
+            d = parent;
+        } else if (Status st = Write(parent); !st.ok()) {
+            return st;
+        }
+        d.record = s.record;
+        d.key = s.key;
+        if (Status st = Write(d); !st.ok()) return st;
+        pendingFree_ = s.number;
+        return Ok();
+    }
+    Node parent;
+    if (Status s = Read(d.parent, &parent); !s.ok()) return s;
+    const std::int32_t child = d.left != 0 ? d.left : d.right;
+    if (parent.left == d.number) {
+        parent.left = child;
+    } else if (parent.right == d.number) {
+        parent.right = child;
+    } else {
+        return DeleteError(child == 0 ? "L:1644" : "L:1686");
+    }
+    if (Status s = Write(parent); !s.ok()) return s;
+    if (Status s = SetParent(child, parent.number); !s.ok()) return s;
+    pendingFree_ = d.number;
+    return Ok();
+}
+
+Status IndexTree::Close() {
+    if (changed_) {
+        if (platform::DosCode rc = file_->WriteHeader(header_)) {
+            return Fail(rc, "Error writing index file: " + name_);
+        }
+        changed_ = false;
+    }
+    if (platform::DosCode rc = file_->Close()) return Fail(rc, "Error closing index file: " + name_);
+    return Ok();
+}
+
+}  // namespace store::index

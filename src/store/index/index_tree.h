@@ -1,0 +1,89 @@
+// One open index: the file's tree with a position on it (the current node), the header
+// copy kept in memory, the BOF/EOF flags and the node freed by the last deletion.
+//
+// Keys passed in are in stored form (options applied) and at most key length long.
+// Every loop is bounded by the file's node count and nothing recurses, so a damaged node
+// read after the open check ends an operation with 222 (or 254 for an impossible link)
+// instead of looping. The header reaches the file on Close (and after every change with
+// write-through on).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "store/index/index_file_open.h"
+#include "store/index/node_file.h"
+#include "store/index/status.h"
+
+namespace store::index {
+
+class IndexTree {
+public:
+    // name: the full path used in messages; where: "DBF Area <n>, Order <m>" for the
+    // message about a link to node 0.
+    IndexTree(OpenedIndexFile opened, std::string name, std::string where);
+
+    const std::string& Name() const { return name_; }
+    std::size_t KeyLength() const { return header_.keyLength; }
+    bool Bof() const { return bof_; }
+    bool Eof() const { return eof_; }
+    const Node& Current() const { return current_; }
+    void SetEof(bool on) { eof_ = on; }
+    void SetWriteThrough(bool on);
+
+    // Leftmost / rightmost node; BOF := first record is 0, EOF := last record is 0.
+    Status First(std::int32_t* record);
+    Status Last(std::int32_t* record);
+    // Loads node 1 as the current node (the position of an empty index).
+    Status LoadRoot();
+    // In-order successor / predecessor. EOF (BOF) is set and nothing moves on the last
+    // (first) key or when the tree has none.
+    Status Next(std::int32_t* record);
+    Status Prev(std::int32_t* record);
+
+    // Positions on the first key in key order that starts with key; *found tells whether
+    // there was one. Without one the position is kept. An empty key finds nothing.
+    Status Find(std::string_view key, bool* found);
+    // Positions on the node that holds record with exactly this key; *found tells.
+    Status Seek(std::string_view key, std::int32_t record, bool* found);
+
+    // AddKeys for one order: the header's record count grows by one, then the key is
+    // inserted (equal keys go right). The new node becomes the current node.
+    Status AddKey(std::string_view key, std::int32_t record);
+    // UpdateKeys for one order: moves record's key from oldKey to newKey (delete, then
+    // insert into the freed node). Nothing happens when the keys are equal.
+    Status ReplaceKey(std::string_view oldKey, std::string_view newKey, std::int32_t record);
+
+    // Writes the header when anything changed and closes the file.
+    Status Close();
+
+private:
+    Status Read(std::int32_t n, Node* out);
+    Status Write(const Node& node);
+    Status LinkBroken() const;
+    Status Successor(const Node& from, Node* out, bool* moved);
+    Status Predecessor(const Node& from, Node* out, bool* moved);
+    Status Leftmost(std::int32_t start, Node* out);
+    Status Rightmost(std::int32_t start, Node* out);
+    Status Insert(std::string_view key, std::int32_t record);
+    Status DeleteCurrent();
+    Status RotateRootChildUp(Node* d);
+    Status DeleteError(std::string_view line) const;
+    Status SetParent(std::int32_t n, std::int32_t parent);
+    Status HeaderChanged();
+
+    std::unique_ptr<NodeFile> file_;
+    Header header_;
+    std::string name_;
+    std::string where_;
+    Node current_;
+    bool bof_ = false;
+    bool eof_ = false;
+    bool changed_ = false;
+    bool writeThrough_ = false;
+    std::int32_t pendingFree_ = 0;
+};
+
+}  // namespace store::index

@@ -1,0 +1,48 @@
+// An open index file seen as an array of numbered nodes (node 0 the header).
+// Reads go through a NodeCache; writes go to the file and to the cache. With write-through
+// on, every write is committed to disk at once. The caller keeps node numbers within
+// 1..Count()-1 for reads and 1..Count() for writes (Count() appends one node).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/file.h"
+#include "store/index/node_cache.h"
+#include "store/index/node_format.h"
+
+namespace store::index {
+
+class NodeFile {
+public:
+    NodeFile(platform::File file, std::size_t keyLength, std::int32_t nodeCount,
+             std::size_t cacheBytes = kNodeCacheBytesLimit);
+
+    std::size_t KeyLength() const { return keyLength_; }
+    std::size_t NodeBytes() const { return nodeSize_; }
+    std::int32_t Count() const { return count_; }
+    const std::string& Path() const { return file_.Path(); }
+
+    platform::DosCode Read(std::int32_t n, Node* out);
+    platform::DosCode Write(const Node& node);
+    platform::DosCode WriteHeader(const Header& header);
+    // Puts bytes already read from the file into the cache (the open check streams them).
+    void Remember(std::int32_t n, const std::uint8_t* bytes) { cache_.Store(n, bytes); }
+
+    void SetWriteThrough(bool on) { writeThrough_ = on; }
+    platform::DosCode Close();
+
+private:
+    platform::DosCode WriteBytes(std::int32_t n, const std::uint8_t* bytes);
+
+    platform::File file_;
+    std::size_t keyLength_;
+    std::size_t nodeSize_;
+    std::int32_t count_;
+    bool writeThrough_ = false;
+    NodeCache cache_;
+    std::vector<std::uint8_t> buffer_;
+};
+
+}  // namespace store::index

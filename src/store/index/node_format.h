@@ -1,0 +1,55 @@
+// The bytes of an index file. The file is an array of nodes of key length + 21 bytes;
+// node 0 is the header, node 1 the root. Integers are little-endian 32-bit.
+//   header: signature 0x5431 (bytes '1' 'T'), first record, last record, key length,
+//           2 reserved bytes, record count, 4 reserved bytes; the rest of node 0 is ignored.
+//   node:   record number, own node number, right child (keys >=), left child (keys <),
+//           parent, key length byte, key bytes.
+// Reserved header bytes are kept as read so that a rewritten header keeps them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace store::index {
+
+inline constexpr std::uint16_t kSignature = 0x5431;
+inline constexpr std::size_t kHeaderBytes = 21;
+inline constexpr std::size_t kNodeOverhead = 21;
+inline constexpr std::size_t kMaxKeyLength = 100;
+
+inline constexpr std::size_t NodeSize(std::size_t keyLength) { return keyLength + kNodeOverhead; }
+
+struct Header {
+    std::uint16_t signature = kSignature;
+    std::int32_t firstRecord = 0;
+    std::int32_t lastRecord = 0;
+    std::uint8_t keyLength = 0;
+    std::int32_t recordCount = 0;
+    std::array<std::uint8_t, 2> reserved1{};
+    std::array<std::uint8_t, 4> reserved2{};
+};
+
+struct Node {
+    std::int32_t record = 0;
+    std::int32_t number = 0;
+    std::int32_t right = 0;
+    std::int32_t left = 0;
+    std::int32_t parent = 0;
+    std::uint8_t keyLengthByte = 0;
+    std::string key;
+};
+
+// bytes must hold at least kHeaderBytes.
+Header DecodeHeader(const std::uint8_t* bytes);
+void EncodeHeader(const Header& header, std::uint8_t* bytes);
+
+// bytes must hold NodeSize(keyLength); out->key is reused to avoid allocations.
+void DecodeNode(const std::uint8_t* bytes, std::size_t keyLength, Node* out);
+void EncodeNode(const Node& node, std::size_t keyLength, std::uint8_t* bytes);
+
+std::int32_t GetInt32(const std::uint8_t* p);
+void PutInt32(std::uint8_t* p, std::int32_t value);
+
+}  // namespace store::index

@@ -1,0 +1,27 @@
+// The structural check an index file must pass before it is used. It reads every node once
+// (in large sequential blocks, filling the node cache on the way) and then walks the tree
+// from node 1 in key order without recursion. The file is refused when:
+//   a reachable node's stored number is not its position, or its key length byte is not
+//   the header's; a child link points outside the file or to a node whose parent field
+//   does not name the linking node; a node is reached twice (a cycle);
+//   the keys in walk order are not ascending; a record number is outside the table, appears
+//   twice, or the number of keys is not the table's record count; the header's first or
+//   last record is not the leftmost or rightmost node's; an empty index is not the
+//   placeholder root alone.
+// A refusal is error 222 "Index file corrupted. <name> (<reason>)."
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "store/index/node_file.h"
+#include "store/index/status.h"
+
+namespace store::index {
+
+Status CheckIndexStructure(NodeFile& file, const Header& header, std::int32_t tableRecords,
+                           const std::string& name);
+
+std::string CorruptedMessage(const std::string& name, std::string_view reason);
+
+}  // namespace store::index

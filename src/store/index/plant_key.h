@@ -1,0 +1,18 @@
+// The program's key for its name index: the plant name field (50 characters, trailing
+// blanks kept) upper-cased with the program's case rule, followed by the record number
+// right-justified in 6 characters. The suffix makes every key unique and orders records
+// of the same name by record number (from record 1000000 on, by its last six digits).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace store::index {
+
+inline constexpr std::size_t kPlantNameWidth = 50;
+inline constexpr std::size_t kPlantKeyLength = kPlantNameWidth + 6;
+
+std::string PlantKey(std::string_view nameField, std::int32_t recordNumber);
+
+}  // namespace store::index

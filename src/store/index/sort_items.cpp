@@ -1,0 +1,240 @@
+#include "store/index/sort_items.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <queue>
+#include <thread>
+
+#include "platform/system.h"
+#include "store/index/node_format.h"
+
+namespace store::index {
+
+namespace {
+
+constexpr std::size_t kBlockItems = 4096;  // items per read block of the work file
+
+constexpr std::size_t kSliceItems = 65536;  // below this a slice is not worth a thread
+constexpr std::size_t kMaxSlices = 8;
+
+std::size_t SliceCount(std::size_t n) {
+    const std::size_t hardware = std::max(1u, std::thread::hardware_concurrency());
+    return std::min<std::size_t>({kMaxSlices, hardware, std::max<std::size_t>(1, n / kSliceItems)});
+}
+
+// Big-endian first eight bytes of an item: compares like the bytes themselves.
+std::uint64_t Prefix(const std::uint8_t* p, std::size_t n) {
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < 8; ++i) v = (v << 8) | (i < n ? p[i] : 0);
+    return v;
+}
+
+void FillItem(std::uint8_t* item, const std::string& key, std::int32_t record) {
+    std::memcpy(item, key.data(), key.size());
+    const auto low = static_cast<std::uint16_t>(record);
+    item[key.size()] = static_cast<std::uint8_t>(low >> 8);
+    item[key.size() + 1] = static_cast<std::uint8_t>(low);
+    PutInt32(item + key.size() + 2, record);
+}
+
+}  // namespace
+
+SortedItems::~SortedItems() {
+    if (workFile_.IsOpen()) {
+        (void)workFile_.Close();
+        (void)platform::RemoveFile(workPath_);
+    }
+}
+
+Status SortedItems::Sort(std::int32_t count, std::size_t keyLength, const KeySupplier& keys,
+                         const std::string& name, std::size_t memoryBytes) {
+    count_ = count;
+    keyLength_ = keyLength;
+    name_ = name;
+    const std::size_t needed = static_cast<std::size_t>(count) * ItemBytes();
+    return needed <= memoryBytes ? SortInMemory(keys) : SortWithWorkFile(keys, memoryBytes);
+}
+
+// Makes the items of records first..first+n-1 in items and finds their sorted order.
+// The keys are made slice by slice on this thread (the table is not shared); each slice
+// is sorted on a worker thread as soon as it is complete, and the slices are then merged
+// pairwise, the merges of a round again side by side.
+Status SortedItems::MakeAndSort(std::int32_t first, std::size_t n, const KeySupplier& keys, std::uint8_t* items,
+                                std::vector<std::uint32_t>* positions) const {
+    const std::size_t size = ItemBytes();
+    const std::size_t compared = keyLength_ + 2;
+    const auto less = [&](const SortEntry& a, const SortEntry& b) {
+        if (a.high != b.high) return a.high < b.high;
+        if (a.low != b.low) return a.low < b.low;
+        if (compared <= 16) return false;
+        return std::memcmp(items + a.index * size + 16, items + b.index * size + 16, compared - 16) < 0;
+    };
+    const std::size_t slices = SliceCount(n);
+    std::vector<std::size_t> bounds;
+    for (std::size_t i = 0; i <= slices; ++i) bounds.push_back(n * i / slices);
+    std::vector<SortEntry> order(n);
+    auto at = [&](std::size_t i) { return order.begin() + static_cast<std::ptrdiff_t>(bounds[i]); };
+    {
+        std::vector<std::jthread> workers;
+        std::string key;
+        for (std::size_t slice = 0; slice < slices; ++slice) {
+            for (std::size_t i = bounds[slice]; i < bounds[slice + 1]; ++i) {
+                const auto record = first + static_cast<std::int32_t>(i);
+                if (Status s = keys(record, &key); !s.ok()) return s;
+                std::uint8_t* item = items + i * size;
+                FillItem(item, key, record);
+                order[i] = {Prefix(item, compared), compared > 8 ? Prefix(item + 8, compared - 8) : 0,
+                            static_cast<std::uint32_t>(i)};
+            }
+            workers.emplace_back([&, slice] { std::sort(at(slice), at(slice + 1), less); });
+        }
+    }
+    for (std::size_t width = 1; width < slices; width *= 2) {
+        std::vector<std::jthread> workers;
+        for (std::size_t i = 0; i + width < slices; i += 2 * width) {
+            const std::size_t end = std::min(i + 2 * width, slices);
+            workers.emplace_back([&, i, width, end] { std::inplace_merge(at(i), at(i + width), at(end), less); });
+        }
+    }
+    positions->resize(n);
+    for (std::size_t i = 0; i < n; ++i) (*positions)[i] = order[i].index;
+    return Ok();
+}
+
+// The items end up in sorted order, so that the build reads them in sequence.
+Status SortedItems::SortInMemory(const KeySupplier& keys) {
+    // Both arrays are filled completely before they are read, so neither is zeroed first.
+    const std::size_t bytes = static_cast<std::size_t>(count_) * ItemBytes();
+    const auto made = std::make_unique_for_overwrite<std::uint8_t[]>(bytes);
+    std::vector<std::uint32_t> order;
+    if (Status s = MakeAndSort(1, static_cast<std::size_t>(count_), keys, made.get(), &order); !s.ok()) return s;
+    items_ = std::make_unique_for_overwrite<std::uint8_t[]>(bytes);
+    GatherItems(made.get(), order, items_.get());
+    return Ok();
+}
+
+void SortedItems::GatherItems(const std::uint8_t* items, const std::vector<std::uint32_t>& order,
+                              std::uint8_t* out) const {
+    const std::size_t size = ItemBytes();
+    for (std::size_t i = 0; i < order.size(); ++i) std::memcpy(out + i * size, items + std::size_t{order[i]} * size, size);
+}
+
+Status SortedItems::SortWithWorkFile(const KeySupplier& keys, std::size_t memoryBytes) {
+    workPath_ = platform::CurrentDirectory() + kSortWorkFileName;
+    if (platform::DosCode rc = workFile_.Create(workPath_)) {
+        return Fail(rc, "Failure sorting keys.  [Index_On/MakeIndex]");
+    }
+    const auto runItems = static_cast<std::int32_t>(std::max<std::size_t>(memoryBytes / ItemBytes(), 2));
+    std::vector<std::uint8_t> run(static_cast<std::size_t>(runItems) * ItemBytes());
+    std::vector<std::uint32_t> order;
+    std::int64_t offset = 0;
+    for (std::int32_t first = 1; first <= count_; first += runItems) {
+        const std::int32_t n = std::min(runItems, count_ - first + 1);
+        if (Status s = MakeAndSort(first, static_cast<std::size_t>(n), keys, run.data(), &order); !s.ok()) return s;
+        std::vector<std::uint8_t> sorted(static_cast<std::size_t>(n) * ItemBytes());
+        GatherItems(run.data(), order, sorted.data());
+        const std::size_t bytes = sorted.size();
+        if (platform::DosCode rc = workFile_.WriteAt(offset, sorted.data(), bytes)) {
+            return Fail(rc, "Write error - disk full.  [Index_On/MakeIndex]");
+        }
+        offset += static_cast<std::int64_t>(bytes);
+    }
+    sortedOffset_ = offset;
+    return MergeRuns(runItems);
+}
+
+// Merges the sorted runs into the region after them, reading each run in blocks.
+Status SortedItems::MergeRuns(std::int32_t runItems) {
+    const std::size_t size = ItemBytes();
+    const std::size_t compared = keyLength_ + 2;
+    struct Run {
+        std::int64_t next;  // position index of the next unread item
+        std::int64_t end;
+        std::vector<std::uint8_t> block;
+        std::size_t at = 0;
+        std::size_t filled = 0;
+    };
+    std::vector<Run> runs;
+    for (std::int64_t first = 0; first < count_; first += runItems) {
+        runs.push_back({first, std::min<std::int64_t>(first + runItems, count_), {}, 0, 0});
+    }
+    auto refill = [&](Run& r) -> Status {
+        const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(kBlockItems, r.end - r.next));
+        r.block.resize(n * size);
+        std::size_t got = 0;
+        if (platform::DosCode rc = workFile_.ReadAt(r.next * static_cast<std::int64_t>(size), r.block.data(), n * size, &got)) {
+            return Fail(rc, "Error reading sort page.  [Index_On/MakeIndex]");
+        }
+        if (got != n * size) return Fail(kShortRead, "Error reading sort page.  [Index_On/MakeIndex]");
+        r.next += static_cast<std::int64_t>(n);
+        r.at = 0;
+        r.filled = n;
+        return Ok();
+    };
+    auto later = [&](std::size_t a, std::size_t b) {
+        return std::memcmp(runs[a].block.data() + runs[a].at * size, runs[b].block.data() + runs[b].at * size, compared) > 0;
+    };
+    std::priority_queue<std::size_t, std::vector<std::size_t>, decltype(later)> heap(later);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (Status s = refill(runs[i]); !s.ok()) return s;
+        heap.push(i);
+    }
+    std::vector<std::uint8_t> out;
+    out.reserve(kBlockItems * size);
+    std::int64_t written = sortedOffset_;
+    auto flush = [&]() -> Status {
+        if (platform::DosCode rc = workFile_.WriteAt(written, out.data(), out.size())) {
+            return Fail(rc, "Write error - disk full.  [Index_On/MakeIndex]");
+        }
+        written += static_cast<std::int64_t>(out.size());
+        out.clear();
+        return Ok();
+    };
+    while (!heap.empty()) {
+        const std::size_t i = heap.top();
+        heap.pop();
+        Run& r = runs[i];
+        const std::uint8_t* item = r.block.data() + r.at * size;
+        out.insert(out.end(), item, item + size);
+        if (out.size() >= kBlockItems * size) {
+            if (Status s = flush(); !s.ok()) return s;
+        }
+        if (++r.at == r.filled) {
+            if (r.next == r.end) continue;
+            if (Status s = refill(r); !s.ok()) return s;
+        }
+        heap.push(i);
+    }
+    return flush();
+}
+
+Status SortedItems::Get(std::int32_t position, std::string* key, std::int32_t* record) {
+    if (position < 1) return Fail(kInternal, "Sequence Number less than 0 [MakeIndex/IndexOn]");
+    if (position > count_) return Fail(kInternal, "Sequence Number greater than Max [MakeIndex/IndexOn]");
+    const std::size_t size = ItemBytes();
+    const std::uint8_t* item = nullptr;
+    if (!workFile_.IsOpen()) {
+        item = items_.get() + static_cast<std::size_t>(position - 1) * size;
+    } else {
+        const std::int64_t index = position - 1;
+        const std::int64_t first = index - index % static_cast<std::int64_t>(kBlockItems);
+        if (first != readBlockFirst_) {
+            const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(kBlockItems, count_ - first));
+            readBlock_.resize(n * size);
+            std::size_t got = 0;
+            if (platform::DosCode rc = workFile_.ReadAt(sortedOffset_ + first * static_cast<std::int64_t>(size),
+                                                        readBlock_.data(), n * size, &got)) {
+                return Fail(rc, "Error reading sort page.  [Index_On/MakeIndex]");
+            }
+            if (got != n * size) return Fail(kShortRead, "Error reading sort page.  [Index_On/MakeIndex]");
+            readBlockFirst_ = first;
+        }
+        item = readBlock_.data() + static_cast<std::size_t>(index - first) * size;
+    }
+    key->assign(reinterpret_cast<const char*>(item), keyLength_);
+    *record = GetInt32(item + keyLength_ + 2);
+    return Ok();
+}
+
+}  // namespace store::index

@@ -1,0 +1,75 @@
+// The sorted items of an index build. An item is a key followed by two tie-break bytes
+// (high, then low byte of the low 16 bits of the record number) and the record number;
+// items are ordered by key and tie-break bytes, so equal keys come out in record order.
+//
+// Items are held in memory while they fit in the memory limit; beyond it, sorted runs are
+// written to the work file "843~~567.$$$" in the current directory and merged into a
+// sorted region of the same file, which is read back by position. The work file is
+// removed when the SortedItems is destroyed.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/file.h"
+#include "store/index/status.h"
+
+namespace store::index {
+
+// Memory the sort may take for its items before it moves them to the work file: room for
+// well over 10^6 items of the program's 56-byte keys.
+inline constexpr std::size_t kSortMemoryBytes = std::size_t{192} << 20;
+inline constexpr const char* kSortWorkFileName = "843~~567.$$$";
+
+// Gives the key of record 1..count into *key; a failure ends the sort with its status.
+using KeySupplier = std::function<Status(std::int32_t record, std::string* key)>;
+
+// An item's place in the sort: its first 16 compared bytes as two big-endian numbers.
+struct SortEntry {
+    std::uint64_t high;
+    std::uint64_t low;
+    std::uint32_t index;
+};
+
+class SortedItems {
+public:
+    SortedItems() = default;
+    ~SortedItems();
+    SortedItems(const SortedItems&) = delete;
+    SortedItems& operator=(const SortedItems&) = delete;
+
+    // Collects and sorts the keys of records 1..count, each keyLength bytes long.
+    // name is the index name used in messages.
+    Status Sort(std::int32_t count, std::size_t keyLength, const KeySupplier& keys, const std::string& name,
+                std::size_t memoryBytes = kSortMemoryBytes);
+
+    std::int32_t Count() const { return count_; }
+    bool UsedWorkFile() const { return workFile_.IsOpen(); }
+    // Item at sorted position 1..Count(): its key bytes and record number.
+    Status Get(std::int32_t position, std::string* key, std::int32_t* record);
+
+private:
+    Status SortInMemory(const KeySupplier& keys);
+    Status SortWithWorkFile(const KeySupplier& keys, std::size_t memoryBytes);
+    Status MergeRuns(std::int32_t runItems);
+    Status MakeAndSort(std::int32_t first, std::size_t n, const KeySupplier& keys, std::uint8_t* items,
+                       std::vector<std::uint32_t>* positions) const;
+    // Copies items into out in the given order.
+    void GatherItems(const std::uint8_t* items, const std::vector<std::uint32_t>& order, std::uint8_t* out) const;
+    std::size_t ItemBytes() const { return keyLength_ + 2 + 4; }
+
+    std::int32_t count_ = 0;
+    std::size_t keyLength_ = 0;
+    std::string name_;
+    std::unique_ptr<std::uint8_t[]> items_;  // all items, sorted, when sorted in memory
+    platform::File workFile_;
+    std::string workPath_;
+    std::int64_t sortedOffset_ = 0;  // where the merged items start in the work file
+    std::vector<std::uint8_t> readBlock_;
+    std::int64_t readBlockFirst_ = -1;  // position index of readBlock_'s first item
+};
+
+}  // namespace store::index

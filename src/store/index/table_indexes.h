@@ -1,0 +1,74 @@
+// The open indexes of one work area (orders 1 to 16) and the table layer's calls into
+// them. One TableIndexes is attached to a work area by the first SET_INDEX_TO there and
+// detached when its last order closes. Order 1 drives navigation; the other orders are
+// only kept up to date on Append and Replace.
+//
+// Each open order keeps its key maker (reads the record buffer and RecNo), its file name
+// and options, and its stored key: the key the current record had when it was last
+// positioned, which Replace uses to find the key to move.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "store/index/index_spec.h"
+#include "store/index/index_tree.h"
+#include "store/index/status.h"
+#include "store/table/index_hooks.h"
+
+namespace store::index {
+
+inline constexpr int kOrderCount = 16;
+
+// Builds the key of the record in the record buffer.
+using KeyMaker = std::function<std::string()>;
+
+struct OpenOrder {
+    std::unique_ptr<IndexTree> tree;
+    KeyMaker keyMaker;
+    IndexSpec spec;  // name: the full path of the file
+    std::string storedKey;
+};
+
+// The current record's key for an order, after its options; 216 (with the operation's
+// tag at the end of the message) when its length is not the index's.
+Status KeyOfCurrent(const OpenOrder& order, std::string_view tag, std::string* key);
+
+class TableIndexes final : public dbf::IndexHooks {
+public:
+    OpenOrder* Order(int order);  // 1..kOrderCount; nullptr when the slot is empty
+    void Install(int order, OpenOrder opened);
+    // Writes the header if changed and closes the file; the slot is empty afterwards
+    // even when closing failed.
+    Status CloseOrder(int order);
+    bool HasAnyOrder() const;
+
+    dbf::RecordNumber FirstRecord() override;
+    dbf::RecordNumber LastRecord() override;
+    dbf::RecordNumber NextRecord() override;
+    dbf::RecordNumber PreviousRecord() override;
+    void SyncToRecord(dbf::RecordNumber recNo) override;
+    void PositionAtEnd() override;
+    void CaptureKeys() override;
+    void AddKeys() override;
+    void UpdateKeys() override;
+    void Reindex() override;
+    void Close() override;
+
+private:
+    dbf::RecordNumber Checked(const Status& status, std::int32_t record) const;
+
+    std::array<std::optional<OpenOrder>, kOrderCount> orders_;
+};
+
+// The indexes of the selected work area, or nullptr when none is attached.
+TableIndexes* SelectedIndexes();
+
+// Reports a failed status through the table layer (which may end the program with
+// error halting on) and returns its code.
+dbf::TableCode Report(const Status& status);
+
+}  // namespace store::index

@@ -1,0 +1,39 @@
+// Writing a complete index file from the keys of records 1..count.
+// The keys are sorted (SortedItems) and written as a height-balanced tree: the middle item
+// of a range becomes a node (moved down to the first of a run of equal keys, so that equal
+// keys always lie to its right), its two children take the next free node numbers, left
+// before right, when it is written, and the ranges are then built left first. Root is
+// node 1. No recursion: the ranges wait on an explicit stack.
+//
+// The file is written under a temporary name beside the target ("<path>.$$$"), committed
+// and only then renamed over the target, so an interrupted build never leaves a partial
+// index under the index's name. A failed build removes the temporary file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "store/index/sort_items.h"
+#include "store/index/status.h"
+
+namespace store::index {
+
+// Output files up to this size are assembled in memory and written in one piece; larger
+// ones are written node by node.
+inline constexpr std::size_t kBuildBufferBytes = std::size_t{256} << 20;
+
+struct BuildLimits {
+    std::size_t sortMemoryBytes = kSortMemoryBytes;
+    std::size_t outputBufferBytes = kBuildBufferBytes;
+};
+
+struct BuildResult {
+    bool usedWorkFile = false;
+};
+
+// keyLength is the length every key must have (a key of another length is error 216);
+// count 0 writes the empty index (header and placeholder root).
+Status WriteIndexFile(const std::string& path, std::size_t keyLength, std::int32_t count, const KeySupplier& keys,
+                      const BuildLimits& limits = {}, BuildResult* result = nullptr);
+
+}  // namespace store::index

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "index_fixture.h"
+#include "platform/system.h"
+
+namespace store::index::testing {
+namespace {
+
+using testing_support::TempDir;
+
+struct Expected {
+    std::int32_t node;
+    std::int32_t position;  // sorted position of the key the node holds
+    std::int32_t left;
+    std::int32_t right;
+    std::int32_t parent;
+};
+
+// Keys "K01".. in sorted order, handed to records in a scrambled order so that node
+// contents show both the key position and the record number.
+struct Scrambled {
+    std::vector<std::string> keys;           // by record
+    std::vector<std::int32_t> recordAt;      // by sorted position - 1
+};
+
+Scrambled ScrambledKeys(std::int32_t n) {
+    Scrambled s;
+    s.keys.resize(static_cast<std::size_t>(n));
+    for (std::int32_t p = 0; p < n; ++p) s.recordAt.push_back(n - p);
+    std::swap(s.recordAt[0], s.recordAt[static_cast<std::size_t>(n / 2)]);
+    for (std::int32_t p = 0; p < n; ++p) {
+        std::string key = std::to_string(p + 1);
+        key.insert(0, 3 - key.size(), p + 1 < 10 ? '0' : 'K');
+        if (key[0] == '0') key[0] = 'K';
+        s.keys[static_cast<std::size_t>(s.recordAt[static_cast<std::size_t>(p)] - 1)] = key;
+    }
+    return s;
+}
+
+void ExpectTree(std::int32_t n, const std::vector<Expected>& expected) {
+    TempDir dir;
+    const Scrambled s = ScrambledKeys(n);
+    const std::string bytes = ReadAll(BuildFile(dir, s.keys, 3));
+    ASSERT_EQ(bytes.size(), static_cast<std::size_t>(n + 1) * NodeSize(3));
+    for (const Expected& e : expected) {
+        SCOPED_TRACE("node " + std::to_string(e.node));
+        const Node node = NodeAt(bytes, 3, e.node);
+        EXPECT_EQ(node.number, e.node);
+        EXPECT_EQ(node.record, s.recordAt[static_cast<std::size_t>(e.position - 1)]);
+        EXPECT_EQ(node.key, s.keys[static_cast<std::size_t>(node.record - 1)]);
+        EXPECT_EQ(node.left, e.left);
+        EXPECT_EQ(node.right, e.right);
+        EXPECT_EQ(node.parent, e.parent);
+        EXPECT_EQ(node.keyLengthByte, 3);
+    }
+    const Header header = HeaderOf(bytes);
+    EXPECT_EQ(header.firstRecord, s.recordAt.front());
+    EXPECT_EQ(header.lastRecord, s.recordAt.back());
+    EXPECT_EQ(header.recordCount, n);
+}
+
+TEST(IndexBuild, SevenRecordsMakeACompleteTreeNumberedAsWritten) {
+    ExpectTree(7, {{1, 4, 2, 3, 0}, {2, 2, 4, 5, 1}, {3, 6, 6, 7, 1}, {4, 1, 0, 0, 2},
+                   {5, 3, 0, 0, 2}, {6, 5, 0, 0, 3}, {7, 7, 0, 0, 3}});
+}
+
+TEST(IndexBuild, FifteenRecordsNumberChildrenDepthFirst) {
+    ExpectTree(15, {{1, 8, 2, 3, 0},    {2, 4, 4, 5, 1},    {3, 12, 10, 11, 1}, {4, 2, 6, 7, 2},
+                    {5, 6, 8, 9, 2},    {6, 1, 0, 0, 4},    {7, 3, 0, 0, 4},    {8, 5, 0, 0, 5},
+                    {9, 7, 0, 0, 5},    {10, 10, 12, 13, 3}, {11, 14, 14, 15, 3}, {12, 9, 0, 0, 10},
+                    {13, 11, 0, 0, 10}, {14, 13, 0, 0, 11}, {15, 15, 0, 0, 11}});
+}
+
+TEST(IndexBuild, ThreeRecordsPutTheMiddleKeyAtTheRoot) {
+    ExpectTree(3, {{1, 2, 2, 3, 0}, {2, 1, 0, 0, 1}, {3, 3, 0, 0, 1}});
+}
+
+TEST(IndexBuild, EmptyTableGivesHeaderAndPlaceholderRoot) {
+    TempDir dir;
+    const std::string bytes = ReadAll(BuildFile(dir, {}, 56));
+    ASSERT_EQ(bytes.size(), 2 * NodeSize(56));
+    std::string expected(2 * NodeSize(56), '\0');
+    expected[0] = '1';
+    expected[1] = 'T';
+    expected[10] = 56;
+    expected[NodeSize(56) + 4] = 1;   // node number
+    expected[NodeSize(56) + 20] = 56;  // key length byte
+    EXPECT_EQ(bytes, expected);
+}
+
+TEST(IndexBuild, OneRecordGivesTwoNodesWithFirstAndLastOne) {
+    TempDir dir;
+    const std::string bytes = ReadAll(BuildFile(dir, {"ABC"}, 3));
+    ASSERT_EQ(bytes.size(), 2 * NodeSize(3));
+    const Header header = HeaderOf(bytes);
+    EXPECT_EQ(header.firstRecord, 1);
+    EXPECT_EQ(header.lastRecord, 1);
+    const Node root = NodeAt(bytes, 3, 1);
+    EXPECT_EQ(root.record, 1);
+    EXPECT_EQ(root.key, "ABC");
+    EXPECT_EQ(root.left + root.right + root.parent, 0);
+}
+
+TEST(IndexBuild, EqualKeysLieRightOfEachOtherInRecordOrder) {
+    TempDir dir;
+    const std::vector<std::string> keys{"BB", "AA", "BB", "BB", "CC", "BB", "AA"};
+    const std::string path = BuildFile(dir, keys, 2);
+    auto tree = MustOpen(path, 7);
+    EXPECT_EQ(WalkForward(*tree), (std::vector<std::int32_t>{2, 7, 1, 3, 4, 6, 5}));
+    // The root range 1..7 has its middle (4th, a "BB") moved down to the first "BB".
+    const Node root = NodeAt(ReadAll(path), 2, 1);
+    EXPECT_EQ(root.record, 1);
+}
+
+TEST(IndexBuild, WorkFileAndNodeByNodeOutputGiveTheSameBytes) {
+    TempDir dir;
+    const std::string old = platform::CurrentDirectory();
+    ASSERT_EQ(platform::ChangeDirectory(dir.Dir()), 0);
+    std::vector<std::string> keys;
+    for (int i = 0; i < 5000; ++i) keys.push_back(std::to_string((i * 7919) % 1013));  // duplicates too
+    for (auto& k : keys) k.resize(5, ' ');
+    const std::string inMemory = ReadAll(BuildFile(dir, keys, 5));
+
+    BuildResult result;
+    const BuildLimits small{1000 * 11, 4096};
+    ASSERT_TRUE(WriteIndexFile(dir / "W.IND", 5, 5000, KeysOf(keys), small, &result).ok());
+    EXPECT_TRUE(result.usedWorkFile);
+    EXPECT_EQ(ReadAll(dir / "W.IND"), inMemory);
+    EXPECT_FALSE(std::filesystem::exists(dir / "843~~567.$$$"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "W.IND.$$$"));
+    ASSERT_EQ(platform::ChangeDirectory(old), 0);
+}
+
+TEST(IndexBuild, WrongKeyLengthFailsAndKeepsTheOldIndex) {
+    TempDir dir;
+    dir.WriteFile("T.IND", "old index");
+    const std::vector<std::string> keys{"AAA", "BB", "CCC"};
+    Status s = WriteIndexFile(dir / "T.IND", 3, 3, KeysOf(keys));
+    EXPECT_EQ(s.code, kKeyLengthWrong);
+    EXPECT_EQ(s.message, "Incorrect key length returned by user defined key maker. [Index_On/MakeIndex]");
+    EXPECT_EQ(dir.ReadFile("T.IND"), "old index");
+    EXPECT_FALSE(std::filesystem::exists(dir / "T.IND.$$$"));
+}
+
+TEST(IndexBuild, AllEqualKeysOfAMillionRecordsMakeAChainThatStillWorks) {
+    TempDir dir;
+    const std::int32_t n = 1'000'000;
+    const std::vector<std::string> keys(static_cast<std::size_t>(n), "SAME");
+    const std::string path = BuildFile(dir, keys, 4);
+    auto tree = MustOpen(path, n);
+    ASSERT_TRUE(tree);
+    const std::vector<std::int32_t> walk = WalkForward(*tree);
+    ASSERT_EQ(walk.size(), static_cast<std::size_t>(n));
+    // Equal keys come out by the low 16 bits of the record number.
+    EXPECT_EQ(walk.front() % 65536, 0);
+    EXPECT_EQ(walk.back() % 65536, 65535);
+    bool found = false;
+    ASSERT_TRUE(tree->Seek("SAME", 17, &found).ok());
+    EXPECT_TRUE(found);
+    ASSERT_TRUE(tree->AddKey("SAMF", n + 1).ok());  // descends the whole chain
+    ASSERT_TRUE(tree->ReplaceKey("SAME", "SAMA", 2).ok());
+    ASSERT_TRUE(tree->Close().ok());
+    tree = MustOpen(path, n + 1);
+    ASSERT_TRUE(tree);
+    std::int32_t record = 0;
+    ASSERT_TRUE(tree->First(&record).ok());
+    EXPECT_EQ(record, 2);
+    ASSERT_TRUE(tree->Last(&record).ok());
+    EXPECT_EQ(record, n + 1);
+}
+
+}  // namespace
+}  // namespace store::index::testing

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "index_fixture.h"
+
+namespace store::index::testing {
+namespace {
+
+using testing_support::TempDir;
+
+constexpr std::size_t kKey = 3;
+constexpr std::size_t kRecord = 0, kNumber = 4, kRight = 8, kLeft = 12, kParent = 16;
+
+// The seven-record tree: node 1 (4th key) over 2 and 3; 2 over 4 and 5; 3 over 6 and 7.
+std::vector<std::string> SevenKeys() { return {"AAA", "BBB", "CCC", "DDD", "EEE", "FFF", "GGG"}; }
+
+struct Damage {
+    std::string what;
+    std::function<void(std::string&)> apply;
+    std::uint16_t code;
+    std::string reason;  // the text in parentheses, empty for other messages
+    std::int32_t tableRecords = 7;
+};
+
+TEST(IndexOpenCheck, DamagedFilesAreRefused) {
+    const std::vector<Damage> cases = {
+        {"signature", [](std::string& b) { b[1] = 'X'; }, kVersionMismatch, ""},
+        {"record count", [](std::string& b) { PatchInt32(b, kKey, 0, 13, 8); }, kCorrupted, ""},
+        {"short header", [](std::string& b) { b.resize(20); }, kCorrupted, "Invalid node size"},
+        {"key length over 100", [](std::string& b) { b[10] = 101; }, kCorrupted, "Invalid node size"},
+        {"partial node", [](std::string& b) { b.pop_back(); }, kCorrupted, "Invalid file length"},
+        {"stored node number", [](std::string& b) { PatchInt32(b, kKey, 5, kNumber, 6); }, kCorrupted, "Invalid node number"},
+        {"key length byte", [](std::string& b) { b[5 * NodeSize(kKey) + 20] = 4; }, kCorrupted, "Key length byte mismatch"},
+        {"link outside the file", [](std::string& b) { PatchInt32(b, kKey, 4, kLeft, 99); }, kCorrupted, "Node link outside the file"},
+        {"negative link", [](std::string& b) { PatchInt32(b, kKey, 4, kRight, -1); }, kCorrupted, "Node link outside the file"},
+        {"parent field", [](std::string& b) { PatchInt32(b, kKey, 5, kParent, 3); }, kCorrupted, "Parent link mismatch"},
+        {"root with a parent", [](std::string& b) { PatchInt32(b, kKey, 1, kParent, 2); }, kCorrupted, "Parent link mismatch"},
+        {"cycle back to an ancestor", [](std::string& b) { PatchInt32(b, kKey, 4, kLeft, 2); }, kCorrupted, "Parent link mismatch"},
+        {"both children the same",
+         [](std::string& b) { PatchInt32(b, kKey, 2, kRight, 4); }, kCorrupted, "Cycle in tree"},
+        {"keys out of order", [](std::string& b) { b[4 * NodeSize(kKey) + 21] = 'Z'; }, kCorrupted, "Keys out of order"},
+        {"record beyond the table", [](std::string& b) { PatchInt32(b, kKey, 6, kRecord, 8); }, kCorrupted, "Record number out of range"},
+        {"record twice", [](std::string& b) { PatchInt32(b, kKey, 6, kRecord, 7); }, kCorrupted, "Record number repeated"},
+        {"first record", [](std::string& b) { PatchInt32(b, kKey, 0, 2, 2); }, kCorrupted, "First/last record mismatch"},
+        {"last record", [](std::string& b) { PatchInt32(b, kKey, 0, 6, 6); }, kCorrupted, "First/last record mismatch"},
+        {"lost subtree", [](std::string& b) { PatchInt32(b, kKey, 3, kRight, 0); }, kCorrupted, "Key count mismatch"},
+    };
+    for (const Damage& d : cases) {
+        SCOPED_TRACE(d.what);
+        TempDir dir;
+        const std::string path = BuildFile(dir, SevenKeys(), kKey);
+        std::string bytes = ReadAll(path);
+        d.apply(bytes);
+        WriteAll(path, bytes);
+        std::unique_ptr<IndexTree> tree;
+        const Status s = OpenTree(path, d.tableRecords, &tree);
+        EXPECT_EQ(s.code, d.code) << s.message;
+        if (!d.reason.empty()) {
+            EXPECT_EQ(s.message, "Index file corrupted. " + path + " (" + d.reason + ").");
+        }
+        EXPECT_FALSE(tree);
+    }
+}
+
+TEST(IndexOpenCheck, MessagesOfThePlainChecks) {
+    TempDir dir;
+    const std::string path = BuildFile(dir, SevenKeys(), kKey);
+    std::unique_ptr<IndexTree> tree;
+    Status s = OpenTree(path, 6, &tree);
+    EXPECT_EQ(s.message, "Index file corrupted. \r\nRecord count mismatch between " + path + " and T.DBF");
+    s = OpenTree(dir / "NONE.IND", 7, &tree);
+    EXPECT_EQ(s.code, 2);
+    EXPECT_EQ(s.message, "Unable to open index: " + dir / "NONE.IND");
+    std::string bytes = ReadAll(path);
+    bytes[0] = 0;
+    WriteAll(path, bytes);
+    EXPECT_EQ(OpenTree(path, 7, &tree).message, "Index file version mismatch: " + path);
+}
+
+TEST(IndexOpenCheck, HeaderBytesBeyondTheFirst21AreIgnored) {
+    TempDir dir;
+    const std::string path = BuildFile(dir, SevenKeys(), kKey);
+    std::string bytes = ReadAll(path);
+    bytes[21] = 'x';
+    bytes[23] = 'y';
+    WriteAll(path, bytes);
+    EXPECT_TRUE(MustOpen(path, 7));
+}
+
+TEST(IndexOpenCheck, EmptyIndexMustBeThePlaceholderAlone) {
+    TempDir dir;
+    const std::string path = BuildFile(dir, {}, kKey);
+    EXPECT_TRUE(MustOpen(path, 0));
+    std::string bytes = ReadAll(path);
+    PatchInt32(bytes, kKey, 1, kRecord, 1);
+    WriteAll(path, bytes);
+    std::unique_ptr<IndexTree> tree;
+    EXPECT_EQ(OpenTree(path, 0, &tree).code, kCorrupted);
+}
+
+}  // namespace
+}  // namespace store::index::testing
