@@ -54,72 +54,62 @@ DosCode File::Create(const std::string& path) {
     return kDosOk;
 }
 
+namespace {
+
+// Moves n bytes with `io(offset-from-start, pointer, count)` (a read or write call that
+// may transfer less than asked), retrying after signals. Reads stop early at the end of
+// the file; a write that makes no progress is a write fault.
+template <typename Io>
+DosCode TransferAll(Io io, char* p, std::size_t n, std::size_t* done, FileOpKind kind) {
+    *done = 0;
+    while (*done < n) {
+        ssize_t r = io(*done, p + *done, n - *done);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return DosCodeFromErrno(errno, kind);
+        }
+        if (r == 0) return kind == FileOpKind::Write ? kDosWriteFault : kDosOk;
+        *done += static_cast<std::size_t>(r);
+    }
+    return kDosOk;
+}
+
+}  // namespace
+
 DosCode File::Read(void* buf, std::size_t n, std::size_t* got) {
     *got = 0;
     if (DosCode fault = CheckFileOp()) return fault;
     if (fd_ < 0) return kDosInvalidHandle;
-    auto* p = static_cast<char*>(buf);
-    while (*got < n) {
-        ssize_t r = ::read(fd_, p + *got, n - *got);
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            return DosCodeFromErrno(errno, FileOpKind::Read);
-        }
-        if (r == 0) break;
-        *got += static_cast<std::size_t>(r);
-    }
-    return kDosOk;
+    auto io = [this](std::size_t, char* p, std::size_t k) { return ::read(fd_, p, k); };
+    return TransferAll(io, static_cast<char*>(buf), n, got, FileOpKind::Read);
 }
 
 DosCode File::ReadAt(std::int64_t offset, void* buf, std::size_t n, std::size_t* got) {
     *got = 0;
     if (DosCode fault = CheckFileOp()) return fault;
     if (fd_ < 0) return kDosInvalidHandle;
-    auto* p = static_cast<char*>(buf);
-    while (*got < n) {
-        ssize_t r = ::pread(fd_, p + *got, n - *got, offset + static_cast<std::int64_t>(*got));
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            return DosCodeFromErrno(errno, FileOpKind::Read);
-        }
-        if (r == 0) break;
-        *got += static_cast<std::size_t>(r);
-    }
-    return kDosOk;
+    auto io = [this, offset](std::size_t at, char* p, std::size_t k) {
+        return ::pread(fd_, p, k, offset + static_cast<std::int64_t>(at));
+    };
+    return TransferAll(io, static_cast<char*>(buf), n, got, FileOpKind::Read);
 }
 
 DosCode File::Write(const void* buf, std::size_t n) {
     if (DosCode fault = CheckFileOp()) return fault;
     if (fd_ < 0) return kDosInvalidHandle;
-    const auto* p = static_cast<const char*>(buf);
+    auto io = [this](std::size_t, char* p, std::size_t k) { return ::write(fd_, p, k); };
     std::size_t done = 0;
-    while (done < n) {
-        ssize_t w = ::write(fd_, p + done, n - done);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return DosCodeFromErrno(errno, FileOpKind::Write);
-        }
-        if (w == 0) return kDosWriteFault;
-        done += static_cast<std::size_t>(w);
-    }
-    return kDosOk;
+    return TransferAll(io, const_cast<char*>(static_cast<const char*>(buf)), n, &done, FileOpKind::Write);
 }
 
 DosCode File::WriteAt(std::int64_t offset, const void* buf, std::size_t n) {
     if (DosCode fault = CheckFileOp()) return fault;
     if (fd_ < 0) return kDosInvalidHandle;
-    const auto* p = static_cast<const char*>(buf);
+    auto io = [this, offset](std::size_t at, char* p, std::size_t k) {
+        return ::pwrite(fd_, p, k, offset + static_cast<std::int64_t>(at));
+    };
     std::size_t done = 0;
-    while (done < n) {
-        ssize_t w = ::pwrite(fd_, p + done, n - done, offset + static_cast<std::int64_t>(done));
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return DosCodeFromErrno(errno, FileOpKind::Write);
-        }
-        if (w == 0) return kDosWriteFault;
-        done += static_cast<std::size_t>(w);
-    }
-    return kDosOk;
+    return TransferAll(io, const_cast<char*>(static_cast<const char*>(buf)), n, &done, FileOpKind::Write);
 }
 
 DosCode File::Seek(std::int64_t offset) {
