@@ -79,6 +79,11 @@ void TButton::Press() {
     if (CommandEnabled(command)) PutEvent(TEvent::Command(command, this));
 }
 
+void TButton::SetTitle(std::string_view newTitle) {
+    title = newTitle;
+    DrawView();
+}
+
 void TButton::HandleEvent(TEvent& event) {
     if (event.what == evMouseDown) {
         TView::HandleEvent(event);
@@ -95,7 +100,7 @@ void TButton::HandleEvent(TEvent& event) {
         const bool altHot = hot != 0 && CharOfAltCode(event.keyCode) == hot;
         const bool plainHot = hot != 0 && owner && owner->phase == TGroup::Phase::PostProcess &&
                               std::toupper(event.CharCode()) == hot;
-        const bool space = (state & sfFocused) && event.CharCode() == ' ';
+        const bool space = (state & sfFocused) && (event.CharCode() == ' ' || event.keyCode == kbEnter);
         if (altHot || plainHot || space) {
             Press();
             ClearEvent(event);
@@ -103,5 +108,45 @@ void TButton::HandleEvent(TEvent& event) {
     } else if (event.what == evBroadcast && event.command == cmDefault && (state & sfDefault)) {
         Press();
         ClearEvent(event);
+    }
+}
+
+TLabel::TLabel(const TRect& bounds, std::string_view t, TView* l) : TStaticText(bounds, t), link(l) {
+    options |= ofPreProcess | ofPostProcess;
+    eventMask |= evBroadcast;
+}
+
+void TLabel::Draw() {
+    // Palette: 1 normal, 2 highlighted (the link has the focus), 3 shortcut.
+    const std::uint8_t color = GetColor(light_ ? 2 : 1);
+    TDrawBuffer b(size.x);
+    b.MoveChar(0, ' ', color, size.x);
+    b.MoveCStr(1, text, color, GetColor(3));
+    WriteLine(0, 0, size.x, 1, b);
+}
+
+void TLabel::FocusLink() {
+    if (link && (link->options & ofSelectable) && !(link->state & sfDisabled)) link->Select();
+}
+
+void TLabel::HandleEvent(TEvent& event) {
+    TStaticText::HandleEvent(event);
+    if (event.what == evMouseDown) {
+        FocusLink();
+        ClearEvent(event);
+    } else if (event.what == evKeyDown) {
+        const char hot = HotKey(text);
+        if (hot == 0) return;
+        const bool altHot = CharOfAltCode(event.keyCode) == hot;
+        const bool plainHot = owner && owner->phase == TGroup::Phase::PostProcess &&
+                              std::toupper(event.CharCode()) == hot;
+        if (altHot || plainHot) {
+            FocusLink();
+            ClearEvent(event);
+        }
+    } else if (event.what == evBroadcast && link && event.info == link &&
+               (event.command == cmReceivedFocus || event.command == cmReleasedFocus)) {
+        light_ = event.command == cmReceivedFocus;
+        DrawView();
     }
 }

@@ -1,7 +1,11 @@
-// The two controls that message boxes need. TStaticText shows a text word-wrapped to
-// its width; a paragraph that begins with character 3 is centred. TButton shows its
-// title with a shadow and, when pressed (click, Space while focused, Alt+hot letter,
-// or Enter for the default button through cmDefault), puts back its command.
+// The simple dialog controls. TStaticText shows a text word-wrapped to its width; a
+// paragraph that begins with character 3 is centred. TButton shows its title with a
+// shadow and, when pressed, puts back its command: a click, Space or Enter while it has
+// the focus, its Alt+hot letter (or the plain letter when the focused control does not
+// take it), or Enter anywhere else in the dialog for the default button (cmDefault).
+// SetTitle changes the title at run time. TLabel shows a "~" text before a control and
+// is linked to it: a click or its Alt letter focuses the control; it is highlighted
+// while the control has the focus.
 #pragma once
 
 #include <string>
@@ -29,7 +33,21 @@ public:
     void HandleEvent(TEvent& event) override;
     TPalette GetPalette() const override { return "\x0A\x0B\x0C\x0D\x0E\x0F"; }
     void Press();
+    void SetTitle(std::string_view newTitle);
     std::string title;
     std::uint16_t command;
     std::uint8_t flags;
+};
+
+class TLabel : public TStaticText {
+public:
+    TLabel(const TRect& bounds, std::string_view text, TView* link);
+    void Draw() override;
+    void HandleEvent(TEvent& event) override;
+    TPalette GetPalette() const override { return "\x07\x08\x09\x09"; }
+    TView* link;
+
+private:
+    void FocusLink();
+    bool light_ = false;
 };

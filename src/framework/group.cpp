@@ -256,3 +256,25 @@ std::uint16_t TGroup::GetHelpCtx() const {
 bool TGroup::Valid(std::uint16_t command) {
     return std::all_of(slots_.begin(), slots_.end(), [command](const Slot& s) { return s.view->Valid(command); });
 }
+
+std::size_t TGroup::DataSize() const {
+    std::size_t total = 0;
+    for (const Slot& s : slots_) total += s.view->DataSize();
+    return total;
+}
+
+void TGroup::GetData(void* record) const {
+    auto* out = static_cast<std::uint8_t*>(record);
+    for (const Slot& s : slots_) {
+        s.view->GetData(out);
+        out += s.view->DataSize();
+    }
+}
+
+void TGroup::SetData(const void* record) {
+    const auto* in = static_cast<const std::uint8_t*>(record);
+    for (const Slot& s : slots_) {
+        s.view->SetData(in);
+        in += s.view->DataSize();
+    }
+}

@@ -56,6 +56,9 @@ public:
     void SetState(std::uint16_t flag, bool enable) override;
     std::uint16_t GetHelpCtx() const override;
     bool Valid(std::uint16_t command) override;
+    std::size_t DataSize() const override;
+    void GetData(void* record) const override;
+    void SetData(const void* record) override;
 
 protected:
     std::uint16_t endState = 0;

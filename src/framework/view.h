@@ -7,6 +7,7 @@
 // front before it waits for input.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -105,7 +106,13 @@ public:
     void Show() { SetState(sfVisible, true); }
     void Hide() { SetState(sfVisible, false); }
     virtual std::uint16_t GetHelpCtx() const;
-    TView* TopView();  // the innermost modal view that holds this one
+    TView* TopView();
+
+    // Dialog data transfer: a control copies its value to and from a plain record of
+    // DataSize() bytes; groups do it for their subviews in insertion order.
+    virtual std::size_t DataSize() const { return 0; }
+    virtual void GetData(void* record) const { (void)record; }
+    virtual void SetData(const void* record) { (void)record; }  // the innermost modal view that holds this one
 
     // The application's command set.
     static bool CommandEnabled(std::uint16_t command);

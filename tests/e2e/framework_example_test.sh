@@ -1,13 +1,17 @@
 #!/bin/sh
 # The framework's example program in tmux (80 x 25): the menu opens with F10 and with
-# the mouse, a menu item runs, Alt-X quits, and the shell screen comes back.
+# the mouse, a menu item runs, the example dialog works by keys and mouse (input line
+# with its drop-down, radio buttons, list box, memo, file dialog), Alt-X quits, and the
+# shell screen comes back.
 set -eu
 program=$1
 unset TMUX  # a test run from inside tmux still gets its own server
 socket="orva-e2e-fw-$$"
 tm() { tmux -L "$socket" "$@"; }
-cleanup() { tm kill-server 2>/dev/null || true; }
+work=$(mktemp -d)
+cleanup() { tm kill-server 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT INT TERM
+: > "$work/PLANTS.DBF"
 
 screen() { tm capture-pane -p -t e2e; }
 # wait_for TEXT: polls the screen for up to 5 seconds.
@@ -31,7 +35,7 @@ click() {
     tm send-keys -t e2e -H $hex
 }
 
-tm -f /dev/null new-session -d -s e2e -x 80 -y 25 "$program; echo EXIT=\$?; sleep 30"
+tm -f /dev/null new-session -d -s e2e -x 80 -y 25 "cd '$work' && $program; echo EXIT=\$?; sleep 30"
 wait_for "Window 2"
 wait_for "F5 Zoom"
 
@@ -52,6 +56,39 @@ wait_for "Open window"
 row=$(screen | grep -n "Open window" | head -1 | cut -d: -f1)
 click 8 $((row - 1))
 wait_for "Window 3"
+
+# The example dialog (F2): a typed name goes into the drop-down's list.
+tm send-keys -t e2e F2
+wait_for "No file chosen"
+tm send-keys -t e2e -l "Quercus"
+tm send-keys -t e2e Down
+sleep 0.2
+[ "$(screen | grep -c "Quercus")" -ge 2 ] || { echo "the drop-down did not open" >&2; screen >&2; exit 1; }
+tm send-keys -t e2e Escape
+sleep 0.1
+tm send-keys -t e2e M-h
+# A click picks a plant in the list box.
+row=$(screen | grep -n "Ilex opaca" | head -1 | cut -d: -f1)
+col=$(screen | sed -n "${row}p" | sed 's/Ilex opaca.*//' | wc -m)
+click "$col" $((row - 1))
+tm send-keys -t e2e M-o
+tm send-keys -t e2e -l "Line one"
+tm send-keys -t e2e Enter
+tm send-keys -t e2e -l "two"
+# The file dialog lists the directory; the file is picked by typing its name.
+tm send-keys -t e2e M-f
+wait_for "Open file"
+wait_for "PLANTS.DBF"
+tm send-keys -t e2e -l "PLANTS.DBF"
+tm send-keys -t e2e Enter
+wait_for "File: PLANTS.DBF"
+tm send-keys -t e2e M-k
+wait_for "Name: Quercus"
+wait_for "Kind: Herbaceous"
+wait_for "Plant: Ilex opaca"
+wait_for "Notes: 2 lines"
+tm send-keys -t e2e Enter
+sleep 0.1
 
 tm send-keys -t e2e M-x
 wait_for "EXIT=0"

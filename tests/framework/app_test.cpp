@@ -186,8 +186,11 @@ TEST_F(ExampleApp, MessageBoxRunsModallyAndReturnsTheButton) {
     session_.Press(kbF10);
     EXPECT_FALSE(Has("Open window"));
     session_.Press(kbTab);
-    session_.Press(kbEnter);  // Enter presses the default button (OK), not the focused one
+    session_.Press(kbEnter);  // Enter presses the focused button (Tab moved to Cancel)
     EXPECT_FALSE(Has("Information"));
+    EXPECT_EQ(app_->lastMessageResult, cmCancel);
+    session_.Press(kbAltM);
+    session_.Press(kbEnter);
     EXPECT_EQ(app_->lastMessageResult, cmOK);
     session_.Press(kbAltM);
     session_.Press(kbEsc);

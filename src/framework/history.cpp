@@ -1,0 +1,127 @@
+#include "framework/history.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "framework/group.h"
+#include "framework/history_block.h"
+#include "framework/input_line.h"
+#include "framework/keys.h"
+#include "framework/list_viewer.h"
+#include "framework/program.h"
+#include "framework/scroll_bar.h"
+#include "framework/window.h"
+
+namespace {
+
+class THistoryViewer : public TListViewer {
+public:
+    THistoryViewer(const TRect& bounds, TScrollBar* bar, std::vector<std::string> entries)
+        : TListViewer(bounds, bar), entries_(std::move(entries)) {
+        SetRange(static_cast<int>(entries_.size()));
+    }
+    std::string GetText(int item, int maxChars) const override {
+        return entries_[static_cast<std::size_t>(item)].substr(0, static_cast<std::size_t>(std::max(0, maxChars)));
+    }
+    TPalette GetPalette() const override { return "\x06\x06\x07\x06\x06"; }
+    void SelectItem(int) override { EndModal(cmOK); }
+    void HandleEvent(TEvent& event) override {
+        if (event.what == evKeyDown && event.keyCode == kbEnter && range > 0) {
+            EndModal(cmOK);
+            ClearEvent(event);
+            return;
+        }
+        if (event.what == evMouseDown && !MouseInView(event.mouse.where)) return;
+        if (event.what == evMouseDown) {
+            event.mouse.doubleClick = true;  // one click chooses in a drop-down
+        }
+        TListViewer::HandleEvent(event);
+    }
+    const std::vector<std::string>& Entries() const { return entries_; }
+
+private:
+    std::vector<std::string> entries_;
+};
+
+// The drop-down: a framed window whose list fills the interior.
+class THistoryWindow : public TWindow {
+public:
+    THistoryWindow(const TRect& bounds, std::vector<std::string> entries) : TWindow(bounds, "", wnNoNumber) {
+        flags = 0;
+        state &= static_cast<std::uint16_t>(~sfShadow);
+        TScrollBar* bar = StandardScrollBar(*this, true);
+        TRect r = GetExtent();
+        r.Grow(-1, -1);
+        viewer = Insert(std::make_unique<THistoryViewer>(r, bar, std::move(entries)));
+    }
+    TPalette GetPalette() const override { return "\x13\x13\x15\x18\x19\x13\x14"; }
+    void HandleEvent(TEvent& event) override {
+        // A click outside the window closes it.
+        if (event.what == evMouseDown && !MouseInView(event.mouse.where)) {
+            EndModal(cmCancel);
+            ClearEvent(event);
+            return;
+        }
+        if (event.what == evKeyDown && event.keyCode == kbEsc) {
+            EndModal(cmCancel);
+            ClearEvent(event);
+            return;
+        }
+        TWindow::HandleEvent(event);
+    }
+    THistoryViewer* viewer;
+};
+
+}  // namespace
+
+THistory::THistory(const TRect& bounds, TInputLine* l, std::uint8_t id) : TView(bounds), link(l), historyId(id) {
+    options |= ofPostProcess;
+    eventMask |= evBroadcast;
+}
+
+void THistory::Draw() {
+    // Palette: 1 arrow, 2 sides.
+    TDrawBuffer b(size.x);
+    b.MoveChar(0, 0xDE, GetColor(2), size.x);
+    if (size.x > 2) b[size.x - 1] = TCell{0xDD, GetColor(2)};
+    b[size.x > 2 ? 1 : 0] = TCell{0x19, GetColor(1)};
+    WriteLine(0, 0, size.x, size.y, b);
+}
+
+void THistory::Open() {
+    if (!link || !owner) return;
+    if (!(link->state & sfFocused)) link->Select();
+    HistoryBlock().Add(historyId, link->data);
+    std::vector<std::string> entries = HistoryBlock().Entries(historyId);
+    // From the line's left edge to the icon's right edge, inside the owner.
+    constexpr int kMaxShown = 7;
+    const int shown = std::clamp(static_cast<int>(entries.size()), 1, kMaxShown);
+    // Below the line when it fits there, else wherever more of it fits.
+    const TRect limit = owner->GetExtent();
+    const int height = shown + 2;
+    const int below = limit.b.y - (link->origin.y + 1);
+    const int above = link->origin.y - limit.a.y;
+    const int top = (below >= height || below >= above) ? link->origin.y + 1 : std::max(limit.a.y, link->origin.y - height);
+    TRect r(link->origin.x - 1, top, origin.x + size.x + 1, top + height);
+    r.Intersect(limit);
+    THistoryWindow window(r, std::move(entries));
+    const std::uint16_t result = owner->ExecView(window);
+    if (result == cmOK && window.viewer->range > 0) {
+        link->SetText(window.viewer->Entries()[static_cast<std::size_t>(window.viewer->focused)]);
+    }
+    link->Select();
+    link->DrawView();
+}
+
+void THistory::HandleEvent(TEvent& event) {
+    TView::HandleEvent(event);
+    if (event.what == evMouseDown) {
+        Open();
+        ClearEvent(event);
+    } else if (event.what == evKeyDown && event.keyCode == kbDown && link && (link->state & sfFocused)) {
+        Open();
+        ClearEvent(event);
+    } else if (event.what == evBroadcast && event.command == cmReleasedFocus && link && event.info == link) {
+        HistoryBlock().Add(historyId, link->data);
+    }
+}

@@ -1,0 +1,26 @@
+// THistory: the [↓] icon beside an input line that drops down the line's history list
+// (a list of the framework's history block). Down Arrow in the linked line, or a click
+// on the icon, first records the line's text in the list, then opens the list under
+// the line, newest entry first; Enter or a click on an entry copies it into the line
+// (cut to the line's maximum length) and selects it all; Esc closes the list. When the
+// linked line loses the focus its text, if not empty, is recorded.
+#pragma once
+
+#include "framework/view.h"
+
+class TInputLine;
+
+class THistory : public TView {
+public:
+    THistory(const TRect& bounds, TInputLine* link, std::uint8_t historyId);
+
+    void Draw() override;
+    void HandleEvent(TEvent& event) override;
+    TPalette GetPalette() const override { return "\x16\x17"; }
+
+    // Records the line's text, drops the list down and copies the chosen entry.
+    void Open();
+
+    TInputLine* link;
+    std::uint8_t historyId;
+};
