@@ -1,18 +1,58 @@
-// dovuza: the ORVA plant database.
+// dovuza: the ORVA plant database. `dovuza [data file]` opens the data file named by
+// the arguments (case-blind, ".DBF" added), or shows the About box and the Open dialog.
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/fatal_handler.h"
+#include "app/orva_app.h"
+#include "app/program_files.h"
+#include "app/termination.h"
+#include "framework/msgbox.h"
+#include "framework/terminal_driver.h"
+#include "platform/system.h"
 
 int main(int argc, char** argv) {
+    std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::puts("ORVA (Orvantis) plant database");
+            std::puts("ORVA (Orvantis) plant database, version 1.3e");
             return 0;
         }
         if (std::strcmp(argv[i], "--help") == 0) {
-            std::puts("usage: dovuza [data file]");
+            std::puts("usage: dovuza [data file]\n"
+                      "Opens the data file (NAME or NAME.DBF, found case-blind); without one, shows\n"
+                      "the About box and then the Open dialog.");
             return 0;
         }
+        args.emplace_back(argv[i]);
     }
-    std::puts("ORVA is being set up; the full-screen program is not built yet.");
-    return 0;
+
+    app::InstallTerminationHandler();
+    app::InstallFatalHandler();
+    const app::ProgramFiles files = app::LocateProgramFiles(platform::ProgramPath());
+    const auto resources = app::OpenResourceFile(files);
+    if (!resources || !app::HasRequiredResources(*resources)) {
+        app::ReportResourceFailure();
+        return app::kResourceFailureExitCode;
+    }
+
+    auto driver = TTerminalDriver::Create();
+    if (!driver) {
+        std::fputs("dovuza needs a terminal.\n", stderr);
+        return 1;
+    }
+    int exitCode = 0;
+    {
+        app::TOrvaApp application(*driver, *resources, files, std::move(args));
+        if (application.QueueReady()) {
+            application.Run();
+        } else {
+            messageBox("Not enough memory to build event queue.", mfError | mfOKButton);
+            exitCode = 1;
+        }
+    }
+    driver.reset();
+    return exitCode;
 }
