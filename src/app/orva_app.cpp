@@ -3,7 +3,6 @@
 #include "about/about_dialog.h"
 #include "app/command_states.h"
 #include "app/commands.h"
-#include "app/data_file.h"
 #include "app/exec_dialog.h"
 #include "app/help.h"
 #include "app/orva_status_line.h"
@@ -15,6 +14,9 @@
 #include "framework/menu.h"
 #include "framework/msgbox.h"
 #include "platform/paths.h"
+#include "search/text_search.h"
+#include "store/data_file.h"
+#include "store/data_file_table.h"
 
 namespace app {
 namespace {
@@ -84,15 +86,15 @@ void TOrvaApp::StartUp() {
     DataName = parts.name;
     DataExt = parts.ext;
     DataFilePath = parts.dir + parts.name + parts.ext;
-    if (const auto found = platform::ResolveExisting(DataFilePath); found && FileExists(*found)) {
+    if (const auto found = platform::ResolveExisting(DataFilePath); found && store::FileExists(*found)) {
         DataFilePath = *found;
-        OpenDataFile(resources_, DataFilePath);
+        store::OpenDataFile(resources_, DataFilePath);
     }
 }
 
 void TOrvaApp::ShutDown() {
     if (DataFileOpen) {
-        CloseDataFile();
+        store::CloseDataFile();
         HistoryBlock().Clear();
     }
     HintList.reset();
@@ -126,9 +128,16 @@ void TOrvaApp::OutOfMemory() {
 
 bool TOrvaApp::RunCommand(std::uint16_t cmd) {
     switch (cmd) {
-        case cmNew: NewDataFile(resources_); return true;
-        case cmOpen: OpenDataFileCommand(resources_); return true;
-        case cmCloseFile: CloseDataFile(); return true;
+        case cmNew: store::NewDataFile(resources_); return true;
+        case cmOpen: store::OpenDataFileCommand(resources_); return true;
+        case cmCloseFile: store::CloseDataFile(); return true;
+        case cmSearchPlantName: search::SearchPlantName(); return true;
+        case cmSearchCommonName: search::SearchCommonName(); return true;
+        case cmSearchFamily: search::SearchFamily(); return true;
+        case cmSearchNotes: search::SearchNotes(); return true;
+        case cmShowAllNames: search::ShowAllNames(); return true;
+        case cmCutName: search::CutName(); return true;
+        case cmClearList: search::ClearList(); return true;
         case cmChangeDir: ExecDialog(std::make_unique<TChDirDialog>(0, 0)); return true;
         case cmAbout: About(); return true;
         case cmDemo: Demo(); return true;
@@ -140,9 +149,7 @@ bool TOrvaApp::RunCommand(std::uint16_t cmd) {
         // maintenance and the information dialog are served by their own modules as
         // they are added; until then they do nothing.
         case cmAddRecord: case cmModifyRecord: case cmDeleteRecord:
-        case cmSearchPlantName: case cmSearchCommonName: case cmSearchFamily:
-        case cmSearchCharacteristics: case cmSearchNotes:
-        case cmClearList: case cmCutName: case cmShowAllNames: case cmLoadList: case cmSaveList:
+        case cmSearchCharacteristics: case cmLoadList: case cmSaveList:
         case cmPrint: case cmExport: case cmImport: case cmInformation:
         case cmRebuildIndex: case cmUndelete: case cmPack: case cmUpdateFieldLists:
             return true;

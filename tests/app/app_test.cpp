@@ -18,7 +18,7 @@ namespace {
 
 using namespace app;
 
-constexpr const char* kOpenTitle = "Open a File";
+constexpr const char* kOpenTitle = "Open file";
 
 TEST_F(AppFixture, StartWithoutArgumentShowsAboutThenOpen) {
     Start();

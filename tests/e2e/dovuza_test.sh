@@ -47,9 +47,9 @@ wait_for "About ORVA"
 wait_for "Version 1.3e"
 wait_for "Accept the settings in this dialog box"
 keys Enter
-wait_for "Open a File"
+wait_for "Open file"
 keys Escape
-wait_gone "Open a File"
+wait_gone "Open file"
 wait_for "F1 Help  F5 Zoom  F6 Next  F10 Menu  Alt-D Demo  Alt-X Exit"
 keys M-f
 wait_for "Change dir..."

@@ -1,0 +1,38 @@
+// The scans behind the text searches and Show All Names, over the open data file in the
+// selected work area, without any screen. Each scan hands every name it finds (the plant
+// name field at full width, as stored) to addName, shows its running count through
+// showCount when there is one, and asks lowMemory before each name: true stops the scan
+// with LowMemory, the names given so far stay given.
+//   AddNamesWithPrefix: the records whose upper-cased name begins with the upper-cased key
+//     (not trimmed: trailing blanks must match blanks), found through the index and
+//     walked in key order until the first name without the prefix.
+//   AddNamesContaining: LOCATE/CONTINUE over field n containing the key in any case, in
+//     physical order. Deleted matches are counted but their names are not given.
+//   AddAllNames: every visible record's name, in byte order; no count. The names are read
+//     in one sequential pass in physical order (the table does not move) and sorted
+//     before they are given: the Plant List ends up as from a walk in index order, at a
+//     fraction of the cost of reading the records in key order.
+// A table-layer error ends a scan with TableError (with error halting on the program
+// has already ended).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace search {
+
+struct ScanHooks {
+    std::function<bool()> lowMemory;
+    std::function<void(const std::string& name)> addName;
+    std::function<void(std::int64_t count)> showCount;
+};
+
+enum class ScanEnd { Complete, LowMemory, TableError };
+
+ScanEnd AddNamesWithPrefix(std::string_view key, const ScanHooks& hooks);
+ScanEnd AddNamesContaining(int field, std::string_view key, const ScanHooks& hooks);
+ScanEnd AddAllNames(const ScanHooks& hooks);
+
+}  // namespace search

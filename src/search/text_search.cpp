@@ -1,0 +1,96 @@
+#include "search/text_search.h"
+
+#include <string>
+
+#include "app/commands.h"
+#include "app/program_state.h"
+#include "framework/input_box.h"
+#include "framework/memory.h"
+#include "framework/msgbox.h"
+#include "search/name_scan.h"
+#include "store/record_schema.h"
+#include "views/notice_windows.h"
+#include "views/plant_list_window.h"
+
+namespace search {
+namespace {
+
+constexpr std::size_t kMaxKeyLength = 50;
+
+bool ListIsEmpty() { return !app::NameList || app::NameList->Count() == 0; }
+
+void SendToList(std::uint16_t command, const std::string* name = nullptr) {
+    if (app::PlantListWindow) {
+        message(app::PlantListWindow, evBroadcast, command, const_cast<std::string*>(name));
+    }
+}
+
+ScanHooks ListHooks(views::ProgressNotice* progress) {
+    ScanHooks hooks;
+    hooks.lowMemory = [] { return LowMemory(); };
+    hooks.addName = [](const std::string& name) { SendToList(app::cmListAddName, &name); };
+    if (progress) hooks.showCount = [progress](std::int64_t count) { progress->Show(count); };
+    return hooks;
+}
+
+void WarnIfStopped(ScanEnd end) {
+    if (end == ScanEnd::LowMemory) {
+        messageBox("Search operation stopped due to low memory.  Use caution!", mfWarning | mfOKButton);
+    }
+}
+
+// The key typed into the input box "Search <what>", or empty for Cancel.
+std::string AskKey(const std::string& title) {
+    std::string key;
+    if (inputBox(title, "Enter a search key:", key, kMaxKeyLength) != cmOK) return {};
+    return key;
+}
+
+void SearchField(const std::string& what, int field) {
+    const std::string key = AskKey("Search " + what);
+    if (key.empty()) return;
+    ScanEnd end;
+    {
+        views::ProgressNotice progress("Scanning " + what, "Records found:");
+        end = AddNamesContaining(field, key, ListHooks(&progress));
+    }
+    WarnIfStopped(end);
+}
+
+}  // namespace
+
+void SearchPlantName() {
+    const std::string key = AskKey("Search By Plant Name");
+    if (key.empty()) return;
+    ScanEnd end;
+    {
+        views::ProgressNotice progress("Scanning Plant Names", "Records found:");
+        end = AddNamesWithPrefix(key, ListHooks(&progress));
+    }
+    WarnIfStopped(end);
+}
+
+void SearchCommonName() { SearchField("Common Name", store::kCommonNameField); }
+void SearchFamily() { SearchField("Family", store::kFamilyField); }
+void SearchNotes() { SearchField("Notes", store::kNotesField); }
+
+void ShowAllNames() {
+    if (!ListIsEmpty()) SendToList(app::cmListClear);
+    ScanEnd end;
+    {
+        views::MessageNotice notice("Please wait... Loading complete list.");
+        end = AddAllNames(ListHooks(nullptr));
+    }
+    WarnIfStopped(end);
+}
+
+void CutName() {
+    const auto* window = dynamic_cast<views::TPlantListWindow*>(app::PlantListWindow);
+    if (!ListIsEmpty() && window && !window->ListBox->FocusedName().empty()) SendToList(app::cmListCutFocused);
+}
+
+void ClearList() {
+    if (!ListIsEmpty()) SendToList(app::cmListClear);
+}
+
+}  // namespace search

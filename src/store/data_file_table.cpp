@@ -1,0 +1,71 @@
+#include "store/data_file_table.h"
+
+#include "platform/paths.h"
+#include "store/index/index_commands.h"
+#include "store/table/table.h"
+
+namespace store {
+namespace {
+
+std::string BesideTable(std::string_view tablePath, std::string_view ext) {
+    const platform::PathParts parts = platform::SplitPath(tablePath);
+    return platform::DerivedName(parts.dir + parts.name, ext);
+}
+
+dbf::TableCode OpenIndex(const std::string& indexPath) {
+    return index::SET_INDEX_TO(index::PlantKeyMaker(), indexPath + " NOCACHE", 1);
+}
+
+}  // namespace
+
+ErrorHaltOff::ErrorHaltOff() : wasOn_(dbf::ErrorHaltOn()) { dbf::SetErrorHalt(false); }
+ErrorHaltOff::~ErrorHaltOff() { dbf::SetErrorHalt(wasOn_); }
+
+bool FileExists(std::string_view name) {
+    return !platform::HasWildcards(name) && platform::EntryExists(name, platform::EntryKind::Any);
+}
+
+bool RegularFileExists(std::string_view name) {
+    return !platform::HasWildcards(name) && platform::EntryExists(name, platform::EntryKind::RegularFile);
+}
+
+dbf::TableCode CreateDataTable(std::string_view path, DataKind kind) {
+    ErrorHaltOff halt;
+    return dbf::CreateDbf(path, FieldDefinitions(kind));
+}
+
+std::string IndexPathFor(std::string_view tablePath) { return BesideTable(tablePath, ".IND"); }
+std::string HistoryPathFor(std::string_view tablePath) { return BesideTable(tablePath, ".HST"); }
+
+OpenedTable OpenTableAndIndex(std::string_view tablePath, std::span<std::uint8_t> buffer,
+                              const RebuildNotice& rebuildNotice) {
+    ErrorHaltOff halt;
+    OpenedTable result;
+    const auto fail = [&result](dbf::TableCode code) {
+        // Closing must not replace the code or the message of the failure.
+        const std::string message = dbf::TakeErrorMessage();
+        dbf::CloseDatabases();
+        dbf::ReportError(code, message);
+        result.code = code;
+        return result;
+    };
+
+    if (dbf::TableCode rc = dbf::USE(tablePath, buffer.data(), buffer.size())) return fail(rc);
+
+    const std::string indexPath = IndexPathFor(dbf::DbfName());
+    if (OpenIndex(indexPath) != 0) {
+        dbf::TakeErrorMessage();  // a rebuild follows; only its failure is reported
+        if (rebuildNotice) rebuildNotice(true);
+        dbf::TableCode rc = index::Index_On(index::PlantKeyMaker(), indexPath);
+        if (rc == 0) rc = OpenIndex(indexPath);
+        if (rebuildNotice) rebuildNotice(false);
+        if (rc != 0) return fail(rc);
+        result.indexRebuilt = true;
+    }
+
+    dbf::SetDeleted(true);
+    result.kind = dbf::Field(1) == "HPLANTNAME" ? DataKind::Herbaceous : DataKind::Landscape;
+    return result;
+}
+
+}  // namespace store

@@ -1,0 +1,60 @@
+// The data core of a data file's life, without any screen: existence tests, creating the
+// table of a data kind, and opening a table together with its name index.
+//
+// OpenTableAndIndex opens the table in the selected work area with the caller's record
+// buffer, then NAME.IND beside it (" NOCACHE", order 1, the plant key maker). A missing,
+// damaged or foreign index is rebuilt over all records and opened again; rebuildNotice
+// runs around the rebuild (it gets true before, false after) so the caller can show a
+// notice. On success deleted records are filtered and the data kind comes from the name
+// of field 1. On failure every table is closed and the code is returned; the table
+// layer's message is left for the caller's report. Error halting is off meanwhile and
+// restored afterwards.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "store/record_schema.h"
+#include "store/table/layer_state.h"
+
+namespace store {
+
+// True when the name has no wildcard and an entry of any kind (directories too) exists.
+bool FileExists(std::string_view name);
+// True when a regular file exists there (what a history file must be).
+bool RegularFileExists(std::string_view name);
+
+// Creates an empty table with the fields of kind at path; the table layer's code.
+dbf::TableCode CreateDataTable(std::string_view path, DataKind kind);
+
+// The index beside a table: NAME.IND, taking the spelling of an existing match.
+std::string IndexPathFor(std::string_view tablePath);
+// The history file beside a table: NAME.HST, likewise.
+std::string HistoryPathFor(std::string_view tablePath);
+
+struct OpenedTable {
+    dbf::TableCode code = 0;  // 0 when the table and its index are open
+    DataKind kind = DataKind::Landscape;
+    bool indexRebuilt = false;
+};
+
+using RebuildNotice = std::function<void(bool starting)>;
+OpenedTable OpenTableAndIndex(std::string_view tablePath, std::span<std::uint8_t> buffer,
+                              const RebuildNotice& rebuildNotice);
+
+// Keeps error halting off for its lifetime and restores the earlier setting.
+class ErrorHaltOff {
+public:
+    ErrorHaltOff();
+    ~ErrorHaltOff();
+    ErrorHaltOff(const ErrorHaltOff&) = delete;
+    ErrorHaltOff& operator=(const ErrorHaltOff&) = delete;
+
+private:
+    bool wasOn_;
+};
+
+}  // namespace store

@@ -1,0 +1,45 @@
+#include "views/record_display_window.h"
+
+#include "app/commands.h"
+#include "framework/scroll_bar.h"
+#include "platform/codepage.h"
+#include "store/index/index_commands.h"
+#include "store/table/table.h"
+
+namespace views {
+namespace {
+
+TTerminal* MakeTerminal(TWindow& window) {
+    TScrollBar* h = StandardScrollBar(window, false);
+    TScrollBar* v = StandardScrollBar(window, true);
+    return window.Insert(std::make_unique<TTerminal>(window.Interior(), h, v, kRecordLogSize));
+}
+
+}  // namespace
+
+TRecordDisplayWindow::TRecordDisplayWindow(std::string_view fileName, store::DataKind kind,
+                                           const TStringList& kindList)
+    : TWindow(TRect(42, 0, 77, 23), "Record Display:" + std::string(fileName), wnNoNumber),
+      Terminal(MakeTerminal(*this)),
+      labels_(MakeDisplayLabels(kindList, kind)),
+      device_(*Terminal),
+      output_(&device_) {
+    flags = wfMove | wfGrow | wfZoom;
+}
+
+void TRecordDisplayWindow::ShowRecord(const std::string& name) {
+    if (store::index::FIND(platform::UpCaseText(name)) != 0 || !store::index::Found()) return;
+    WriteRecordBlock(
+        [this](std::string_view text) { return static_cast<bool>(output_.write(text.data(), text.size())); },
+        DisplayBorders(), labels_, [](int n) { return dbf::FieldText(n); });
+}
+
+void TRecordDisplayWindow::HandleEvent(TEvent& event) {
+    TWindow::HandleEvent(event);
+    if (event.what == evBroadcast && event.command == app::cmShowRecord) {
+        if (event.info) ShowRecord(*static_cast<const std::string*>(event.info));
+        ClearEvent(event);
+    }
+}
+
+}  // namespace views

@@ -1,0 +1,86 @@
+#!/bin/sh
+# The program on a working copy of the landscape sample in tmux (80 x 25): started with
+# the file argument, Show All Names, Down and Enter show the second plant's boxed record,
+# Clear List, Search Plant name "acer" lists only the maples, F4 closes the file (and
+# writes its lists), Alt-X quits.
+# Usage: data_file_test.sh PROGRAM SAMPLE_DIR PLANT_FACTS
+set -eu
+program=$1
+sample=$2
+facts=$3
+unset TMUX  # a test run from inside tmux still gets its own server
+socket="orva-e2e-data-$$"
+work=$(mktemp -d)
+tm() { tmux -L "$socket" "$@"; }
+cleanup() { tm kill-server 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT INT TERM
+
+screen() { tm capture-pane -p -t e2e; }
+fail() {
+    echo "$1" >&2
+    screen >&2
+    exit 1
+}
+# wait_for TEXT: polls the screen for up to 10 seconds.
+wait_for() {
+    i=0
+    while ! screen | grep -aqF -- "$1"; do
+        i=$((i + 1))
+        [ "$i" -le 200 ] || fail "timed out waiting for: $1"
+        sleep 0.05
+    done
+}
+# The names in the Plant List: rows 3..17 between the window's left border and the
+# scroll bar (the screen is UTF-8, so cut by the border characters, not by columns).
+listed() {
+    screen | sed -n '4,18p' | sed -E 's/^[^║]*║ //; s/ *(▲|▼|■|▒)║.*//' | grep -av '^$' || true
+}
+
+names=$(grep '^PLANTNAME: ' "$facts" | sed 's/^PLANTNAME: //')
+total=$(printf '%s\n' "$names" | wc -l)
+second=$(printf '%s\n' "$names" | LC_ALL=C sort | sed -n 2p)
+maples=$(printf '%s\n' "$names" | grep -aci '^acer')
+
+cp "$sample/PLANTS.DBF" "$work/"
+tm -f /dev/null new-session -d -s e2e -x 80 -y 25 "cd '$work' && '$program' plants; echo EXIT=\$?; sleep 30"
+wait_for "Landscape Plant List"
+wait_for "Record Display:PLANTS"
+wait_for "Plant Name List Count: 0"
+wait_for "Plant Record File Count: $total"
+
+tm send-keys -t e2e M-e
+wait_for "Show All Names"
+tm send-keys -t e2e s
+wait_for "Plant Name List Count: $total"
+
+tm send-keys -t e2e Down Enter
+wait_for "│ $second"
+screen | grep -aqF "╒══" || fail "the record block has no top border"
+
+tm send-keys -t e2e M-e
+wait_for "Clear List"
+tm send-keys -t e2e l
+wait_for "Plant Name List Count: 0"
+
+tm send-keys -t e2e M-s
+wait_for "Plant name..."
+tm send-keys -t e2e p
+wait_for "Search By Plant Name"
+tm send-keys -t e2e -l acer
+tm send-keys -t e2e Enter
+wait_for "Plant Name List Count: $maples"
+[ "$(listed | grep -avc '^Acer ')" -eq 0 ] || fail "a name that is no maple is listed"
+[ "$(listed | wc -l)" -eq "$(( maples < 15 ? maples : 15 ))" ] || fail "the maples are not all listed"
+
+tm send-keys -t e2e F4
+i=0
+while screen | grep -aqF "Plant List"; do
+    i=$((i + 1))
+    [ "$i" -le 200 ] || fail "F4 did not close the file"
+    sleep 0.05
+done
+[ -f "$work/PLANTS.HST" ] || fail "closing wrote no PLANTS.HST"
+[ -f "$work/PLANTS.IND" ] || fail "opening built no PLANTS.IND"
+
+tm send-keys -t e2e M-x
+wait_for "EXIT=0"

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "search/name_scan.h"
+#include "store/plant_fixture.h"
+#include "support/temp_dir.h"
+
+namespace search {
+namespace {
+
+using store::testing::PlantRow;
+using store::testing::TrimmedRight;
+
+class NameScan : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dbf::ResetTableLayer();
+        store::testing::WritePlantTable(dir / "PLANTS.DBF", {
+            {"Borra", "Fired oak", "Fagaceae", "Keeps its leaves in winter."},
+            {"Bola tiru", "Red maple", "Aceraceae", "Bright in autumn."},
+            {"Bolax", "Tall red bush", "ROSACEAE", "Cushions of glaucous leaves."},
+            {"Abies alba", "Silver fir", "Pinaceae", "A glaucous needle tree.", true},
+            {"Zelkova", "Elm cousin", "Ulmaceae", ""},
+        });
+        ASSERT_EQ(store::OpenTableAndIndex(dir / "PLANTS.DBF", buffer, {}).code, 0);
+        dbf::SetErrorHalt(false);
+    }
+    void TearDown() override { dbf::ResetTableLayer(); }
+
+    ScanHooks Collect() {
+        return {[this] { return names.size() >= lowMemoryAfter; },
+                [this](const std::string& name) { names.push_back(TrimmedRight(name)); },
+                [this](std::int64_t count) { counts.push_back(count); }};
+    }
+
+    testing_support::TempDir dir;
+    store::testing::RecordBuffer buffer{};
+    std::vector<std::string> names;
+    std::vector<std::int64_t> counts;
+    std::size_t lowMemoryAfter = 1000;
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(NameScan, PrefixSearchWalksTheIndexFromTheFirstMatch) {
+    struct Case {
+        const char* key;
+        Names found;
+    };
+    for (const Case& c : std::vector<Case>{{"bola", {"Bola tiru", "Bolax"}},
+                                           {"BORRA", {"Borra"}},
+                                           {"bola ", {"Bola tiru"}},  // the blank must match
+                                           {"tiru", {}},
+                                           {"abies", {}},  // deleted
+                                           {"b", {"Bola tiru", "Bolax", "Borra"}}}) {
+        names.clear();
+        counts.clear();
+        EXPECT_EQ(AddNamesWithPrefix(c.key, Collect()), ScanEnd::Complete) << c.key;
+        EXPECT_EQ(names, c.found) << c.key;
+        EXPECT_EQ(counts.size(), c.found.size()) << c.key;
+    }
+}
+
+TEST_F(NameScan, FieldSearchFindsTheKeyAnywhereInAnyCase) {
+    EXPECT_EQ(AddNamesContaining(store::kCommonNameField, "red", Collect()), ScanEnd::Complete);
+    EXPECT_EQ(names, (Names{"Borra", "Bola tiru", "Bolax"}));  // physical order
+    names.clear();
+    EXPECT_EQ(AddNamesContaining(store::kFamilyField, "aceae", Collect()), ScanEnd::Complete);
+    EXPECT_EQ(names, (Names{"Borra", "Bola tiru", "Bolax", "Zelkova"}));
+    names.clear();
+    counts.clear();
+    EXPECT_EQ(AddNamesContaining(store::kNotesField, "GLAUCOUS", Collect()), ScanEnd::Complete);
+    EXPECT_EQ(names, (Names{"Bolax"}));
+    EXPECT_EQ(counts, (std::vector<std::int64_t>{1, 2})) << "the deleted match is counted";
+    names.clear();
+    EXPECT_EQ(AddNamesContaining(store::kNotesField, "no such words", Collect()), ScanEnd::Complete);
+    EXPECT_TRUE(names.empty());
+}
+
+TEST_F(NameScan, AllNamesComeInIndexOrderWithoutDeletedRecords) {
+    EXPECT_EQ(AddAllNames(Collect()), ScanEnd::Complete);
+    EXPECT_EQ(names, (Names{"Bola tiru", "Bolax", "Borra", "Zelkova"}));
+    EXPECT_TRUE(counts.empty());
+}
+
+TEST_F(NameScan, LowMemoryStopsEveryScanAndKeepsWhatItGave) {
+    lowMemoryAfter = 2;
+    EXPECT_EQ(AddAllNames(Collect()), ScanEnd::LowMemory);
+    EXPECT_EQ(names, (Names{"Bola tiru", "Bolax"}));
+    names.clear();
+    EXPECT_EQ(AddNamesWithPrefix("b", Collect()), ScanEnd::LowMemory);
+    EXPECT_EQ(names.size(), 2u);
+    names.clear();
+    EXPECT_EQ(AddNamesContaining(store::kFamilyField, "aceae", Collect()), ScanEnd::LowMemory);
+    EXPECT_EQ(names.size(), 2u);
+}
+
+TEST(NameScanDeleted, AFileOfDeletedRecordsListsNothing) {
+    dbf::ResetTableLayer();
+    testing_support::TempDir dir;
+    store::testing::WritePlantTable(dir / "GONE.DBF", {{"Acer", "", "", "", true}, {"Ilex", "", "", "", true}});
+    store::testing::RecordBuffer buffer{};
+    ASSERT_EQ(store::OpenTableAndIndex(dir / "GONE.DBF", buffer, {}).code, 0);
+    std::vector<std::string> names;
+    EXPECT_EQ(AddAllNames({{}, [&](const std::string& n) { names.push_back(n); }, {}}), ScanEnd::Complete);
+    EXPECT_TRUE(names.empty());
+    dbf::ResetTableLayer();
+}
+
+}  // namespace
+}  // namespace search

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "plant_fixture.h"
+#include "store/data_file_table.h"
+#include "store/index/index_commands.h"
+#include "support/temp_dir.h"
+
+namespace store::testing {
+namespace {
+
+using testing_support::TempDir;
+
+class DataFileTable : public ::testing::Test {
+protected:
+    void SetUp() override { dbf::ResetTableLayer(); }
+    void TearDown() override { dbf::ResetTableLayer(); }
+
+    OpenedTable Open(const std::string& path) {
+        return OpenTableAndIndex(path, buffer, [this](bool starting) { notices.push_back(starting); });
+    }
+    std::vector<std::string> WalkNames() {
+        std::vector<std::string> names;
+        EXPECT_EQ(dbf::GoTop(), 0);
+        while (!dbf::dEOF()) {
+            names.push_back(TrimmedRight(dbf::FieldText(kNameField)));
+            EXPECT_EQ(dbf::SKIP(1), 0);
+        }
+        return names;
+    }
+
+    TempDir dir;
+    RecordBuffer buffer{};
+    std::vector<bool> notices;
+};
+
+TEST_F(DataFileTable, MissingIndexIsBuiltUnderTheNoticeAndDeletedRecordsAreHidden) {
+    WritePlantTable(dir / "PLANTS.DBF", {{"Quercus alba"}, {"Acer rubrum"}, {"Betula nigra", "", "", "", true}});
+    const OpenedTable opened = Open(dir / "PLANTS.DBF");
+    ASSERT_EQ(opened.code, 0) << dbf::ErrorMessage();
+    EXPECT_TRUE(opened.indexRebuilt);
+    EXPECT_EQ(notices, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(std::filesystem::exists(dir / "PLANTS.IND"));
+    EXPECT_EQ(opened.kind, DataKind::Landscape);
+    EXPECT_EQ(WalkNames(), (std::vector<std::string>{"Acer rubrum", "Quercus alba"}));
+    EXPECT_TRUE(dbf::ErrorHaltOn()) << "error halting is restored";
+
+    dbf::CloseDatabases();
+    notices.clear();
+    ASSERT_EQ(Open(dir / "PLANTS.DBF").code, 0);
+    EXPECT_TRUE(notices.empty()) << "a valid index is used as it is";
+}
+
+TEST_F(DataFileTable, DamagedOrForeignIndexIsRebuiltSilently) {
+    WritePlantTable(dir / "PLANTS.DBF", {{"Ilex opaca"}, {"Cornus florida"}});
+    for (const std::string& index : {std::string("garbage that is no index"), std::string()}) {
+        dir.WriteFile("PLANTS.IND", index);
+        notices.clear();
+        const OpenedTable opened = Open(dir / "PLANTS.DBF");
+        ASSERT_EQ(opened.code, 0) << dbf::ErrorMessage();
+        EXPECT_TRUE(opened.indexRebuilt);
+        EXPECT_EQ(WalkNames(), (std::vector<std::string>{"Cornus florida", "Ilex opaca"}));
+        ASSERT_EQ(index::FIND("ILEX"), 0);
+        EXPECT_TRUE(index::Found());
+        dbf::CloseDatabases();
+    }
+}
+
+TEST_F(DataFileTable, TheFirstFieldDecidesTheKind) {
+    WritePlantTable(dir / "PLANTS.DBF", {{"Hosta"}}, DataKind::Herbaceous);
+    EXPECT_EQ(Open(dir / "PLANTS.DBF").kind, DataKind::Herbaceous);
+}
+
+TEST_F(DataFileTable, TablesThatCannotBeOpenedLeaveNothingOpenAndTheLayerUsable) {
+    dir.WriteFile("TEXT.DBF", "This is a letter, not a table.");
+    {
+        ErrorHaltOff halt;
+        ASSERT_EQ(dbf::CreateDbf(dir / "OTHER.DBF", {{"NAME", 'C', 20, 0}}), 0);
+    }
+    std::filesystem::create_directory(dir / "FOLDER.DBF");
+    WritePlantTable(dir / "GOOD.DBF", {{"Acer"}});
+    struct Case {
+        std::string file;
+        dbf::TableCode code;
+    };
+    for (const Case& c : std::vector<Case>{{"TEXT.DBF", 210}, {"OTHER.DBF", 216}, {"FOLDER.DBF", 5},
+                                            {"MISSING.DBF", 2}}) {
+        const OpenedTable opened = Open(dir / c.file);
+        EXPECT_EQ(opened.code, c.code) << c.file;
+        EXPECT_EQ(dbf::ErrorCode(), c.code) << c.file << ": the code stays for the report";
+        EXPECT_FALSE(dbf::ErrorMessage().empty()) << c.file;
+        EXPECT_EQ(dbf::DbfName(), "") << c.file;
+        EXPECT_TRUE(dbf::ErrorHaltOn()) << c.file;
+    }
+    EXPECT_EQ(Open(dir / "GOOD.DBF").code, 0);
+}
+
+TEST_F(DataFileTable, AnIndexThatCannotBeRebuiltClosesTheTable) {
+    WritePlantTable(dir / "PLANTS.DBF", {{"Acer"}});
+    std::filesystem::create_directory(dir / "PLANTS.IND");
+    const OpenedTable opened = Open(dir / "PLANTS.DBF");
+    EXPECT_NE(opened.code, 0);
+    EXPECT_EQ(notices, (std::vector<bool>{true, false}));
+    EXPECT_EQ(dbf::DbfName(), "");
+}
+
+TEST_F(DataFileTable, ExistenceTestsAndDerivedNames) {
+    dir.WriteFile("plants.dbf", "x");
+    dir.WriteFile("plants.hst", "x");
+    std::filesystem::create_directory(dir / "FOLDER.DBF");
+    EXPECT_TRUE(FileExists(dir / "PLANTS.DBF"));  // case-blind
+    EXPECT_TRUE(FileExists(dir / "FOLDER.DBF"));  // a directory counts
+    EXPECT_FALSE(RegularFileExists(dir / "FOLDER.DBF"));
+    EXPECT_FALSE(FileExists(dir / "*.DBF"));
+    EXPECT_FALSE(FileExists(dir / "NONE.DBF"));
+    EXPECT_EQ(HistoryPathFor(dir / "plants.dbf"), dir / "plants.hst");
+    EXPECT_EQ(IndexPathFor(dir / "plants.dbf"), dir / "plants.IND");
+}
+
+TEST_F(DataFileTable, CreatedTablesHaveTheKindsFields) {
+    ASSERT_EQ(CreateDataTable(dir / "NEW.DBF", DataKind::Herbaceous), 0);
+    EXPECT_NE(CreateDataTable(dir / "NOWHERE/NEW.DBF", DataKind::Landscape), 0);
+    const OpenedTable opened = Open(dir / "NEW.DBF");
+    ASSERT_EQ(opened.code, 0);
+    EXPECT_EQ(dbf::FieldCount(), kPlantFieldCount);
+    EXPECT_EQ(dbf::Field(1), "HPLANTNAME");
+    EXPECT_EQ(dbf::RecCount(), 0);
+}
+
+}  // namespace
+}  // namespace store::testing

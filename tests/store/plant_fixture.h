@@ -1,0 +1,55 @@
+// Small plant tables for tests: a data file of either kind written through the table
+// layer with a few fields filled, some records marked deleted. Leaves all tables closed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "store/data_file_table.h"
+#include "store/record_schema.h"
+#include "store/table/index_hooks.h"
+#include "store/table/table.h"
+
+namespace store::testing {
+
+struct PlantRow {
+    std::string name;
+    std::string common{};
+    std::string family{};
+    std::string notes{};
+    bool deleted = false;
+};
+
+// The program's one record buffer, as the data file operations take it.
+using RecordBuffer = std::array<std::uint8_t, kPlantBufferSize>;
+
+inline void WritePlantTable(const std::string& path, const std::vector<PlantRow>& rows,
+                            DataKind kind = DataKind::Landscape) {
+    ASSERT_EQ(CreateDataTable(path, kind), 0) << dbf::ErrorMessage();
+    RecordBuffer buffer{};
+    ErrorHaltOff halt;
+    ASSERT_EQ(dbf::USE(path, buffer.data(), buffer.size()), 0) << dbf::ErrorMessage();
+    for (const PlantRow& row : rows) {
+        ASSERT_EQ(dbf::ClearRecord(), 0);
+        dbf::RecordView record = dbf::CurrentRecord();
+        record.SetFieldText(kNameField, row.name);
+        record.SetFieldText(kCommonNameField, row.common);
+        record.SetFieldText(kFamilyField, row.family);
+        record.SetFieldText(kNotesField, row.notes);
+        ASSERT_EQ(dbf::Append(), 0) << dbf::ErrorMessage();
+        if (row.deleted) {
+            ASSERT_EQ(dbf::DeleteRec(), 0) << dbf::ErrorMessage();
+        }
+    }
+    ASSERT_EQ(dbf::CloseDatabases(), 0);
+}
+
+inline std::string TrimmedRight(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+}  // namespace store::testing

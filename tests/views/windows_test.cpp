@@ -1,0 +1,174 @@
+// The Plant List and Record Display windows and the list commands, headless, on a small
+// data file opened as the program opens it.
+#include <gtest/gtest.h>
+
+#include "framework/keys.h"
+#include "framework/memory.h"
+#include "store/data_file_app.h"
+#include "store/plant_fixture.h"
+#include "views/plant_list_window.h"
+#include "views/record_display_window.h"
+
+namespace views {
+namespace {
+
+using store::testing::PlantRow;
+
+// Screen rows: the desktop starts on row 1; the Plant List window at (1,1) puts its first
+// name on row 3 and its information pane on rows 18 to 21.
+constexpr int kFirstNameRow = 3;
+constexpr int kPaneRow = 18;
+
+class Windows : public store::testing::DataFileApp {
+protected:
+    void OpenPlants(const std::vector<PlantRow>& rows) {
+        store::testing::WritePlantTable(dir / "PLANTS.DBF", rows);
+        Start();
+        Open(dir / "PLANTS.DBF");
+        ASSERT_TRUE(app::DataFileOpen);
+    }
+    void Add(const std::string& name) {
+        held_.push_back(std::make_unique<std::string>(name));
+        Send(&app::PlantListWindow, app::cmListAddName, held_.back().get());
+    }
+    std::vector<std::string> Listed() const {
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < app::NameList->Count(); ++i) names.push_back(app::NameList->At(i));
+        return names;
+    }
+    TPlantListWindow& List() const { return *dynamic_cast<TPlantListWindow*>(app::PlantListWindow); }
+    TRecordDisplayWindow& Display() const { return *dynamic_cast<TRecordDisplayWindow*>(app::RecordDisplayWindow); }
+    std::string Log() const { return Display().Terminal->Buffer(); }
+    std::string Row(int y) const { return session.Row(y); }
+
+private:
+    std::vector<std::unique_ptr<std::string>> held_;
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(Windows, TheListKeepsNamesSortedOnceAndTrimmedAndShowsItsCounts) {
+    OpenPlants({{"Acer rubrum"}, {"Ilex opaca"}});
+    EXPECT_NE(Row(kFirstNameRow - 1).find("Landscape Plant List"), std::string::npos);
+    for (const char* name : {"Acer rubrum", "Acer rubrum", "ACER RUBRUM", "  Ilex opaca \t", "   "}) Add(name);
+    EXPECT_EQ(Listed(), (Names{"ACER RUBRUM", "Acer rubrum", "Ilex opaca"}));
+    EXPECT_NE(Row(kFirstNameRow).find("ACER RUBRUM"), std::string::npos);
+    EXPECT_NE(Row(kFirstNameRow + 1).find("Acer rubrum"), std::string::npos);
+    EXPECT_EQ(Row(kPaneRow).substr(2, 38), std::string(" Plant Name List Count: 3").append(13, ' '));
+    EXPECT_NE(Row(kPaneRow + 1).find(" Plant Record File Count: 2"), std::string::npos);
+    EXPECT_NE(Row(kPaneRow + 2).find(" File: PLANTS.DBF"), std::string::npos);
+    EXPECT_NE(Row(kPaneRow + 3).find(" Path: /"), std::string::npos);
+
+    Command(app::cmClearList);
+    EXPECT_TRUE(Listed().empty());
+    EXPECT_NE(Row(kPaneRow).find(" Plant Name List Count: 0"), std::string::npos);
+    EXPECT_NE(Row(kPaneRow + 1).find(" Plant Record File Count: 2"), std::string::npos);
+    Command(app::cmClearList);  // on an empty list: nothing happens
+    Command(app::cmCutName);
+    EXPECT_TRUE(Listed().empty());
+}
+
+TEST_F(Windows, SixteenNamesMakeTheListScroll) {
+    OpenPlants({{"Acer"}});
+    for (int i = 10; i < 25; ++i) Add("Name " + std::to_string(i));
+    session.Press(kbCtrlPgDn);
+    EXPECT_EQ(List().ListBox->topItem, 0) << "fifteen names fit";
+    Add("Name 25");
+    session.Press(kbCtrlPgDn);
+    EXPECT_EQ(List().ListBox->focused, 15);
+    EXPECT_EQ(List().ListBox->topItem, 1);
+    EXPECT_EQ(List().ListBox->FocusedName(), "Name 25");
+
+    session.Press(kbUp);
+    Command(app::cmCutName);  // the focused name goes, the record stays
+    EXPECT_EQ(app::NameList->Count(), 15u);
+    EXPECT_FALSE(app::NameList->Search("Name 24", nullptr));
+    EXPECT_EQ(dbf::RecCount(), 1);
+}
+
+TEST_F(Windows, EnterAndDoubleClickShowTheFocusedRecord) {
+    OpenPlants({{"Acer rubrum", "Red maple", "Aceraceae", "Bright red in fall."}, {"Ilex opaca", "Holly"}});
+    session.Press(kbEnter);  // empty list: nothing
+    EXPECT_EQ(Log(), "");
+    Add("Acer rubrum");
+    Add("Ilex opaca");
+    session.Press(kbDown);  // moving shows nothing
+    EXPECT_EQ(Log(), "");
+    session.Press(kbEnter);
+    EXPECT_NE(Log().find("Ilex opaca"), std::string::npos);
+    EXPECT_NE(Log().find("Holly"), std::string::npos);
+    session.Click(3, kFirstNameRow, mbLeftButton, true);
+    EXPECT_NE(Log().find("Bright red in fall."), std::string::npos);
+    EXPECT_LT(Log().find("Ilex opaca"), Log().find("Acer rubrum")) << "each block goes below the last";
+}
+
+TEST_F(Windows, TheDisplayFindsByPrefixWritesRepeatsAndDropsTheOldestLines) {
+    OpenPlants({{"Acer rubrum", "Red maple"}, {"Betula nigra", "River birch"}, {"Cornus florida", "Dogwood"}});
+    std::string acer = "acer", none = "Zelkova";
+    Send(&app::RecordDisplayWindow, app::cmShowRecord, &none);
+    EXPECT_EQ(Log(), "");
+    Send(&app::RecordDisplayWindow, app::cmShowRecord, &acer);  // a prefix shows the longer name
+    const std::vector<std::string> one = Display().Terminal->Lines();
+    ASSERT_GE(one.size(), 22u);
+    EXPECT_NE(one[2].find("Acer rubrum"), std::string::npos);
+    Send(&app::RecordDisplayWindow, app::cmShowRecord, &acer);
+    EXPECT_EQ(Display().Terminal->Lines().size(), 2 * one.size() - 1) << "the same block again";
+
+    std::string betula = "Betula nigra", cornus = "Cornus florida";
+    Send(&app::RecordDisplayWindow, app::cmShowRecord, &betula);
+    Send(&app::RecordDisplayWindow, app::cmShowRecord, &cornus);
+    EXPECT_LE(Log().size(), kRecordLogSize);
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Acer rubrum"), log.rfind("Acer rubrum")) << "the first block has gone";
+    EXPECT_NE(log.substr(0, 2), "\r\n") << "the oldest lines go first";
+    EXPECT_NE(Log().find("Cornus florida"), std::string::npos);
+    EXPECT_NE(Row(0).size(), 0u);
+    EXPECT_NE(session.Text().find("Record Display:PLANTS"), std::string::npos);
+}
+
+TEST_F(Windows, SearchesAddToTheListAndShowAllRefillsIt) {
+    OpenPlants({{"Acer rubrum", "Red maple", "Aceraceae"}, {"Acer saccharum", "Sugar maple", "Aceraceae"},
+                {"Ilex opaca", "American holly", "Aquifoliaceae"}, {"Abies alba", "", "Pinaceae", "", true}});
+    Command(app::cmSearchPlantName);
+    ASSERT_TRUE(Has("Search By Plant Name"));
+    session.Type("acer");
+    session.Press(kbEnter);
+    EXPECT_EQ(Listed(), (Names{"Acer rubrum", "Acer saccharum"}));
+    EXPECT_FALSE(Has("Scanning")) << "the progress window is gone";
+
+    Command(app::cmSearchCommonName);
+    ASSERT_TRUE(Has("Search Common Name"));
+    session.Type("HOLLY");
+    session.Press(kbEnter);
+    EXPECT_EQ(Listed(), (Names{"Acer rubrum", "Acer saccharum", "Ilex opaca"})) << "a union";
+
+    for (std::uint16_t command : {app::cmSearchFamily, app::cmSearchNotes, app::cmSearchPlantName}) {
+        Command(command);
+        session.Press(kbEnter);  // an empty key ends the command
+        Command(command);
+        session.Type("a");
+        session.Press(kbEsc);  // so does Cancel
+    }
+    EXPECT_EQ(Listed().size(), 3u);
+
+    Command(app::cmCutName);
+    Command(app::cmShowAllNames);
+    EXPECT_EQ(Listed(), (Names{"Acer rubrum", "Acer saccharum", "Ilex opaca"})) << "deleted records stay out";
+    EXPECT_FALSE(Has("Loading complete list"));
+}
+
+TEST_F(Windows, LowMemoryRefusesNamesWithAWarning) {
+    OpenPlants({{"Acer rubrum"}, {"Ilex opaca"}});
+    ForceLowMemory(true);
+    Add("Acer rubrum");
+    EXPECT_TRUE(Has("Name not added to list due")) << session.Text();
+    session.Press(kbEnter);
+    Command(app::cmShowAllNames);
+    EXPECT_TRUE(Has("Search operation stopped due")) << session.Text();
+    session.Press(kbEnter);
+    ForceLowMemory(false);
+    EXPECT_TRUE(Listed().empty());
+}
+
+}  // namespace
+}  // namespace views
