@@ -108,7 +108,19 @@ void TButton::HandleEvent(TEvent& event) {
     } else if (event.what == evBroadcast && event.command == cmDefault && (state & sfDefault)) {
         Press();
         ClearEvent(event);
+    } else if (event.what == evBroadcast && (flags & bfDefault) && event.info != this &&
+               (event.command == cmGrabDefault || event.command == cmReleaseDefault)) {
+        SetState(sfDefault, event.command == cmReleaseDefault);
     }
+}
+
+void TButton::SetState(std::uint16_t flag, bool enable) {
+    const bool wasFocused = (state & sfFocused) != 0;
+    TView::SetState(flag, enable);
+    const bool focused = (state & sfFocused) != 0;
+    if (focused == wasFocused || (flags & bfDefault)) return;
+    SetState(sfDefault, focused);
+    if (owner) message(owner, evBroadcast, focused ? cmGrabDefault : cmReleaseDefault, this);
 }
 
 TLabel::TLabel(const TRect& bounds, std::string_view t, TView* l) : TStaticText(bounds, t), link(l) {

@@ -3,6 +3,8 @@
 // shadow and, when pressed, puts back its command: a click, Space or Enter while it has
 // the focus, its Alt+hot letter (or the plain letter when the focused control does not
 // take it), or Enter anywhere else in the dialog for the default button (cmDefault).
+// A focused button is the default while it has the focus: the dialog's own default
+// button (bfDefault) gives up its highlight meanwhile (cmGrabDefault/cmReleaseDefault).
 // SetTitle changes the title at run time. TLabel shows a "~" text before a control and
 // is linked to it: a click or its Alt letter focuses the control; it is highlighted
 // while the control has the focus.
@@ -31,6 +33,7 @@ public:
     TButton(const TRect& bounds, std::string_view title, std::uint16_t command, std::uint8_t flags);
     void Draw() override;
     void HandleEvent(TEvent& event) override;
+    void SetState(std::uint16_t flag, bool enable) override;
     TPalette GetPalette() const override { return "\x0A\x0B\x0C\x0D\x0E\x0F"; }
     void Press();
     void SetTitle(std::string_view newTitle);

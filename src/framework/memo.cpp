@@ -32,6 +32,7 @@ void TMemo::SetData(const void* record) {
 void TMemo::SetText(std::string_view text) {
     text_.assign(text.substr(0, bufSize));
     pos_ = 0;
+    anchor_ = 0;
     top_ = 0;
     Layout();
     MoveTo(0);
@@ -112,10 +113,20 @@ void TMemo::MoveToLine(int line, int column) {
 }
 
 void TMemo::Insert(std::string_view s) {
-    if (text_.size() + s.size() > bufSize) return;
-    text_.insert(pos_, s);
+    const std::size_t from = SelectionStart();
+    const std::size_t selected = SelectionEnd() - from;
+    if (text_.size() - selected + s.size() > bufSize) return;
+    text_.replace(from, selected, s);
     Layout();
-    MoveTo(pos_ + s.size());
+    anchor_ = from + s.size();
+    MoveTo(anchor_);
+}
+
+void TMemo::TypeChar(char c) {
+    const bool replace = overwrite_ && !HasSelection() && pos_ < text_.size() && text_[pos_] != '\r' &&
+                         text_[pos_] != '\n';
+    if (replace) anchor_ = pos_ + 1;  // the character under the cursor is what gets replaced
+    Insert(std::string_view(&c, 1));
 }
 
 void TMemo::Erase(std::size_t at, std::size_t n) {
@@ -128,7 +139,14 @@ void TMemo::Erase(std::size_t at, std::size_t n) {
     }
     text_.erase(at, n);
     Layout();
+    anchor_ = at;
     MoveTo(at);
+}
+
+void TMemo::DropSelection() {
+    if (!HasSelection()) return;
+    anchor_ = pos_;
+    DrawView();
 }
 
 void TMemo::ChangeBounds(const TRect& bounds) {
@@ -138,14 +156,23 @@ void TMemo::ChangeBounds(const TRect& bounds) {
 }
 
 void TMemo::Draw() {
-    const std::uint8_t color = GetColor((state & sfFocused) ? 2 : 1);
+    const bool focused = (state & sfFocused) != 0;
+    const std::uint8_t color = GetColor(focused ? 2 : 1);
+    // The selection shows in the other colour; where an owner maps both alike, inverted.
+    std::uint8_t selectedColor = GetColor(focused ? 1 : 2);
+    if (selectedColor == color) selectedColor = static_cast<std::uint8_t>((color << 4) | (color >> 4));
     for (int y = 0; y < size.y; ++y) {
         TDrawBuffer b(size.x);
         b.MoveChar(0, ' ', color, size.x);
         const std::size_t line = static_cast<std::size_t>(top_ + y);
         if (line < lines_.size()) {
             const ShownLine& l = lines_[line];
-            b.MoveStr(0, std::string_view(text_).substr(l.start, std::min<std::size_t>(l.length, static_cast<std::size_t>(size.x))), color);
+            const std::size_t shown = std::min<std::size_t>(l.length, static_cast<std::size_t>(size.x));
+            for (std::size_t i = 0; i < shown; ++i) {
+                const std::size_t at = l.start + i;
+                const bool selected = focused && at >= SelectionStart() && at < SelectionEnd();
+                b[static_cast<int>(i)] = TCell{static_cast<std::uint8_t>(text_[at]), selected ? selectedColor : color};
+            }
         }
         WriteLine(0, y, size.x, 1, b);
     }
@@ -157,16 +184,21 @@ void TMemo::HandleEvent(TEvent& event) {
         const TPoint p = MakeLocal(event.mouse.where);
         wantedColumn_ = p.x;
         MoveToLine(top_ + p.y, p.x);
+        DropSelection();
         ClearEvent(event);
         return;
     }
     if (event.what == evMouseWheel) {
         MoveToLine(LineOf(pos_) + event.mouse.wheel * 3, wantedColumn_);
+        DropSelection();
         ClearEvent(event);
         return;
     }
     if (event.what == evBroadcast && event.command == cmScrollBarChanged && vScrollBar && event.info == vScrollBar) {
-        if (vScrollBar->value != LineOf(pos_)) MoveToLine(vScrollBar->value, wantedColumn_);
+        if (vScrollBar->value != LineOf(pos_)) {
+            MoveToLine(vScrollBar->value, wantedColumn_);
+            DropSelection();
+        }
         return;
     }
     if (event.what != evKeyDown || !(state & sfSelected)) return;
@@ -187,19 +219,34 @@ void TMemo::HandleEvent(TEvent& event) {
         case kbEnd: MoveToLine(line, INT16_MAX); break;
         case kbCtrlHome: MoveTo(0); break;
         case kbCtrlEnd: MoveTo(text_.size()); break;
+        case kbIns:
+            overwrite_ = !overwrite_;
+            SetState(sfCursorIns, overwrite_);
+            break;
         case kbEnter: Insert("\r\n"); break;
         case kbBack:
-            if (pos_ > 0) Erase(pos_ - 1, 1);
+            if (HasSelection()) {
+                Insert("");
+            } else if (pos_ > 0) {
+                Erase(pos_ - 1, 1);
+            }
             break;
-        case kbDel: Erase(pos_, 1); break;
+        case kbDel:
+            if (HasSelection()) {
+                Insert("");
+            } else {
+                Erase(pos_, 1);
+            }
+            break;
         default:
             if (event.CharCode() >= ' ' && event.CharCode() != 0x7F) {
-                const char c = static_cast<char>(event.CharCode());
-                Insert(std::string_view(&c, 1));
+                TypeChar(static_cast<char>(event.CharCode()));
                 break;
             }
             return;
     }
+    // Edits have dropped the selection already; a movement drops it unless Shift is held.
+    if (!(event.shiftState & kbShift) && event.keyCode != kbIns) DropSelection();
     if (!keepColumn) wantedColumn_ = static_cast<int>(pos_ - lines_[static_cast<std::size_t>(LineOf(pos_))].start);
     ClearEvent(event);
 }

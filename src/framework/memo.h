@@ -3,11 +3,16 @@
 // at the last blank that fits (a word wider than the view is cut), the text itself
 // keeps only the line ends typed. Keys: characters, Enter, Backspace, Del (a CR LF goes
 // as one), Left/Right, Up/Down, Home/End of the shown line, Ctrl-Home/Ctrl-End, PgUp,
-// PgDn; a click places the cursor. Input that would pass bufSize is refused. An
-// optional vertical scroll bar follows the shown lines.
+// PgDn; a click places the cursor. Ins toggles overwrite: a typed character then
+// replaces the one under the cursor (never a line end). Shift with a movement key
+// extends the selection, shown in the other of the two colours (or inverted); typing
+// or Enter replaces it, Backspace and Del delete it, any other movement drops it.
+// Input that would pass bufSize is refused. An optional vertical scroll bar follows
+// the shown lines.
 // Data: a 16-bit length followed by bufSize characters (TMemoData<bufSize>).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,11 +59,19 @@ private:
     int LineOf(std::size_t offset) const;
     void MoveTo(std::size_t offset);
     void MoveToLine(int line, int column);
+    // Puts s in place of the selection (or at the cursor), unless the text would pass bufSize.
     void Insert(std::string_view s);
     void Erase(std::size_t at, std::size_t n);
+    void TypeChar(char c);
+    void DropSelection();
+    bool HasSelection() const { return anchor_ != pos_; }
+    std::size_t SelectionStart() const { return std::min(anchor_, pos_); }
+    std::size_t SelectionEnd() const { return std::max(anchor_, pos_); }
     std::string text_;
     std::vector<ShownLine> lines_;
     std::size_t pos_ = 0;
+    std::size_t anchor_ = 0;  // the other end of the selection; pos_ when there is none
+    bool overwrite_ = false;
     int top_ = 0;
     int wantedColumn_ = 0;
 };

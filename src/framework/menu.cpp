@@ -204,6 +204,7 @@ std::uint16_t TMenuBar::Run(Start how, int index, TEvent* mouse) {
     auto& items = menu_->items;
     if (items.empty()) return 0;
     selected_ = std::clamp(index, 0, static_cast<int>(items.size()) - 1);
+    closing_ = false;
     auto openTop = [&] {
         CloseBoxesFrom(0);
         TMenuItem& item = items[static_cast<std::size_t>(selected_)];
@@ -251,7 +252,7 @@ std::uint16_t TMenuBar::Run(Start how, int index, TEvent* mouse) {
         } else {
             GetEvent(e);
         }
-        if (TProgram::application && TProgram::application->Quitting()) break;
+        if (closing_ || (TProgram::application && TProgram::application->Quitting())) break;
         TMenuBox* box = boxes_.empty() ? nullptr : boxes_.back();
         const std::size_t depth = boxes_.empty() ? 0 : boxes_.size() - 1;
         const int n = static_cast<int>(items.size());
@@ -281,7 +282,11 @@ std::uint16_t TMenuBar::Run(Start how, int index, TEvent* mouse) {
                     if (box) choose(depth, box->current); else chooseTop();
                     break;
                 case kbEsc:
-                    if (box) CloseBoxesFrom(depth); else done = true;
+                    if (box && (depth > 0 || how != Start::OpenBox)) {
+                        CloseBoxesFrom(depth);
+                    } else {
+                        done = true;
+                    }
                     break;
                 default: {
                     if (const TMenuItem* item = FindShortcut(*menu_, e.keyCode)) {
@@ -345,6 +350,12 @@ std::uint16_t TMenuBar::Run(Start how, int index, TEvent* mouse) {
     selected_ = -1;
     DrawView();
     return result;
+}
+
+void TMenuBar::Close() {
+    closing_ = true;
+    selected_ = -1;
+    CloseBoxesFrom(0);
 }
 
 std::uint16_t TMenuBar::Execute() { return Run(start_, selected_, &startMouse_); }

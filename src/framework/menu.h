@@ -4,7 +4,11 @@
 // F10 (cmMenu), Alt+hot letter or a click open it, and it runs modally until an item is
 // chosen or it is left; the chosen command is then put back as the next event.
 // Shortcut keys of enabled items fire their command at any time. While a menu is open
-// its help context is that of the highlighted item. TMenuBox is one open drop-down box.
+// its help context is that of the highlighted item. Esc closes the innermost box; from
+// a top-level box it goes back to the bar when the bar was entered with F10 or a click,
+// and leaves the menu when the box was opened with its Alt letter. Close ends an open
+// menu from outside (the program does so when a modal view starts over it).
+// TMenuBox is one open drop-down box.
 // Items follow the command set: an item whose command is disabled is shown and
 // treated as disabled. An item stored disabled disables its command when the bar is
 // built (the window commands, for example, until a window enables them).
@@ -47,6 +51,8 @@ public:
     std::uint16_t Execute() override;
     std::uint16_t GetHelpCtx() const override;
     TPalette GetPalette() const override { return palettes::kMenu; }
+    // Closes the boxes; the menu's loop then returns without a command.
+    void Close();
     // The x position of top-level item i on the bar.
     int ItemX(int i) const;
 
@@ -63,6 +69,7 @@ private:
     std::vector<TMenuBox*> boxes_;
     Start start_ = Start::Keyboard;
     TEvent startMouse_;
+    bool closing_ = false;
 };
 
 class TMenuBox : public TView {

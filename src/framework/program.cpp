@@ -154,9 +154,13 @@ std::unique_ptr<TView> TProgram::ValidView(std::unique_ptr<TView> view) {
 void TProgram::OutOfMemory() {}
 
 void TProgram::SetScreenMode(std::uint16_t mode) {
-    screenMode = mode;
+    // Only a change of the video kind picks the palette; a change of rows keeps the
+    // one in use, which may have been chosen apart from the mode.
     const std::uint16_t kind = mode & 0xFF;
-    appPalette = kind == smMono ? apMonochrome : (kind == smBW80 ? apBlackWhite : apColor);
+    if (kind != (screenMode & 0xFF)) {
+        appPalette = kind == smMono ? apMonochrome : (kind == smBW80 ? apBlackWhite : apColor);
+    }
+    screenMode = mode;
     FollowScreenSize();
 }
 
@@ -175,6 +179,11 @@ void TProgram::FollowScreenSize() {
         }
     }
     Redraw();
+}
+
+void TProgram::PushModal(TView* v) {
+    if (menuBar && ModalView() == menuBar) menuBar->Close();
+    modalStack_.push_back(v);
 }
 
 void TProgram::DeferDelete(std::unique_ptr<TView> view) { graveyard_.push_back(std::move(view)); }

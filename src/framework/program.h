@@ -75,7 +75,8 @@ public:
     }
     virtual void OutOfMemory();
     // Switches between 25 rows and the terminal's height (smFont8x8) and between colour,
-    // black-and-white and monochrome, then lays out and redraws everything.
+    // black-and-white and monochrome, then lays out and redraws everything. A change of
+    // the colour kind selects its palette; a change of rows keeps the palette in use.
     void SetScreenMode(std::uint16_t mode);
 
     TCommandSet& Commands() { return commands_; }
@@ -86,7 +87,9 @@ public:
     TScreenDriver& Driver() { return driver_; }
     // The innermost view running modally (the program itself when none).
     TView* ModalView() const { return modalStack_.back(); }
-    void PushModal(TView* v) { modalStack_.push_back(v); }
+    // A modal view started while the menu is open (help on F1, a message box) ends the
+    // menu first, so that its boxes do not cover the new view.
+    void PushModal(TView* v);
     void PopModal() { modalStack_.pop_back(); }
     // Keeps a removed view alive until the current event has been handled.
     void DeferDelete(std::unique_ptr<TView> view);

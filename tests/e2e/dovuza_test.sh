@@ -55,7 +55,6 @@ keys M-f
 wait_for "Change dir..."
 keys Escape
 wait_gone "Change dir..."
-keys Escape
 wait_for "Alt-X Exit"
 keys M-x
 wait_for "EXIT=0"
@@ -86,7 +85,7 @@ wait_for "EXIT=101"
 screen | grep -qF "MEMORY NOT RELEASED!  " || fail "no memory report after the fatal end"
 
 # 4. The demo plays a script from the current folder: a message, the File menu, Alt-X.
-printf 'T 150\r\nM Welcome to the ORVA demo\r\nW 600\r\nK kbEsc\r\nK kbAltF\r\nW 400\r\nK kbEsc\r\nK kbEsc\r\nK kbAltX\r\n' \
+printf 'T 150\r\nM Welcome to the ORVA demo\r\nW 600\r\nK kbEsc\r\nK kbAltF\r\nW 400\r\nK kbEsc\r\nK kbAltX\r\n' \
     > "$work/DAZUZUZA.SCR"
 run "'$program' nofile"
 wait_for "Alt-D Demo"

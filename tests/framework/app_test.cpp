@@ -3,6 +3,7 @@
 
 #include "example/example_app.h"
 #include "framework/desktop.h"
+#include "framework/dialog.h"
 #include "framework/headless_session.h"
 #include "framework/keys.h"
 #include "framework/status_line.h"
@@ -57,6 +58,32 @@ TEST_F(ExampleApp, F10OpensTheMenuAndArrowsMoveThroughIt) {
     EXPECT_FALSE(Has("Open window"));
     session_.Press(kbEsc);
     EXPECT_NE(session_.Row(24).find("Press \"F6\""), std::string::npos);
+}
+
+TEST_F(ExampleApp, OneEscLeavesAMenuOpenedByItsAltLetter) {
+    const std::string desktopHint = "Press \"F6\"";
+    session_.Press(kbAltF);
+    ASSERT_TRUE(Has("Open window"));
+    session_.Press(kbEsc);
+    EXPECT_FALSE(Has("Open window"));
+    EXPECT_NE(session_.Row(24).find(desktopHint), std::string::npos) << session_.RowUtf8(24);
+    // Moved on to the next box first: still one Esc.
+    session_.Press(kbAltF);
+    session_.Press(kbRight);
+    ASSERT_TRUE(Has("Size/move"));
+    session_.Press(kbEsc);
+    EXPECT_FALSE(Has("Size/move"));
+    EXPECT_NE(session_.Row(24).find(desktopHint), std::string::npos) << session_.RowUtf8(24);
+    // A submenu's Esc goes back to its parent box.
+    session_.Press(kbAltW);
+    session_.Type("p");
+    ASSERT_TRUE(Has("Monochrome"));
+    session_.Press(kbEsc);
+    EXPECT_FALSE(Has("Monochrome"));
+    EXPECT_TRUE(Has("Size/move"));
+    session_.Press(kbEsc);
+    EXPECT_FALSE(Has("Size/move"));
+    EXPECT_NE(session_.Row(24).find(desktopHint), std::string::npos) << session_.RowUtf8(24);
 }
 
 TEST_F(ExampleApp, MenuItemChosenByHotLetterRunsItsCommand) {
@@ -212,6 +239,23 @@ TEST_F(ExampleApp, PaletteSwitchRedrawsInMonochrome) {
     EXPECT_EQ(app_->appPalette, apMonochrome);
 }
 
+TEST_F(ExampleApp, ChangingRowsKeepsAPaletteChosenApartFromTheMode) {
+    session_.Driver().Resize(80, 40);
+    app_->appPalette = apBlackWhite;
+    app_->Redraw();
+    session_.RunUntilIdle();
+    const std::uint8_t desktop = session_.AttrAt(0, 20);
+    for (int toggle = 0; toggle < 2; ++toggle) {
+        app_->SetScreenMode(app_->screenMode ^ smFont8x8);
+        session_.RunUntilIdle();
+        EXPECT_EQ(app_->appPalette, apBlackWhite);
+        EXPECT_EQ(session_.AttrAt(0, 20), desktop);
+    }
+    // A change of the video kind still selects its palette.
+    app_->SetScreenMode(static_cast<std::uint16_t>((app_->screenMode & smFont8x8) | smMono));
+    EXPECT_EQ(app_->appPalette, apMonochrome);
+}
+
 TEST_F(ExampleApp, TerminalResizeAndScreenModeKeepStatusLineAtTheBottom) {
     session_.Driver().Resize(100, 40);
     session_.RunUntilIdle();
@@ -225,6 +269,42 @@ TEST_F(ExampleApp, TerminalResizeAndScreenModeKeepStatusLineAtTheBottom) {
     app_->SetScreenMode(app_->screenMode & ~smFont8x8);
     session_.RunUntilIdle();
     EXPECT_NE(session_.Row(24).find("F5 Zoom"), std::string::npos);
+}
+
+// An application that shows help the usual way: from its GetEvent filter, as a modal
+// view on the desktop titled with the help context in force.
+class THelpingApp : public TExampleApp {
+public:
+    using TExampleApp::TExampleApp;
+    void GetEvent(TEvent& event) override {
+        TExampleApp::GetEvent(event);
+        if (event.what == evKeyDown && event.keyCode == kbF1) {
+            ClearEvent(event);
+            TDialog help(TRect(0, 0, 40, 10), "Help " + std::to_string(GetHelpCtx()));
+            deskTop->ExecView(help);
+        }
+    }
+};
+
+TEST(HelpFromAMenu, ShowsTheItemsHelpWithNoMenuBoxOverIt) {
+    auto resources = TResourceFile::Open(ORVA_TEST_RESOURCES, nullptr);
+    ASSERT_TRUE(resources);
+    THeadlessSession session;
+    session.Start([&] {
+        THelpingApp app(session.Driver(), *resources);
+        app.Run();
+    });
+    session.Press(kbAltF);
+    session.Press(kbDown);  // "Message...", help context 1058
+    session.Press(kbF1);
+    EXPECT_NE(session.Row(1).find("Help 1058"), std::string::npos) << session.Text();
+    EXPECT_FALSE(session.Contains("Open window")) << session.Text();
+    session.Press(kbEsc);  // closes help; the menu has ended with it
+    EXPECT_FALSE(session.Contains("Help 1058"));
+    EXPECT_FALSE(session.Contains("Open window"));
+    EXPECT_NE(session.Row(24).find("Press \"F6\""), std::string::npos) << session.RowUtf8(24);
+    session.Press(kbAltX);
+    EXPECT_TRUE(session.Finished());
 }
 
 }  // namespace

@@ -138,6 +138,29 @@ TEST_F(Controls, EnterPressesTheFocusedButton) {
     EXPECT_EQ(result_, cmYes);
 }
 
+TEST_F(Controls, TheDefaultHighlightFollowsTheFocusedButton) {
+    RunForm();
+    const auto okFace = [&] { return session_.AttrAt(56, 3); };
+    const auto otherFace = [&] { return session_.AttrAt(56, 6); };
+    const std::uint8_t normal = otherFace();
+    const std::uint8_t asDefault = okFace();
+    ASSERT_NE(normal, asDefault);
+    session_.Press(kbShiftTab);  // from the input line back to Other
+    ASSERT_EQ(form_->dialog.current, form_->other);
+    EXPECT_EQ(okFace(), normal) << "OK keeps its default highlight while Other has the focus";
+    const std::uint8_t focused = otherFace();
+    EXPECT_NE(focused, normal);
+    session_.Press(kbShiftTab);  // to OK
+    EXPECT_EQ(okFace(), focused);
+    EXPECT_EQ(otherFace(), normal);
+    session_.Press(kbTab);  // to Other again, then away from the buttons
+    session_.Press(kbTab);
+    EXPECT_EQ(okFace(), asDefault);
+    EXPECT_EQ(otherFace(), normal);
+    session_.Press(kbEnter);  // outside the buttons Enter still presses OK
+    EXPECT_EQ(result_, cmOK);
+}
+
 TEST_F(Controls, ButtonByAltLetterAndMouseAndTitleChange) {
     RunForm([](Form& f) { f.other->SetTitle("~R~etry"); });
     EXPECT_TRUE(session_.Contains("Retry"));

@@ -92,6 +92,70 @@ TEST_F(Memo, WrapsAtTheRightMarginAndKeepsLineEnds) {
     EXPECT_EQ(memo_->Text().substr(0, 3), "he ");
 }
 
+TEST_F(Memo, InsTogglesOverwriteWhichStopsAtLineEnds) {
+    Open();
+    session_.Type("abcd");
+    session_.Press(kbEnter);
+    session_.Type("ef");
+    session_.Press(kbCtrlHome);
+    session_.Press(kbIns);
+    EXPECT_TRUE(memo_->state & sfCursorIns);
+    session_.Type("XYZ");
+    EXPECT_EQ(memo_->Text(), "XYZd\r\nef");
+    session_.Type("12");  // the second character meets the line end: inserted before it
+    EXPECT_EQ(memo_->Text(), "XYZ12\r\nef");
+    session_.Press(kbIns);
+    EXPECT_FALSE(memo_->state & sfCursorIns);
+    session_.Press(kbHome);
+    session_.Type("-");
+    EXPECT_EQ(memo_->Text(), "-XYZ12\r\nef");
+}
+
+TEST_F(Memo, OverwriteWorksInAFullBuffer) {
+    Open();
+    session_.Type(std::string(254, 'a'));
+    session_.Press(kbCtrlHome);
+    session_.Press(kbIns);
+    session_.Type("b");
+    EXPECT_EQ(memo_->Text().size(), 254u);
+    EXPECT_EQ(memo_->Text().substr(0, 2), "ba");
+}
+
+TEST_F(Memo, ShiftMovesSelectAndEditsReplaceTheSelection) {
+    Open();
+    session_.Type("one two");
+    session_.Press(kbEnter);
+    session_.Type("three");
+    session_.Press(kbCtrlHome);
+    const std::uint8_t plain = session_.AttrAt(1, 2);
+    for (int i = 0; i < 3; ++i) session_.Press(kbRight, kbShift);
+    EXPECT_NE(session_.AttrAt(1, 2), plain);  // "one" shows selected
+    EXPECT_EQ(session_.AttrAt(4, 2), plain);
+    session_.Type("1");
+    EXPECT_EQ(memo_->Text(), "1 two\r\nthree");
+    EXPECT_EQ(session_.AttrAt(1, 2), plain);
+    // Shift-Down takes the line end with it; Del deletes the selection.
+    session_.Press(kbDown, kbShift);
+    session_.Press(kbDel);
+    EXPECT_EQ(memo_->Text(), "1hree");
+    // Backspace deletes a selection made backwards.
+    session_.Press(kbEnd);
+    session_.Press(kbLeft, kbShift);
+    session_.Press(kbLeft, kbShift);
+    session_.Press(kbBack);
+    EXPECT_EQ(memo_->Text(), "1hr");
+    // A plain movement drops the selection: Del then takes one character.
+    session_.Press(kbHome, kbShift);
+    session_.Press(kbRight);
+    session_.Press(kbDel);
+    EXPECT_EQ(memo_->Text(), "1r");
+    // Enter replaces a selection too.
+    session_.Press(kbCtrlHome);
+    session_.Press(kbEnd, kbShift);
+    session_.Press(kbEnter);
+    EXPECT_EQ(memo_->Text(), "\r\n");
+}
+
 TEST_F(Memo, RefusesInputBeyondTheBuffer) {
     Open();
     session_.Type(std::string(253, 'a'));
