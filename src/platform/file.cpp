@@ -17,12 +17,13 @@ File::~File() {
 }
 
 File::File(File&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+    : fd_(std::exchange(other.fd_, -1)), writable_(other.writable_), path_(std::move(other.path_)) {}
 
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
         if (fd_ >= 0) ::close(fd_);
         fd_ = std::exchange(other.fd_, -1);
+        writable_ = other.writable_;
         path_ = std::move(other.path_);
     }
     return *this;
@@ -40,8 +41,14 @@ DosCode File::Open(const std::string& path, OpenMode mode) {
         return kDosAccessDenied;
     }
     fd_ = fd;
+    writable_ = mode == OpenMode::ReadWrite;
     path_ = path;
     return kDosOk;
+}
+
+DosCode File::OpenForUpdate(const std::string& path) {
+    const DosCode rc = Open(path, OpenMode::ReadWrite);
+    return rc == kDosAccessDenied ? Open(path, OpenMode::Read) : rc;
 }
 
 DosCode File::Create(const std::string& path) {
@@ -50,6 +57,7 @@ DosCode File::Create(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return DosCodeFromErrno(errno, FileOpKind::Open);
     fd_ = fd;
+    writable_ = true;
     path_ = path;
     return kDosOk;
 }
@@ -97,6 +105,7 @@ DosCode File::ReadAt(std::int64_t offset, void* buf, std::size_t n, std::size_t*
 DosCode File::Write(const void* buf, std::size_t n) {
     if (DosCode fault = CheckFileOp()) return fault;
     if (fd_ < 0) return kDosInvalidHandle;
+    if (!writable_) return kDosAccessDenied;
     auto io = [this](std::size_t, char* p, std::size_t k) { return ::write(fd_, p, k); };
     std::size_t done = 0;
     return TransferAll(io, const_cast<char*>(static_cast<const char*>(buf)), n, &done, FileOpKind::Write);
@@ -105,6 +114,7 @@ DosCode File::Write(const void* buf, std::size_t n) {
 DosCode File::WriteAt(std::int64_t offset, const void* buf, std::size_t n) {
     if (DosCode fault = CheckFileOp()) return fault;
     if (fd_ < 0) return kDosInvalidHandle;
+    if (!writable_) return kDosAccessDenied;
     auto io = [this, offset](std::size_t at, char* p, std::size_t k) {
         return ::pwrite(fd_, p, k, offset + static_cast<std::int64_t>(at));
     };
@@ -122,6 +132,7 @@ DosCode File::Seek(std::int64_t offset) {
 DosCode File::Truncate(std::int64_t size) {
     if (DosCode fault = CheckFileOp()) return fault;
     if (fd_ < 0) return kDosInvalidHandle;
+    if (!writable_) return kDosAccessDenied;
     if (::ftruncate(fd_, size) != 0) return DosCodeFromErrno(errno, FileOpKind::Write);
     return kDosOk;
 }

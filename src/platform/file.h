@@ -22,7 +22,12 @@ public:
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    DosCode Open(const std::string& path, OpenMode mode);  // a directory gives 5
+    // A directory gives 5. A file opened for reading refuses writes and truncation with 5,
+    // as DOS does for a handle opened read-only.
+    DosCode Open(const std::string& path, OpenMode mode);
+    // Opens for reading and writing, or for reading only when writing is refused (a
+    // read-only file or file system), so such a file can still be read.
+    DosCode OpenForUpdate(const std::string& path);
     DosCode Create(const std::string& path);               // creates or empties, read-write
 
     // Reads up to n bytes; *got < n only at the end of the file.
@@ -42,6 +47,7 @@ public:
 
 private:
     int fd_ = -1;
+    bool writable_ = false;
     std::string path_;
 };
 

@@ -42,6 +42,24 @@ TEST(File, OpeningWhatIsNotAFile) {
     EXPECT_FALSE(f.IsOpen());
 }
 
+TEST(File, AFileOpenedForReadingRefusesWrites) {
+    TempDir dir;
+    dir.WriteFile("r", "abc");
+    File f;
+    ASSERT_EQ(f.Open(dir / "r", OpenMode::Read), kDosOk);
+    EXPECT_EQ(f.Write("x", 1), kDosAccessDenied);
+    EXPECT_EQ(f.WriteAt(0, "x", 1), kDosAccessDenied);
+    EXPECT_EQ(f.Truncate(0), kDosAccessDenied);
+    f.Close();
+    EXPECT_EQ(dir.ReadFile("r"), "abc");
+    {
+        FaultPlan refuseWriting(1, kDosAccessDenied);  // stands in for a read-only file
+        ASSERT_EQ(f.OpenForUpdate(dir / "r"), kDosOk);
+    }
+    EXPECT_EQ(f.Write("x", 1), kDosAccessDenied);
+    EXPECT_EQ(f.OpenForUpdate(dir / "missing"), kDosFileNotFound);
+}
+
 TEST(File, WriteReadSeekTruncateAndCommit) {
     TempDir dir;
     File f;

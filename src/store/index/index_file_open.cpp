@@ -12,7 +12,7 @@ using platform::File;
 Status OpenIndexFile(const std::string& path, std::int32_t tableRecords, const std::string& tableName,
                      OpenedIndexFile* out) {
     File file;
-    if (DosCode rc = file.Open(path, platform::OpenMode::ReadWrite)) {
+    if (DosCode rc = file.OpenForUpdate(path)) {  // a read-only index can still be used to read
         return Fail(rc, "Unable to open index: " + path);
     }
     std::array<std::uint8_t, kHeaderBytes> bytes{};

@@ -79,7 +79,8 @@ TableCode OpenArea(WorkArea& area, const std::string& path, std::string alias, s
                    std::size_t size) {
     platform::File file;
     const std::string openFailure = "Failure to open " + path + " [OpenDbf]";
-    if (TableCode rc = file.Open(path, platform::OpenMode::ReadWrite)) return ReportError(rc, openFailure);
+    // A table the user may only read opens for reading; a later write fails with 5.
+    if (TableCode rc = file.OpenForUpdate(path)) return ReportError(rc, openFailure);
     std::int64_t fileSize = 0;
     if (TableCode rc = file.Size(&fileSize)) return ReportError(rc, openFailure);
     std::vector<std::uint8_t> head(std::min<std::size_t>(static_cast<std::size_t>(fileSize), kMaxHeaderBytes));

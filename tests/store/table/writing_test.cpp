@@ -1,5 +1,6 @@
 // Replace, DeleteRec, RecallRec, Pack and what reaches the file.
 #include "platform/clock.h"
+#include "platform/fault.h"
 #include "table_fixture.h"
 
 namespace dbf::testing {
@@ -25,6 +26,29 @@ TEST_F(WritingTest, ReplaceWritesTheBufferOverTheCurrentRecord) {
     SKIP(1);
     EXPECT_EQ(Replace(), 212);
     EXPECT_EQ(ErrorMessage(), "Database \"" + Path("t.DBF") + "\" is at EOF. [REPLACE]");
+}
+
+// A table that cannot be opened for writing (the first open is refused as access denied,
+// as for a read-only file) opens for reading; writes then fail with 5 and change nothing.
+TEST_F(WritingTest, AReadOnlyTableOpensForReadingAndRefusesWrites) {
+    MakeSmallTable("t", {"a", "b"});
+    USE("", nullptr, 0);
+    const std::string before = dir.ReadFile("t.DBF");
+    {
+        platform::FaultPlan refuseWriting(1, platform::kDosAccessDenied);
+        ASSERT_EQ(USE(Path("t.DBF"), buffer.data(), buffer.size()), 0) << ErrorMessage();
+    }
+    EXPECT_EQ(VisitedNames(), (Names{"a", "b"}));
+    GO(1);
+    View().SetFieldText(1, "changed");
+    EXPECT_EQ(Replace(), 5);
+    EXPECT_EQ(DeleteRec(), 5);
+    ClearRecord();
+    View().SetFieldText(1, "new");
+    Append();
+    EXPECT_EQ(FlushDbf(), 5);
+    USE("", nullptr, 0);
+    EXPECT_EQ(dir.ReadFile("t.DBF"), before);
 }
 
 TEST_F(WritingTest, DeletedRecordsStayInTheFileUntilPacked) {
