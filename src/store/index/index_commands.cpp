@@ -3,7 +3,7 @@
 #include "platform/paths.h"
 #include "store/index/index_file_open.h"
 #include "store/index/key_transform.h"
-#include "store/index/plant_key.h"
+#include "store/index/record_keys.h"
 #include "store/index/tree_build.h"
 #include "store/table/table.h"
 
@@ -73,15 +73,6 @@ bool OpenInAnyArea(const std::string& path) {
 }
 
 }  // namespace
-
-// The name is taken at the field's full width even from a buffer not yet filled.
-KeyMaker PlantKeyMaker() {
-    return [] {
-        std::string name = dbf::CurrentRecord().FieldText(1);
-        name.resize(static_cast<std::size_t>(dbf::CurrentLayout().fields.at(0).width), ' ');
-        return PlantKey(name, static_cast<std::int32_t>(dbf::RecNo()));
-    };
-}
 
 bool Found() { return found; }
 
@@ -190,12 +181,7 @@ dbf::TableCode Index_On(const KeyMaker& keyMaker, std::string_view specText) {
     const std::size_t keyLength = MakeKey(spec.keys, keyMaker()).size();
     const dbf::RecordNumber remembered = dbf::RecNo();
     const auto count = static_cast<std::int32_t>(dbf::RecCount());
-    const KeySupplier keys = [&](std::int32_t record, std::string* key) {
-        if (dbf::LoadRecordQuietly(record) != 0) return Fail(dbf::ErrorCode(), dbf::ErrorMessage());
-        *key = MakeKey(spec.keys, keyMaker());
-        return Ok();
-    };
-    const Status built = WriteIndexFile(spec.name, keyLength, count, keys);
+    const Status built = WriteIndexFile(spec.name, keyLength, count, RecordKeys(keyMaker, spec.keys));
     if (count > 0) {
         if (remembered >= 1 && remembered <= count) {
             (void)dbf::LoadRecordQuietly(remembered);

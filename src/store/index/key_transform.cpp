@@ -16,9 +16,8 @@ char DigitOf(unsigned char letter) {
     return kDigits[letter - 'A'];
 }
 
-std::string Complement(std::string text) {
-    for (char& c : text) c = static_cast<char>(255 - static_cast<unsigned char>(c));
-    return text;
+void ComplementInPlace(std::string* text) {
+    for (char& c : *text) c = static_cast<char>(255 - static_cast<unsigned char>(c));
 }
 
 }  // namespace
@@ -41,14 +40,22 @@ std::string Soundex(std::string_view text) {
 }
 
 std::string MakeKey(const KeyOptions& options, std::string_view rawKey) {
-    if (options.soundex) return Soundex(rawKey);
-    if (options.descending) return Complement(std::string(rawKey));
-    return std::string(rawKey);
+    std::string key(rawKey);
+    ApplyKeyOptions(options, &key);
+    return key;
+}
+
+void ApplyKeyOptions(const KeyOptions& options, std::string* key) {
+    if (options.soundex) {
+        *key = Soundex(*key);
+    } else if (options.descending) {
+        ComplementInPlace(key);
+    }
 }
 
 std::string FindKeyFor(const KeyOptions& options, std::string_view text, std::size_t keyLength) {
     std::string key = options.soundex ? Soundex(text) : std::string(text);
-    if (options.descending) key = Complement(std::move(key));
+    if (options.descending) ComplementInPlace(&key);
     if (key.size() > keyLength) key.resize(keyLength);
     return key;
 }

@@ -67,14 +67,18 @@ Status SortedItems::MakeAndSort(std::int32_t first, std::size_t n, const KeySupp
     const auto less = [&](const SortEntry& a, const SortEntry& b) {
         if (a.high != b.high) return a.high < b.high;
         if (a.low != b.low) return a.low < b.low;
-        if (compared <= 16) return false;
-        return std::memcmp(items + a.index * size + 16, items + b.index * size + 16, compared - 16) < 0;
+        if (compared > 16) {
+            if (const int order = std::memcmp(items + a.index * size + 16, items + b.index * size + 16, compared - 16)) {
+                return order < 0;
+            }
+        }
+        return a.index < b.index;  // equal items stay in record order, however the work is split
     };
     const std::size_t slices = SliceCount(n);
     std::vector<std::size_t> bounds;
     for (std::size_t i = 0; i <= slices; ++i) bounds.push_back(n * i / slices);
-    std::vector<SortEntry> order(n);
-    auto at = [&](std::size_t i) { return order.begin() + static_cast<std::ptrdiff_t>(bounds[i]); };
+    const auto order = std::make_unique_for_overwrite<SortEntry[]>(n);
+    auto at = [&](std::size_t i) { return order.get() + bounds[i]; };
     {
         std::vector<std::jthread> workers;
         std::string key;
@@ -104,20 +108,35 @@ Status SortedItems::MakeAndSort(std::int32_t first, std::size_t n, const KeySupp
 
 // The items end up in sorted order, so that the build reads them in sequence.
 Status SortedItems::SortInMemory(const KeySupplier& keys) {
-    // Both arrays are filled completely before they are read, so neither is zeroed first.
+    // The items are filled completely before they are read, so they are not zeroed first.
     const std::size_t bytes = static_cast<std::size_t>(count_) * ItemBytes();
-    const auto made = std::make_unique_for_overwrite<std::uint8_t[]>(bytes);
-    std::vector<std::uint32_t> order;
-    if (Status s = MakeAndSort(1, static_cast<std::size_t>(count_), keys, made.get(), &order); !s.ok()) return s;
     items_ = std::make_unique_for_overwrite<std::uint8_t[]>(bytes);
-    GatherItems(made.get(), order, items_.get());
+    std::vector<std::uint32_t> order;
+    if (Status s = MakeAndSort(1, static_cast<std::size_t>(count_), keys, items_.get(), &order); !s.ok()) return s;
+    PermuteItems(items_.get(), &order);
     return Ok();
 }
 
-void SortedItems::GatherItems(const std::uint8_t* items, const std::vector<std::uint32_t>& order,
-                              std::uint8_t* out) const {
+// Follows each cycle of the permutation, holding one item aside, so that no second array
+// of items is needed. A position is marked done by making it name itself.
+void SortedItems::PermuteItems(std::uint8_t* items, std::vector<std::uint32_t>* order) const {
     const std::size_t size = ItemBytes();
-    for (std::size_t i = 0; i < order.size(); ++i) std::memcpy(out + i * size, items + std::size_t{order[i]} * size, size);
+    std::vector<std::uint8_t> held(size);
+    auto item = [&](std::size_t i) { return items + i * size; };
+    for (std::size_t start = 0; start < order->size(); ++start) {
+        if ((*order)[start] == start) continue;
+        std::memcpy(held.data(), item(start), size);
+        for (std::size_t at = start;;) {
+            const std::size_t from = (*order)[at];
+            (*order)[at] = static_cast<std::uint32_t>(at);
+            if (from == start) {
+                std::memcpy(item(at), held.data(), size);
+                break;
+            }
+            std::memcpy(item(at), item(from), size);
+            at = from;
+        }
+    }
 }
 
 Status SortedItems::SortWithWorkFile(const KeySupplier& keys, std::size_t memoryBytes) {
@@ -132,10 +151,9 @@ Status SortedItems::SortWithWorkFile(const KeySupplier& keys, std::size_t memory
     for (std::int32_t first = 1; first <= count_; first += runItems) {
         const std::int32_t n = std::min(runItems, count_ - first + 1);
         if (Status s = MakeAndSort(first, static_cast<std::size_t>(n), keys, run.data(), &order); !s.ok()) return s;
-        std::vector<std::uint8_t> sorted(static_cast<std::size_t>(n) * ItemBytes());
-        GatherItems(run.data(), order, sorted.data());
-        const std::size_t bytes = sorted.size();
-        if (platform::DosCode rc = workFile_.WriteAt(offset, sorted.data(), bytes)) {
+        PermuteItems(run.data(), &order);
+        const std::size_t bytes = static_cast<std::size_t>(n) * ItemBytes();
+        if (platform::DosCode rc = workFile_.WriteAt(offset, run.data(), bytes)) {
             return Fail(rc, "Write error - disk full.  [Index_On/MakeIndex]");
         }
         offset += static_cast<std::int64_t>(bytes);
@@ -172,8 +190,11 @@ Status SortedItems::MergeRuns(std::int32_t runItems) {
         r.filled = n;
         return Ok();
     };
+    // Runs hold consecutive records, so among equal items the earlier run comes first.
     auto later = [&](std::size_t a, std::size_t b) {
-        return std::memcmp(runs[a].block.data() + runs[a].at * size, runs[b].block.data() + runs[b].at * size, compared) > 0;
+        const int order =
+            std::memcmp(runs[a].block.data() + runs[a].at * size, runs[b].block.data() + runs[b].at * size, compared);
+        return order != 0 ? order > 0 : a > b;
     };
     std::priority_queue<std::size_t, std::vector<std::size_t>, decltype(later)> heap(later);
     for (std::size_t i = 0; i < runs.size(); ++i) {

@@ -1,6 +1,8 @@
 // The sorted items of an index build. An item is a key followed by two tie-break bytes
 // (high, then low byte of the low 16 bits of the record number) and the record number;
-// items are ordered by key and tie-break bytes, so equal keys come out in record order.
+// items are ordered by key and tie-break bytes, so equal keys come out in record order
+// (below record 65536); items equal in both are ordered by record number, so that the
+// result never depends on how the work is split among threads or work-file runs.
 //
 // Items are held in memory while they fit in the memory limit; beyond it, sorted runs are
 // written to the work file "843~~567.$$$" in the current directory and merged into a
@@ -57,8 +59,9 @@ private:
     Status MergeRuns(std::int32_t runItems);
     Status MakeAndSort(std::int32_t first, std::size_t n, const KeySupplier& keys, std::uint8_t* items,
                        std::vector<std::uint32_t>* positions) const;
-    // Copies items into out in the given order.
-    void GatherItems(const std::uint8_t* items, const std::vector<std::uint32_t>& order, std::uint8_t* out) const;
+    // Moves the items into sorted order in place; (*order)[i] names the item that belongs
+    // at i. The order is used up.
+    void PermuteItems(std::uint8_t* items, std::vector<std::uint32_t>* order) const;
     std::size_t ItemBytes() const { return keyLength_ + 2 + 4; }
 
     std::int32_t count_ = 0;

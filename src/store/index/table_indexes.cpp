@@ -55,7 +55,8 @@ bool TableIndexes::HasAnyOrder() const {
 }
 
 Status KeyOfCurrent(const OpenOrder& order, std::string_view tag, std::string* key) {
-    *key = MakeKey(order.spec.keys, order.keyMaker());
+    *key = order.keyMaker();
+    ApplyKeyOptions(order.spec.keys, key);
     if (key->size() == order.tree->KeyLength()) return Ok();
     std::string message = "Incorrect key length returned by user defined key maker.\r\nExpected Length= " +
                           RightJustified(order.tree->KeyLength(), 3) + "\r\nKey= [" + *key + "] " + order.spec.name;

@@ -1,5 +1,6 @@
 #include "store/index/tree_build.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/file.h"
@@ -9,42 +10,12 @@ namespace store::index {
 
 namespace {
 
-// Where built nodes go: one buffer for the whole file, or straight to the file.
-class NodeSink {
-public:
-    NodeSink(platform::File& file, std::size_t keyLength, std::int32_t nodes, std::size_t bufferLimit)
-        : file_(file), keyLength_(keyLength), nodeSize_(NodeSize(keyLength)), node_(nodeSize_) {
-        const std::size_t bytes = static_cast<std::size_t>(nodes) * nodeSize_;
-        if (bytes <= bufferLimit) whole_.assign(bytes, 0);
-    }
-
-    platform::DosCode Put(const Node& node) {
-        if (!whole_.empty()) {
-            EncodeNode(node, keyLength_, whole_.data() + static_cast<std::size_t>(node.number) * nodeSize_);
-            return platform::kDosOk;
-        }
-        EncodeNode(node, keyLength_, node_.data());
-        return file_.WriteAt(Offset(node.number), node_.data(), nodeSize_);
-    }
-
-    platform::DosCode PutHeader(const Header& header) {
-        std::vector<std::uint8_t> bytes(nodeSize_, 0);
-        EncodeHeader(header, bytes.data());
-        if (!whole_.empty()) {
-            std::copy(bytes.begin(), bytes.end(), whole_.begin());
-            return file_.WriteAt(0, whole_.data(), whole_.size());
-        }
-        return file_.WriteAt(0, bytes.data(), bytes.size());
-    }
-
-private:
-    std::int64_t Offset(std::int32_t n) const { return static_cast<std::int64_t>(n) * static_cast<std::int64_t>(nodeSize_); }
-
-    platform::File& file_;
-    std::size_t keyLength_;
-    std::size_t nodeSize_;
-    std::vector<std::uint8_t> whole_;
-    std::vector<std::uint8_t> node_;
+// A node's place in the tree: the sorted position it holds and its links.
+struct PlannedNode {
+    std::int32_t position = 0;
+    std::int32_t parent = 0;
+    std::int32_t left = 0;
+    std::int32_t right = 0;
 };
 
 struct Range {
@@ -54,29 +25,27 @@ struct Range {
     std::int32_t parent;
 };
 
-class TreeBuilder {
+// The plan of the tree over sorted positions 1..count, indexed by node number.
+class TreePlanner {
 public:
-    TreeBuilder(SortedItems& items, NodeSink& sink, const std::string& name) : items_(items), sink_(sink), name_(name) {}
+    explicit TreePlanner(SortedItems& items) : items_(items) {}
 
-    Status Build() {
+    Status Plan(std::vector<PlannedNode>* plan) {
         if (Status s = FindRunStarts(); !s.ok()) return s;
+        plan->assign(static_cast<std::size_t>(items_.Count()) + 1, PlannedNode{});
         std::int32_t nextFree = 2;
         std::vector<Range> pending{{1, items_.Count(), 1, 0}};
-        Node node;
         while (!pending.empty()) {
             const Range r = pending.back();
             pending.pop_back();
+            PlannedNode& node = (*plan)[static_cast<std::size_t>(r.node)];
             const std::int32_t m = std::max(r.lo, runStart_[static_cast<std::size_t>((r.lo + r.hi) / 2)]);
-            node.number = r.node;
+            node.position = m;
             node.parent = r.parent;
             node.left = m - 1 < r.lo ? 0 : nextFree++;
             node.right = m + 1 > r.hi ? 0 : nextFree++;
-            if (Status s = items_.Get(m, &node.key, &node.record); !s.ok()) return s;
-            if (platform::DosCode rc = sink_.Put(node)) {
-                return Fail(rc, "Error writing index file: " + name_ + "." + " [Index_On/MakeIndex]");
-            }
-            if (node.right != 0) pending.push_back({m + 1, r.hi, node.right, node.number});
-            if (node.left != 0) pending.push_back({r.lo, m - 1, node.left, node.number});
+            if (node.right != 0) pending.push_back({m + 1, r.hi, node.right, r.node});
+            if (node.left != 0) pending.push_back({r.lo, m - 1, node.left, r.node});
         }
         return Ok();
     }
@@ -97,10 +66,37 @@ private:
     }
 
     SortedItems& items_;
-    NodeSink& sink_;
-    const std::string& name_;
     std::vector<std::int32_t> runStart_;
 };
+
+// Writes nodes 1..plan.size()-1 in order, in pieces of about pieceBytes.
+Status WriteNodes(platform::File& file, const std::string& name, std::size_t keyLength, SortedItems& items,
+                  const std::vector<PlannedNode>& plan, std::size_t pieceBytes) {
+    const std::size_t nodeSize = NodeSize(keyLength);
+    const std::size_t perPiece = std::max<std::size_t>(1, pieceBytes / nodeSize);
+    std::vector<std::uint8_t> piece;
+    piece.reserve(perPiece * nodeSize);
+    std::int64_t offset = static_cast<std::int64_t>(nodeSize);  // node 1 follows the header node
+    Node node;
+    for (std::size_t n = 1; n < plan.size(); ++n) {
+        const PlannedNode& planned = plan[n];
+        if (Status s = items.Get(planned.position, &node.key, &node.record); !s.ok()) return s;
+        node.number = static_cast<std::int32_t>(n);
+        node.parent = planned.parent;
+        node.left = planned.left;
+        node.right = planned.right;
+        piece.resize(piece.size() + nodeSize);
+        EncodeNode(node, keyLength, piece.data() + piece.size() - nodeSize);
+        if (piece.size() >= perPiece * nodeSize || n + 1 == plan.size()) {
+            if (platform::DosCode rc = file.WriteAt(offset, piece.data(), piece.size())) {
+                return Fail(rc, "Error writing index file: " + name + "." + " [Index_On/MakeIndex]");
+            }
+            offset += static_cast<std::int64_t>(piece.size());
+            piece.clear();
+        }
+    }
+    return Ok();
+}
 
 Status WriteTree(platform::File& file, const std::string& name, std::size_t keyLength, std::int32_t count,
                  const KeySupplier& keys, const BuildLimits& limits, BuildResult* result) {
@@ -111,29 +107,39 @@ Status WriteTree(platform::File& file, const std::string& name, std::size_t keyL
         }
         return Ok();
     };
-    NodeSink sink(file, keyLength, count + 1 + (count == 0 ? 1 : 0), limits.outputBufferBytes);
+    const std::size_t nodeSize = NodeSize(keyLength);
     Header header;
     header.keyLength = static_cast<std::uint8_t>(keyLength);
     header.recordCount = count;
-    Node node;
-    node.number = 1;
-    if (count == 1) {
-        if (Status s = checkedKeys(1, &node.key); !s.ok()) return s;
-        node.record = 1;
-        header.firstRecord = header.lastRecord = 1;
-    }
     if (count <= 1) {
-        if (platform::DosCode rc = sink.Put(node)) return Fail(rc, "Error writing index file: " + name);
+        Node node;
+        node.number = 1;
+        if (count == 1) {
+            if (Status s = checkedKeys(1, &node.key); !s.ok()) return s;
+            node.record = 1;
+            header.firstRecord = header.lastRecord = 1;
+        }
+        std::vector<std::uint8_t> bytes(nodeSize);
+        EncodeNode(node, keyLength, bytes.data());
+        if (platform::DosCode rc = file.WriteAt(static_cast<std::int64_t>(nodeSize), bytes.data(), bytes.size())) {
+            return Fail(rc, "Error writing index file: " + name);
+        }
     } else {
         SortedItems items;
         if (Status s = items.Sort(count, keyLength, checkedKeys, name, limits.sortMemoryBytes); !s.ok()) return s;
         if (result != nullptr) result->usedWorkFile = items.UsedWorkFile();
-        if (Status s = TreeBuilder(items, sink, name).Build(); !s.ok()) return s;
+        std::vector<PlannedNode> plan;
+        if (Status s = TreePlanner(items).Plan(&plan); !s.ok()) return s;
+        if (Status s = WriteNodes(file, name, keyLength, items, plan, limits.outputBufferBytes); !s.ok()) return s;
         std::string key;
         if (Status s = items.Get(1, &key, &header.firstRecord); !s.ok()) return s;
         if (Status s = items.Get(count, &key, &header.lastRecord); !s.ok()) return s;
     }
-    if (platform::DosCode rc = sink.PutHeader(header)) return Fail(rc, "Error writing index file: " + name);
+    std::vector<std::uint8_t> headerBytes(nodeSize, 0);
+    EncodeHeader(header, headerBytes.data());
+    if (platform::DosCode rc = file.WriteAt(0, headerBytes.data(), headerBytes.size())) {
+        return Fail(rc, "Error writing index file: " + name);
+    }
     if (platform::DosCode rc = file.Commit()) return Fail(rc, "Error writing index file: " + name);
     return Ok();
 }

@@ -2,8 +2,10 @@
 // The keys are sorted (SortedItems) and written as a height-balanced tree: the middle item
 // of a range becomes a node (moved down to the first of a run of equal keys, so that equal
 // keys always lie to its right), its two children take the next free node numbers, left
-// before right, when it is written, and the ranges are then built left first. Root is
-// node 1. No recursion: the ranges wait on an explicit stack.
+// before right, when it is placed, and the ranges are then built left first. Root is
+// node 1. No recursion: the ranges wait on an explicit stack. The tree is planned first
+// (each node's sorted position and links) and then written out in node order, so the
+// file is written front to back in large pieces.
 //
 // The file is written under a temporary name beside the target ("<path>.$$$"), committed
 // and only then renamed over the target, so an interrupted build never leaves a partial
@@ -18,9 +20,8 @@
 
 namespace store::index {
 
-// Output files up to this size are assembled in memory and written in one piece; larger
-// ones are written node by node.
-inline constexpr std::size_t kBuildBufferBytes = std::size_t{256} << 20;
+// The nodes are written in node order, this many bytes per write.
+inline constexpr std::size_t kBuildBufferBytes = std::size_t{1} << 20;
 
 struct BuildLimits {
     std::size_t sortMemoryBytes = kSortMemoryBytes;

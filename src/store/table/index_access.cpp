@@ -43,6 +43,8 @@ TableCode ReadRawRecord(RecordNumber n, std::vector<std::uint8_t>* raw) {
     return 0;
 }
 
+const std::uint8_t* PeekRawRecord(RecordNumber n) { return PeekRecord(n, "PeekRawRecord"); }
+
 TableCode ReadFieldText(RecordNumber n, int field, std::string* text) {
     const std::uint8_t* bytes = PeekRecord(n, "ReadFieldText");
     if (!bytes) return ErrorCode();

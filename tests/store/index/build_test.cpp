@@ -133,6 +133,27 @@ TEST(IndexBuild, WorkFileAndNodeByNodeOutputGiveTheSameBytes) {
     ASSERT_EQ(platform::ChangeDirectory(old), 0);
 }
 
+// Records 1 and 65537 have the same tie-break bytes: with equal keys only their record
+// numbers order them, however the sort was split (threads, runs of the work file).
+TEST(IndexBuild, ItemsEqualInKeyAndTieBreakComeOutInRecordOrder) {
+    TempDir dir;
+    const std::string old = platform::CurrentDirectory();
+    ASSERT_EQ(platform::ChangeDirectory(dir.Dir()), 0);
+    const std::vector<std::string> keys(70'000, "AB");
+    const std::string inMemory = ReadAll(BuildFile(dir, keys, 2));
+    BuildResult result;
+    const BuildLimits small{10'000 * 8, 4096};
+    ASSERT_TRUE(WriteIndexFile(dir / "W.IND", 2, 70'000, KeysOf(keys), small, &result).ok());
+    EXPECT_TRUE(result.usedWorkFile);
+    EXPECT_TRUE(ReadAll(dir / "W.IND") == inMemory) << "the work file's runs gave another order";
+    auto tree = MustOpen(dir / "T.IND", 70'000);
+    ASSERT_TRUE(tree);
+    const std::vector<std::int32_t> walk = WalkForward(*tree);
+    ASSERT_GE(walk.size(), 4u);
+    EXPECT_EQ(std::vector<std::int32_t>(walk.begin(), walk.begin() + 4), (std::vector<std::int32_t>{65536, 1, 65537, 2}));
+    ASSERT_EQ(platform::ChangeDirectory(old), 0);
+}
+
 TEST(IndexBuild, WrongKeyLengthFailsAndKeepsTheOldIndex) {
     TempDir dir;
     dir.WriteFile("T.IND", "old index");

@@ -1,0 +1,49 @@
+#include "store/index/record_keys.h"
+
+#include "store/index/index_commands.h"
+#include "store/index/plant_key.h"
+#include "store/table/index_hooks.h"
+#include "store/table/table.h"
+
+namespace store::index {
+
+namespace {
+
+// The program's key maker, a type of its own so that RecordKeys can tell it from others.
+// The name is taken at the field's full width even from a buffer not yet filled.
+struct PlantKeyFromBuffer {
+    std::string operator()() const {
+        std::string name = dbf::CurrentRecord().FieldText(1);
+        name.resize(static_cast<std::size_t>(dbf::CurrentLayout().fields.at(0).width), ' ');
+        return PlantKey(name, static_cast<std::int32_t>(dbf::RecNo()));
+    }
+};
+
+Status TableError() { return Fail(dbf::ErrorCode(), dbf::ErrorMessage()); }
+
+}  // namespace
+
+KeyMaker PlantKeyMaker() { return PlantKeyFromBuffer{}; }
+
+// A C field reads from the buffer exactly as it is stored, at full width, so the raw
+// field gives the same key.
+KeySupplier RecordKeys(const KeyMaker& keyMaker, const KeyOptions& options) {
+    const dbf::TableLayout& layout = dbf::CurrentLayout();
+    if (keyMaker.target<PlantKeyFromBuffer>() != nullptr && !layout.fields.empty() && layout.fields[0].type == 'C') {
+        return [name = layout.fields[0], options](std::int32_t record, std::string* key) {
+            const std::uint8_t* raw = dbf::PeekRawRecord(record);
+            if (raw == nullptr) return TableError();
+            MakePlantKey(dbf::RawFieldText(name, raw), record, key);
+            ApplyKeyOptions(options, key);
+            return Ok();
+        };
+    }
+    return [keyMaker, options](std::int32_t record, std::string* key) {
+        if (dbf::LoadRecordQuietly(record) != 0) return TableError();
+        *key = keyMaker();
+        ApplyKeyOptions(options, key);
+        return Ok();
+    };
+}
+
+}  // namespace store::index

@@ -1,0 +1,19 @@
+// The keys of the selected table's records, as an index build takes them.
+//
+// RecordKeys gives, for record n, MakeKey(options, key maker's key of record n). The key
+// maker reads the record buffer and RecNo, so in general each record is loaded into the
+// buffer first (the buffer and RecNo are left on the last record asked for). For the
+// program's key maker (PlantKeyMaker) on a table whose first field is of type C, the same
+// keys are made straight from the raw records, which the table reads in large blocks when
+// they are asked for in physical order; the buffer and RecNo are then left alone.
+#pragma once
+
+#include "store/index/key_transform.h"
+#include "store/index/sort_items.h"
+#include "store/index/table_indexes.h"
+
+namespace store::index {
+
+KeySupplier RecordKeys(const KeyMaker& keyMaker, const KeyOptions& options);
+
+}  // namespace store::index

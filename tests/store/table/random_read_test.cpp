@@ -1,0 +1,95 @@
+// Records read out of physical order (as an index walk reads them) must see the file as the
+// layer has written it, after it grew and after Pack replaced it, and a file cut short by
+// someone else must read as a short record, never crash the program.
+#include <filesystem>
+
+#include "table_fixture.h"
+
+namespace dbf::testing {
+namespace {
+
+constexpr std::size_t kHeader = 97;
+constexpr std::size_t kRecord = 16;
+
+class RandomReadTest : public TableTest {
+protected:
+    static std::string NameOf(int n) { return "n" + std::to_string(n); }
+
+    void AppendNames(int from, int to) {
+        for (int n = from; n <= to; ++n) {
+            ClearRecord();
+            View().SetFieldText(1, NameOf(n));
+            ASSERT_EQ(Append(), 0) << ErrorMessage();
+        }
+        ASSERT_EQ(FlushDbf(), 0);
+    }
+
+    // Visits records 1..count in a scattered order (no record follows the one before it)
+    // and checks each against expected(n).
+    void ExpectScattered(int count, const std::function<std::string(int)>& expected) {
+        for (int i = 0; i < count; ++i) {
+            const int n = (i * 7) % count + 1;
+            ASSERT_EQ(GO(n), 0) << ErrorMessage();
+            EXPECT_EQ(Name(), expected(n)) << "record " << n;
+        }
+    }
+};
+
+TEST_F(RandomReadTest, SeesTheLayersOwnWritesAndTheRecordsAppendedSince) {
+    MakeSmallTable("t", {});
+    AppendNames(1, 40);
+    ExpectScattered(40, NameOf);
+    GO(7);
+    View().SetFieldText(1, "changed");
+    ASSERT_EQ(Replace(), 0);
+    GO(9);
+    ASSERT_EQ(DeleteRec(), 0);
+    GO(30);
+    GO(7);
+    EXPECT_EQ(Name(), "changed");
+    GO(9);
+    EXPECT_TRUE(Deleted());
+
+    AppendNames(41, 100);  // the file grows well beyond what was read before
+    ExpectScattered(100, [](int n) { return n == 7 ? std::string("changed") : NameOf(n); });
+    AppendNames(101, 101);  // and by one record
+    GO(5);
+    GO(101);
+    EXPECT_EQ(Name(), NameOf(101));
+}
+
+TEST_F(RandomReadTest, ReadsThePackedTableAfterPack) {
+    MakeSmallTable("t", {});
+    AppendNames(1, 40);
+    for (int n = 1; n <= 40; n += 2) {
+        GO(n);
+        ASSERT_EQ(DeleteRec(), 0);
+    }
+    ExpectScattered(40, NameOf);
+    ASSERT_EQ(Pack(), 0);
+    ASSERT_EQ(RecCount(), 20);
+    ExpectScattered(20, [](int n) { return NameOf(2 * n); });
+}
+
+TEST_F(RandomReadTest, AFileCutShortUnderneathReadsAsAShortRecord) {
+    // A small and a larger table, cut inside record 11.
+    for (const int records : {40, 2000}) {
+        MakeSmallTable("t", {});
+        AppendNames(1, records);
+        ExpectScattered(records, NameOf);
+        std::filesystem::resize_file(Path("t.DBF"), kHeader + 10 * kRecord + kRecord / 2);
+        for (const int n : {records, 11, records / 2}) {
+            EXPECT_EQ(GO(n), 213) << records << " records, record " << n;
+            EXPECT_EQ(ErrorMessage(), "File:  " + Path("t.DBF") + "  [GetDbfRecord]");
+        }
+        ASSERT_EQ(GO(3), 0);
+        EXPECT_EQ(Name(), NameOf(3));
+        ASSERT_EQ(GO(10), 0);
+        EXPECT_EQ(Name(), NameOf(10));
+        ResetTableLayer();
+        SetErrorHalt(false);
+    }
+}
+
+}  // namespace
+}  // namespace dbf::testing
