@@ -23,6 +23,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "bench/common/bench_support.h"
 #include "bench/common/plant_generator.h"
 #include "framework/history_block.h"
 #include "framework/memory.h"
@@ -43,18 +44,8 @@ using Clock = std::chrono::steady_clock;
 
 std::array<std::uint8_t, store::kPlantBufferSize> buffer;
 
-double Seconds(const std::function<void()>& work) {
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-void Check(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "bench_app: %s failed: %s\n", what, dbf::ErrorMessage().c_str());
-        std::exit(1);
-    }
-}
+using benchgen::Check;
+using benchgen::Seconds;
 
 void Row(const char* what, double seconds, double readOnce, bool targeted) {
     std::printf("  %-36s %8.3f s   read once %7.3f s   ratio %5.2f%s\n", what, seconds, readOnce,

@@ -19,7 +19,9 @@
 
 #include <unistd.h>
 
-#include "plant_names.h"
+#include "bench/common/bench_support.h"
+#include "bench/common/plant_generator.h"
+#include "platform/codepage.h"
 #include "store/index/index_commands.h"
 #include "store/index/index_file_open.h"
 #include "store/index/index_tree.h"
@@ -30,30 +32,12 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kLookups = 100000;
 constexpr int kWrites = 10000;
 
-double Seconds(const std::function<void()>& work) {
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-void Check(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "bench_index: %s failed: %s\n", what, dbf::ErrorMessage().c_str());
-        std::exit(1);
-    }
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
+using benchgen::Check;
+using benchgen::Seconds;
 
 struct Sqlite {
     sqlite3* db = nullptr;
@@ -73,9 +57,8 @@ void Row(const char* what, double ours, double peer, const char* peerName, doubl
 
 void RunSize(int n, const fs::path& dir) {
     std::printf("N = %d\n", n);
-    bench_index::PlantNames generator(7);
     std::vector<std::string> names(static_cast<std::size_t>(n));
-    for (auto& name : names) name = generator.Next();
+    for (std::size_t i = 0; i < names.size(); ++i) names[i] = benchgen::PlantName(i);
     std::mt19937 random(11);
 
     // The table: the plant name field and the rest of a plant record's width.
@@ -120,8 +103,8 @@ void RunSize(int n, const fs::path& dir) {
     std::vector<std::string> prefixes(kLookups);
     for (int i = 0; i < kLookups; ++i) {
         const std::string& name = names[random() % names.size()];
-        lookups[static_cast<std::size_t>(i)] = Upper(name);
-        prefixes[static_cast<std::size_t>(i)] = Upper(name.substr(0, 3 + random() % 6));
+        lookups[static_cast<std::size_t>(i)] = platform::UpCaseText(name);
+        prefixes[static_cast<std::size_t>(i)] = platform::UpCaseText(name.substr(0, 3 + random() % 6));
     }
     int missed = 0;
     const double find = Seconds([&] {
@@ -152,18 +135,18 @@ void RunSize(int n, const fs::path& dir) {
         for (Check(tree.First(&record).ok(), "First"); !tree.Eof(); Check(tree.Next(&record).ok(), "Next")) sum += record;
         benchmark::DoNotOptimize(sum);
     });
-    bench_index::PlantNames more(13);
+    std::uint64_t nextName = static_cast<std::uint64_t>(n);  // names the table does not have yet
     const double append = Seconds([&] {
         for (int i = 0; i < kWrites; ++i) {
             (void)dbf::ClearRecord();
-            dbf::CurrentRecord().SetFieldText(1, more.Next());
+            dbf::CurrentRecord().SetFieldText(1, benchgen::PlantName(nextName++));
             Check(dbf::Append() == 0, "Append");
         }
     });
     const double replace = Seconds([&] {
         for (int i = 0; i < kWrites; ++i) {
             Check(dbf::GO(1 + static_cast<dbf::RecordNumber>(random() % static_cast<unsigned>(n))) == 0, "GO");
-            dbf::CurrentRecord().SetFieldText(1, more.Next());
+            dbf::CurrentRecord().SetFieldText(1, benchgen::PlantName(nextName++));
             Check(dbf::Replace() == 0, "Replace");
         }
     });
@@ -176,7 +159,7 @@ void RunSize(int n, const fs::path& dir) {
     lite.Exec("BEGIN");
     sqlite3_stmt* insert = lite.Prepare("INSERT INTO plants(name, rest) VALUES(?, '')");
     auto insertName = [&](const std::string& name) {
-        const std::string upper = Upper(name);
+        const std::string upper = platform::UpCaseText(name);
         sqlite3_bind_text(insert, 1, upper.c_str(), static_cast<int>(upper.size()), SQLITE_TRANSIENT);
         Check(sqlite3_step(insert) == SQLITE_DONE, "INSERT");
         sqlite3_reset(insert);
@@ -198,10 +181,10 @@ void RunSize(int n, const fs::path& dir) {
         while (sqlite3_step(scan) == SQLITE_ROW) ++rows;
         benchmark::DoNotOptimize(rows);
     });
-    bench_index::PlantNames liteMore(13);
+    std::uint64_t liteName = static_cast<std::uint64_t>(n);  // the same names as the Appends
     const double liteInsert = Seconds([&] {
         lite.Exec("BEGIN");
-        for (int i = 0; i < kWrites; ++i) insertName(liteMore.Next());
+        for (int i = 0; i < kWrites; ++i) insertName(benchgen::PlantName(liteName++));
         lite.Exec("COMMIT");
     });
     sqlite3_finalize(insert);
