@@ -43,6 +43,5 @@ void InstallTerminationHandler() {
 
 void ArmMemoryReport() { armed = true; }
 void DisarmMemoryReport() { armed = false; }
-bool MemoryReportArmed() { return armed; }
 
 }  // namespace app

@@ -23,6 +23,5 @@ std::string MemoryReportText(const HeapFigures& figures);
 void InstallTerminationHandler();
 void ArmMemoryReport();
 void DisarmMemoryReport();
-bool MemoryReportArmed();
 
 }  // namespace app

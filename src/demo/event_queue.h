@@ -20,7 +20,6 @@ public:
     void Put(const TEvent& event);
     void Get(TEvent& event);
 
-    std::uint16_t Capacity() const { return capacity_; }
     std::uint16_t Head() const { return head_; }
     std::uint16_t Tail() const { return tail_; }
 

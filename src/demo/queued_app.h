@@ -21,7 +21,6 @@ public:
     bool GetKeyEvent(TEvent& event) override;
     // False when the queue's ring could not be allocated; the application must not run then.
     bool QueueReady() const { return queue_.Allocated(); }
-    const TEventQueue& Queue() const { return queue_; }
 
 private:
     TEventQueue queue_;

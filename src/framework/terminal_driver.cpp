@@ -76,6 +76,12 @@ void OnStop(int) {
     const int saved = errno;
     if (gActive) LeaveRaw();
     ::signal(SIGTSTP, SIG_DFL);
+    // The handler runs with SIGTSTP blocked: unblock it so the raise stops us now instead
+    // of coming back into this handler once it returns.
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
     ::raise(SIGTSTP);
     // Continued.
     ::signal(SIGTSTP, OnStop);

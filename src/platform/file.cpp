@@ -181,6 +181,13 @@ DosCode CopyFileTime(const std::string& from, const std::string& to) {
     return kDosOk;
 }
 
+DosCode CopyFileMode(const std::string& from, const std::string& to) {
+    struct stat st {};
+    if (::stat(from.c_str(), &st) != 0) return DosCodeFromErrno(errno, FileOpKind::Open);
+    if (::chmod(to.c_str(), st.st_mode & 07777) != 0) return DosCodeFromErrno(errno, FileOpKind::Write);
+    return kDosOk;
+}
+
 DosCode ReadWholeFile(const std::string& path, std::string* content) {
     content->clear();
     File file;

@@ -55,6 +55,9 @@ DosCode RemoveFile(const std::string& path);
 DosCode RenameFile(const std::string& from, const std::string& to);  // replaces `to`
 // Gives `to` the modification date and time of `from`.
 DosCode CopyFileTime(const std::string& from, const std::string& to);
+// Gives `to` the access permissions of `from` (a file written beside another to replace it
+// keeps the permissions the user gave the original).
+DosCode CopyFileMode(const std::string& from, const std::string& to);
 // Reads a whole file; fails with 100 on a read error.
 DosCode ReadWholeFile(const std::string& path, std::string* content);
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include "platform/paths.h"
 #include "platform/system.h"
 
 namespace platform {
@@ -45,10 +46,14 @@ PrinterStatus PrinterPort::Ready(int port) {
         const std::string cmd = PipeCommand(dest);
         return (!cmd.empty() && FindOnPath(cmd)) ? PrinterStatus::Ready : PrinterStatus::NotSelected;
     }
-    int fd = ::open(dest.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return PrinterStatus::NotSelected;
-    ::close(fd);
-    return PrinterStatus::Ready;
+    // An existing destination must be writable; a new file needs a writable directory.
+    // Asking creates nothing.
+    if (::access(dest.c_str(), F_OK) == 0) {
+        return ::access(dest.c_str(), W_OK) == 0 ? PrinterStatus::Ready : PrinterStatus::NotSelected;
+    }
+    const std::string dir = SplitPath(dest).dir;
+    return ::access(dir.empty() ? "." : dir.c_str(), W_OK | X_OK) == 0 ? PrinterStatus::Ready
+                                                                       : PrinterStatus::NotSelected;
 }
 
 PrinterStatus PrinterPort::Open(int port) {
@@ -61,6 +66,7 @@ PrinterStatus PrinterPort::Open(int port) {
     }
     // A command that stops reading must give a write error, not end the program.
     std::signal(SIGPIPE, SIG_IGN);
+    const std::string command = dest.substr(1);  // built before fork: the child must not allocate
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return PrinterStatus::IoError;
     pid_t pid = ::fork();
@@ -77,7 +83,6 @@ PrinterStatus PrinterPort::Open(int port) {
             ::dup2(devnull, STDERR_FILENO);
         }
         std::signal(SIGPIPE, SIG_DFL);
-        const std::string command = dest.substr(1);
         ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }

@@ -4,6 +4,8 @@
 // The status tells apart what a BIOS printer status told apart, as far as the
 // destination can: no destination or one that cannot be opened is "not selected",
 // a full file system is "out of paper", any other failing write is an I/O error.
+// Opening a pipe destination makes the program ignore SIGPIPE from then on, so that a
+// command that stops reading gives a write error instead of ending the program.
 #pragma once
 
 #include <string>

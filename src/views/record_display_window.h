@@ -24,7 +24,6 @@ public:
     TRecordDisplayWindow(std::string_view fileName, store::DataKind kind, const TStringList& kindList);
     void HandleEvent(TEvent& event) override;
 
-    const DisplayLabels& Labels() const { return labels_; }
     TTerminal* Terminal;
 
 private:

@@ -98,7 +98,7 @@ TEST(File, WriteBeyondTheFileSizeLimitIsAWriteFault) {
     EXPECT_EQ(rc, kDosWriteFault);
 }
 
-TEST(File, RemoveRenameAndCopyTime) {
+TEST(File, RemoveRenameAndCopyTimeAndMode) {
     TempDir dir;
     dir.WriteFile("a", "1");
     dir.WriteFile("b", "2");
@@ -113,9 +113,12 @@ TEST(File, RemoveRenameAndCopyTime) {
     struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, (dir / "old").c_str(), times, 0), 0);
     ASSERT_EQ(CopyFileTime(dir / "old", dir / "b"), kDosOk);
+    ASSERT_EQ(::chmod((dir / "old").c_str(), 0640), 0);
+    ASSERT_EQ(CopyFileMode(dir / "old", dir / "b"), kDosOk);
     struct stat st {};
     ::stat((dir / "b").c_str(), &st);
     EXPECT_EQ(st.st_mtim.tv_sec, 1000000000);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 TEST(FaultSeam, FailsTheKthOperationOnceOrFromThenOn) {

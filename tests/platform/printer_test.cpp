@@ -1,6 +1,7 @@
 #include "platform/printer.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ TEST(Printer, PathDestinationAppendsToTheFile) {
     TempDir dir;
     PortSetting setting(2, dir / "lpt2.out");
     EXPECT_EQ(PrinterPort::Ready(2), PrinterStatus::Ready);
+    EXPECT_FALSE(std::filesystem::exists(dir / "lpt2.out"));  // asking creates nothing
     PrinterPort port;
     ASSERT_EQ(port.Open(2), PrinterStatus::Ready);
     EXPECT_EQ(port.Write("Page: 1\r\n"), PrinterStatus::Ready);
@@ -53,6 +55,7 @@ TEST(Printer, MissingDestinationsAreNotSelected) {
     }
     {
         PortSetting setting(3, "/no/such/dir/out");
+        EXPECT_EQ(PrinterPort::Ready(3), PrinterStatus::NotSelected);
         PrinterPort port;
         EXPECT_EQ(port.Open(3), PrinterStatus::NotSelected);
     }

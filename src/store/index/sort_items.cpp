@@ -4,7 +4,9 @@
 #include <cstring>
 #include <memory>
 #include <queue>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 #include "platform/system.h"
 #include "store/index/node_format.h"
@@ -14,6 +16,17 @@ namespace store::index {
 namespace {
 
 constexpr std::size_t kBlockItems = 4096;  // items per read block of the work file
+
+// Runs work on a new worker thread, or here and now when the system has no thread to
+// give; the result is the same either way.
+template <typename Work>
+void StartOrRun(std::vector<std::jthread>& workers, Work work) {
+    try {
+        workers.emplace_back(work);
+    } catch (const std::system_error&) {
+        work();
+    }
+}
 
 constexpr std::size_t kSliceItems = 65536;  // below this a slice is not worth a thread
 constexpr std::size_t kMaxSlices = 8;
@@ -91,14 +104,14 @@ Status SortedItems::MakeAndSort(std::int32_t first, std::size_t n, const KeySupp
                 order[i] = {Prefix(item, compared), compared > 8 ? Prefix(item + 8, compared - 8) : 0,
                             static_cast<std::uint32_t>(i)};
             }
-            workers.emplace_back([&, slice] { std::sort(at(slice), at(slice + 1), less); });
+            StartOrRun(workers, [&, slice] { std::sort(at(slice), at(slice + 1), less); });
         }
     }
     for (std::size_t width = 1; width < slices; width *= 2) {
         std::vector<std::jthread> workers;
         for (std::size_t i = 0; i + width < slices; i += 2 * width) {
             const std::size_t end = std::min(i + 2 * width, slices);
-            workers.emplace_back([&, i, width, end] { std::inplace_merge(at(i), at(i + width), at(end), less); });
+            StartOrRun(workers, [&, i, width, end] { std::inplace_merge(at(i), at(i + width), at(end), less); });
         }
     }
     positions->resize(n);

@@ -154,6 +154,7 @@ Status WriteIndexFile(const std::string& path, std::size_t keyLength, std::int32
     const std::string temporary = path + ".$$$";
     platform::File file;
     if (platform::DosCode rc = file.Create(temporary)) return Fail(rc, "Error creating index file: " + path);
+    (void)platform::CopyFileMode(path, temporary);  // keep an old index's permissions, if there is one
     Status status = WriteTree(file, path, keyLength, count, keys, limits, result);
     if (platform::DosCode rc = file.Close(); status.ok() && rc != 0) {
         status = Fail(rc, "Error closing index file: " + path);

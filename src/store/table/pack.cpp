@@ -48,6 +48,8 @@ TableCode CommitPacked(WorkArea& area, RecordNumber* kept) {
     const std::string packed = area.path + ".pack";
     platform::File out;
     TableCode rc = out.Create(packed);
+    // Best effort: a packed table that keeps default permissions is still the right table.
+    if (!rc) (void)platform::CopyFileMode(area.path, packed);
     if (!rc) rc = WritePacked(area, out, kept);
     if (!rc) rc = out.Close();
     if (!rc) rc = platform::RenameFile(packed, area.path);

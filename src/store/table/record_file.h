@@ -34,7 +34,6 @@ public:
     // set or the buffer is full. When writing it out fails, the record is not added.
     platform::DosCode Append(const std::uint8_t* raw, bool writeOut);
     platform::DosCode WritePending();
-    bool HasPending() const { return !pending_.empty(); }
 
     platform::DosCode WriteAt(std::int64_t offset, const void* bytes, std::size_t n);
     platform::DosCode Commit();  // writes out pending records, then fdatasync

@@ -72,7 +72,9 @@ TEST_F(WritingTest, DeletedRecordsStayInTheFileUntilPacked) {
 
 TEST_F(WritingTest, PackKeepsTheOthersInOrder) {
     MakeSmallTable("t", {"*a", "b", "*c", "*d", "e", "f", "*g"});
+    std::filesystem::permissions(Path("t.DBF"), std::filesystem::perms(0640));
     ASSERT_EQ(Pack(), 0);
+    EXPECT_EQ(std::filesystem::status(Path("t.DBF")).permissions(), std::filesystem::perms(0640));
     EXPECT_EQ(RecCount(), 3);
     EXPECT_EQ(RecNo(), 1);
     EXPECT_EQ(Name(), "b");
