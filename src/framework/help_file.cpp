@@ -2,42 +2,13 @@
 
 #include <set>
 
+#include "framework/byte_stream.h"
 #include "platform/file.h"
 
 namespace {
 
 constexpr std::string_view kMagic = "OHLP";
 constexpr std::uint16_t kVersion = 1;
-
-void PutU16(std::string& out, std::uint16_t v) {
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>(v >> 8);
-}
-
-// Reads the bytes front to back; any read past the end sets failed.
-struct Reader {
-    std::string_view bytes;
-    std::size_t pos = 0;
-    bool failed = false;
-    bool Has(std::size_t n) {
-        if (bytes.size() - pos < n) failed = true;
-        return !failed;
-    }
-    std::uint8_t U8() { return Has(1) ? static_cast<std::uint8_t>(bytes[pos++]) : 0; }
-    std::uint16_t U16() {
-        if (!Has(2)) return 0;
-        const auto v = static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[pos]) |
-                                                  (static_cast<std::uint8_t>(bytes[pos + 1]) << 8));
-        pos += 2;
-        return v;
-    }
-    std::string Text(std::size_t n) {
-        if (!Has(n)) return {};
-        std::string s(bytes.substr(pos, n));
-        pos += n;
-        return s;
-    }
-};
 
 }  // namespace
 
@@ -80,31 +51,31 @@ std::unique_ptr<THelpFile> THelpFile::Load(std::string_view bytes, std::string* 
         if (error) *error = std::string("damaged help file: ") + why;
         return nullptr;
     };
-    Reader in{bytes};
-    if (in.Text(kMagic.size()) != kMagic) return fail("not a help file");
+    ByteReader in(bytes);
+    if (in.Bytes(kMagic.size()) != kMagic) return fail("not a help file");
     if (in.U16() != kVersion) return fail("unknown version");
     auto file = std::make_unique<THelpFile>();
     const std::uint16_t topicCount = in.U16();
     std::set<std::uint16_t> contexts;
-    for (std::uint16_t t = 0; t < topicCount && !in.failed; ++t) {
+    for (std::uint16_t t = 0; t < topicCount && in.ok(); ++t) {
         THelpTopic topic;
         const std::uint16_t n = in.U16();
         if (n == 0) return fail("a topic without context");
-        for (std::uint16_t i = 0; i < n && !in.failed; ++i) {
+        for (std::uint16_t i = 0; i < n && in.ok(); ++i) {
             const std::uint16_t c = in.U16();
             if (!contexts.insert(c).second) return fail("a context given twice");
             topic.contexts.push_back(c);
         }
-        topic.title = in.Text(in.U8());
+        topic.title = in.Bytes(in.U8());
         const std::uint16_t blocks = in.U16();
-        for (std::uint16_t b = 0; b < blocks && !in.failed; ++b) {
+        for (std::uint16_t b = 0; b < blocks && in.ok(); ++b) {
             THelpBlock block;
             const std::uint8_t kind = in.U8();
             if (kind > static_cast<std::uint8_t>(THelpBlockKind::Blank)) return fail("an unknown block kind");
             block.kind = static_cast<THelpBlockKind>(kind);
-            block.text = in.Text(in.U16());
+            block.text = in.Bytes(in.U16());
             const std::uint16_t refs = in.U16();
-            for (std::uint16_t r = 0; r < refs && !in.failed; ++r) {
+            for (std::uint16_t r = 0; r < refs && in.ok(); ++r) {
                 THelpRef ref{in.U16(), in.U16(), in.U16()};
                 if (ref.length == 0 || ref.offset + std::size_t{ref.length} > block.text.size()) {
                     return fail("a cross-reference outside its text");
@@ -115,8 +86,8 @@ std::unique_ptr<THelpFile> THelpFile::Load(std::string_view bytes, std::string* 
         }
         file->topics.push_back(std::move(topic));
     }
-    if (in.failed) return fail("cut short");
-    if (in.pos != bytes.size()) return fail("bytes after the last topic");
+    if (!in.ok()) return fail("cut short");
+    if (!in.AtEnd()) return fail("bytes after the last topic");
     for (const THelpTopic& t : file->topics) {
         for (const THelpBlock& b : t.blocks) {
             for (const THelpRef& r : b.refs) {

@@ -3,50 +3,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "framework/byte_stream.h"
+
 namespace {
 
-// Bounds-checked reading of the little-endian layout; any overrun marks it failed.
-class Reader {
-public:
-    explicit Reader(std::string_view bytes) : bytes_(bytes) {}
-    bool ok() const { return ok_; }
-    bool AtEnd() const { return pos_ == bytes_.size(); }
-
-    std::uint8_t U8() {
-        if (!Need(1)) return 0;
-        return static_cast<std::uint8_t>(bytes_[pos_++]);
-    }
-    std::uint16_t U16() {
-        const std::uint16_t lo = U8();
-        return static_cast<std::uint16_t>(lo | (U8() << 8));
-    }
-    std::uint32_t U32() {
-        const std::uint32_t lo = U16();
-        return lo | (static_cast<std::uint32_t>(U16()) << 16);
-    }
-    std::string Bytes(std::size_t n) {
-        if (!Need(n)) return {};
-        std::string s(bytes_.substr(pos_, n));
-        pos_ += n;
-        return s;
-    }
-    std::string Str() { return Bytes(U8()); }
-    void Fail() { ok_ = false; }
-
-private:
-    bool Need(std::size_t n) {
-        if (!ok_ || bytes_.size() - pos_ < n) {
-            ok_ = false;
-            return false;
-        }
-        return true;
-    }
-    std::string_view bytes_;
-    std::size_t pos_ = 0;
-    bool ok_ = true;
-};
-
-std::unique_ptr<TMenu> ReadMenu(Reader& r, int depth) {
+std::unique_ptr<TMenu> ReadMenu(ByteReader& r, int depth) {
     if (depth > kMaxMenuDepth) {
         r.Fail();
         return nullptr;
@@ -83,7 +44,7 @@ std::unique_ptr<TMenu> ReadMenu(Reader& r, int depth) {
     return r.ok() ? std::move(menu) : nullptr;
 }
 
-std::vector<TStatusDef> ReadStatusLine(Reader& r) {
+std::vector<TStatusDef> ReadStatusLine(ByteReader& r) {
     std::vector<TStatusDef> defs;
     const std::uint16_t n = r.U16();
     for (std::uint16_t i = 0; i < n && r.ok(); ++i) {
@@ -103,7 +64,7 @@ std::vector<TStatusDef> ReadStatusLine(Reader& r) {
     return defs;
 }
 
-TStringList ReadStringList(Reader& r) {
+TStringList ReadStringList(ByteReader& r) {
     TStringList list;
     const std::uint16_t n = r.U16();
     for (std::uint16_t i = 0; i < n && r.ok(); ++i) {
@@ -115,7 +76,7 @@ TStringList ReadStringList(Reader& r) {
 
 // Parses one payload completely; false when it is damaged or has bytes left over.
 bool PayloadValid(TResourceKind kind, std::string_view payload) {
-    Reader r(payload);
+    ByteReader r(payload);
     switch (kind) {
         case TResourceKind::Menu: ReadMenu(r, 0); break;
         case TResourceKind::StatusLine: ReadStatusLine(r); break;
@@ -151,7 +112,7 @@ std::optional<TResourceFile> TResourceFile::FromBytes(std::string bytes, std::st
         SetError(error, "not a resource file");
         return std::nullopt;
     }
-    Reader r(std::string_view(bytes).substr(kResourceMagic.size()));
+    ByteReader r(std::string_view(bytes).substr(kResourceMagic.size()));
     TResourceFile file;
     const std::uint16_t count = r.U16();
     for (std::uint16_t i = 0; i < count && r.ok(); ++i) {
@@ -195,20 +156,20 @@ const TResourceFile::Entry* TResourceFile::Find(std::string_view name, TResource
 std::unique_ptr<TMenu> TResourceFile::LoadMenu(std::string_view name) const {
     const Entry* e = Find(name, TResourceKind::Menu);
     if (!e) return nullptr;
-    Reader r(e->payload);
+    ByteReader r(e->payload);
     return ReadMenu(r, 0);
 }
 
 std::optional<std::vector<TStatusDef>> TResourceFile::LoadStatusLine(std::string_view name) const {
     const Entry* e = Find(name, TResourceKind::StatusLine);
     if (!e) return std::nullopt;
-    Reader r(e->payload);
+    ByteReader r(e->payload);
     return ReadStatusLine(r);
 }
 
 std::optional<TStringList> TResourceFile::LoadStringList(std::string_view name) const {
     const Entry* e = Find(name, TResourceKind::StringList);
     if (!e) return std::nullopt;
-    Reader r(e->payload);
+    ByteReader r(e->payload);
     return ReadStringList(r);
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "framework/byte_stream.h"
 #include "framework/commands.h"
 #include "framework/keys.h"
 #include "framework/resource.h"
@@ -24,14 +25,6 @@ public:
     std::string message;
 };
 
-void PutU16(std::string& out, unsigned v) {
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>((v >> 8) & 0xFF);
-}
-void PutU32(std::string& out, std::uint32_t v) {
-    PutU16(out, v & 0xFFFF);
-    PutU16(out, v >> 16);
-}
 
 class Compiler {
 public:
