@@ -103,6 +103,14 @@ private:
         return false;
     }
 
+    // Reads the next line of a block; false when it is the block's closing "end".
+    bool NextInBlock() {
+        if (!Next()) Fail("missing \"end\"");
+        if (tokens_[0].quoted || tokens_[0].text != "end") return true;
+        Expect(1);
+        return false;
+    }
+
     std::vector<Token> Tokenize(std::string_view l) const {
         std::vector<Token> tokens;
         std::size_t i = 0;
@@ -254,13 +262,8 @@ private:
         if (depth > kMaxMenuDepth) Fail("submenus nested too deep");
         std::string items;
         unsigned n = 0;
-        for (;;) {
-            if (!Next()) Fail("missing \"end\"");
+        while (NextInBlock()) {
             const std::string& w = Word(0);
-            if (w == "end") {
-                Expect(1);
-                break;
-            }
             ++n;
             if (w == "separator") {
                 Expect(1);
@@ -296,13 +299,8 @@ private:
     std::string StatusBody() {
         std::string defs;
         unsigned n = 0;
-        for (;;) {
-            if (!Next()) Fail("missing \"end\"");
+        while (NextInBlock()) {
             const std::string& w = Word(0);
-            if (w == "end") {
-                Expect(1);
-                break;
-            }
             if (w != "range") Fail("\"range\" or \"end\" expected");
             Expect(3);
             const unsigned lo = Number(tokens_[1]);
@@ -310,13 +308,8 @@ private:
             if (lo > hi) Fail("a range from a higher to a lower context");
             std::string items;
             unsigned m = 0;
-            for (;;) {
-                if (!Next()) Fail("missing \"end\"");
+            while (NextInBlock()) {
                 const std::string& iw = Word(0);
-                if (iw == "end") {
-                    Expect(1);
-                    break;
-                }
                 std::string text;
                 ItemOptions o;
                 if (iw == "item") {
@@ -349,12 +342,7 @@ private:
         std::string entries;
         unsigned n = 0;
         std::map<unsigned, bool> seen;
-        for (;;) {
-            if (!Next()) Fail("missing \"end\"");
-            if (!tokens_[0].quoted && tokens_[0].text == "end") {
-                Expect(1);
-                break;
-            }
+        while (NextInBlock()) {
             Expect(2);
             const unsigned key = Number(tokens_[0]);
             if (seen[key]) Fail("key " + std::to_string(key) + " appears twice");
