@@ -2,7 +2,8 @@
 // the same 56-byte keys (LC_ALL=C) and SQLite on a table of the same names with an index.
 // Prints each figure and the ratios the index must meet:
 //   Index_On <= sort;  FIND and Append <= 2x SQLite lookup and insert (one transaction);
-//   the walk in name order <= 3x reading the table once.
+//   the walk in name order <= 3x reading the table once. Beside the walk it prints the floor
+//   any walk in name order pays here: the same records copied in that order out of memory.
 // Usage: bench_index [N ...]   (default 100000 1000000)
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "bench/common/bench_support.h"
@@ -53,6 +57,40 @@ struct Sqlite {
 void Row(const char* what, double ours, double peer, const char* peerName, double target) {
     std::printf("  %-34s %9.3f s   %-22s %9.3f s   ratio %5.2f (target <= %.0f)\n", what, ours, peerName, peer,
                 ours / peer, target);
+}
+
+// The least any walk in name order must pay on this machine: the records of the table
+// copied one by one in name order out of memory (a read-only map of the whole file, its pages
+// loaded beforehand), with no index work and no system call per record.
+double CopyInNameOrder(const std::string& table, const std::string& ind, int n) {
+    std::vector<std::int32_t> order;
+    {
+        store::index::OpenedIndexFile opened;
+        Check(store::index::OpenIndexFile(ind, n, table, &opened).ok(), "OpenIndexFile");
+        store::index::IndexTree tree(std::move(opened), ind, "bench");
+        std::int32_t record = 0;
+        for (Check(tree.First(&record).ok(), "First"); !tree.Eof(); Check(tree.Next(&record).ok(), "Next")) order.push_back(record);
+    }
+    const int fd = ::open(table.c_str(), O_RDONLY);
+    Check(fd >= 0, "open table");
+    const std::size_t size = static_cast<std::size_t>(fs::file_size(table));
+    void* map = ::mmap(nullptr, size, PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0);
+    ::close(fd);
+    Check(map != MAP_FAILED, "mmap table");
+    const auto* bytes = static_cast<const std::uint8_t*>(map);
+    const std::size_t headerLength = bytes[8] | (bytes[9] << 8);
+    const std::size_t recordLength = bytes[10] | (bytes[11] << 8);
+    std::vector<std::uint8_t> record(recordLength);
+    const double seconds = Seconds([&] {
+        std::int64_t sum = 0;
+        for (std::int32_t rec : order) {
+            std::memcpy(record.data(), bytes + headerLength + static_cast<std::size_t>(rec - 1) * recordLength, recordLength);
+            sum += record[1];
+        }
+        benchmark::DoNotOptimize(sum);
+    });
+    ::munmap(map, size);
+    return seconds;
 }
 
 void RunSize(int n, const fs::path& dir) {
@@ -135,6 +173,7 @@ void RunSize(int n, const fs::path& dir) {
         for (Check(tree.First(&record).ok(), "First"); !tree.Eof(); Check(tree.Next(&record).ok(), "Next")) sum += record;
         benchmark::DoNotOptimize(sum);
     });
+    const double copyFloor = CopyInNameOrder(table, ind, n);
     std::uint64_t nextName = static_cast<std::uint64_t>(n);  // names the table does not have yet
     const double append = Seconds([&] {
         for (int i = 0; i < kWrites; ++i) {
@@ -196,6 +235,7 @@ void RunSize(int n, const fs::path& dir) {
     Row("10^4 Append, random names", append, liteInsert, "SQLite inserts (1 tx)", 2);
     Row("walk GoTop/SKIP in name order", walk, readOnce, "reading the table once", 3);
     std::printf("  %-34s %9.3f s   (open check included)\n", "  of which the index (NextKey)", keyWalk);
+    Row("  floor: records copied from memory", copyFloor, readOnce, "reading the table once", 3);
     std::printf("  %-34s %9.3f s\n", "10^5 FIND, random prefixes", findPrefix);
     std::printf("  %-34s %9.3f s\n", "10^4 Replace changing the name", replace);
     std::printf("  %-34s %9.3f s\n", "SET_INDEX_TO and close", open);

@@ -11,9 +11,15 @@
 
 namespace {
 
-std::string TablePath() {
-    static const std::string path = "/tmp/fuzz_table_" + std::to_string(::getpid()) + ".dbf";
-    return path;
+// The scratch table file of this process; removed at exit.
+struct ScratchTable {
+    std::string path = "/tmp/fuzz_table_" + std::to_string(::getpid()) + ".dbf";
+    ~ScratchTable() { std::remove(path.c_str()); }
+};
+
+const std::string& TablePath() {
+    static const ScratchTable scratch;
+    return scratch.path;
 }
 
 }  // namespace
