@@ -5,22 +5,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "demo/script_file.h"
 #include "demo/script_syntax.h"
+#include "fuzz/scratch_file.h"
 
 namespace {
 
 const std::string& ScratchPath() {
-    static const std::string path = [] {
-        char pattern[] = "/tmp/orva-fuzz-demo-XXXXXX";
-        const int fd = ::mkstemp(pattern);
-        if (fd < 0) std::abort();
-        ::close(fd);
-        return std::string(pattern);
-    }();
-    return path;
+    static const fuzzing::ScratchFile scratch("orva-fuzz-demo", "");
+    return scratch.Path();
 }
 
 }  // namespace

@@ -1,25 +1,18 @@
 // USE, a full scan both ways and LOCATE over arbitrary bytes as a table file.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "fuzz/scratch_file.h"
 #include "store/table/layer_state.h"
 #include "store/table/table.h"
 
 namespace {
 
-// The scratch table file of this process; removed at exit.
-struct ScratchTable {
-    std::string path = "/tmp/fuzz_table_" + std::to_string(::getpid()) + ".dbf";
-    ~ScratchTable() { std::remove(path.c_str()); }
-};
-
 const std::string& TablePath() {
-    static const ScratchTable scratch;
-    return scratch.path;
+    static const fuzzing::ScratchFile scratch("orva-fuzz-table", ".dbf");
+    return scratch.Path();
 }
 
 }  // namespace
