@@ -28,16 +28,12 @@ struct TEvent {
     void* info = nullptr;
 
     std::uint8_t CharCode() const { return static_cast<std::uint8_t>(keyCode & 0xFF); }
-    std::uint8_t ScanCode() const { return static_cast<std::uint8_t>(keyCode >> 8); }
 
     static TEvent Key(std::uint16_t code, std::uint8_t shift = 0) {
         TEvent e; e.what = evKeyDown; e.keyCode = code; e.shiftState = shift; return e;
     }
     static TEvent Command(std::uint16_t cmd, void* info = nullptr) {
         TEvent e; e.what = evCommand; e.command = cmd; e.info = info; return e;
-    }
-    static TEvent Broadcast(std::uint16_t cmd, void* info = nullptr) {
-        TEvent e; e.what = evBroadcast; e.command = cmd; e.info = info; return e;
     }
     static TEvent Mouse(std::uint16_t what, TPoint where, std::uint8_t buttons, bool dbl = false) {
         TEvent e; e.what = what; e.mouse.where = where; e.mouse.buttons = buttons;

@@ -9,10 +9,9 @@ void THeadlessDriver::Resize(int width, int height) {
     resized_ = true;
 }
 
-void THeadlessDriver::Flush(const TCellBuffer& cells, TPoint cursor, bool cursorVisible, bool) {
+void THeadlessDriver::Flush(const TCellBuffer& cells, TPoint cursor, bool, bool) {
     screen_ = cells;
     cursor_ = cursor;
-    cursorVisible_ = cursorVisible;
 }
 
 bool THeadlessDriver::GetMouseEvent(TEvent& event) {

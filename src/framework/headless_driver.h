@@ -14,15 +14,12 @@ public:
     explicit THeadlessDriver(int width = 80, int height = 25, bool colors = true);
 
     void Push(const TEvent& event) { input_.push_back(event); }
-    bool InputEmpty() const { return input_.empty(); }
     void Resize(int width, int height);
     void RequestQuit() { quitRequested_ = true; }
     void SetIdleHandler(std::function<void()> handler) { idle_ = std::move(handler); }
 
     const TCellBuffer& Screen() const { return screen_; }
     TPoint Cursor() const { return cursor_; }
-    bool CursorVisible() const { return cursorVisible_; }
-    int Beeps() const { return beeps_; }
 
     TPoint Size() const override { return size_; }
     bool HasColors() const override { return colors_; }
@@ -34,7 +31,7 @@ public:
     bool QuitRequested() const override { return quitRequested_; }
     void Suspend() override {}
     void Resume() override {}
-    void Beep() override { ++beeps_; }
+    void Beep() override {}  // a headless screen makes no sound
 
 private:
     TPoint size_;
@@ -42,9 +39,7 @@ private:
     std::deque<TEvent> input_;
     TCellBuffer screen_;
     TPoint cursor_;
-    bool cursorVisible_ = false;
     bool resized_ = false;
     bool quitRequested_ = false;
-    int beeps_ = 0;
     std::function<void()> idle_;
 };

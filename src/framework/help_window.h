@@ -28,8 +28,6 @@ public:
     // Shows the topic of context (without touching the window's topic history).
     void ShowTopic(std::uint16_t context);
     std::uint16_t Context() const { return context_; }
-    int SelectedRef() const { return selected_; }
-    int RefCount() const { return static_cast<int>(refs_.size()); }
 
 private:
     struct Span {

@@ -83,18 +83,6 @@ void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& line) {
     }
 }
 
-void TView::WriteChar(int x, int y, std::uint8_t c, std::uint8_t colorIndex, int count) {
-    TDrawBuffer b(count);
-    b.MoveChar(0, c, GetColor(colorIndex), count);
-    WriteLine(x, y, count, 1, b);
-}
-
-void TView::WriteStr(int x, int y, std::string_view text, std::uint8_t colorIndex) {
-    TDrawBuffer b(static_cast<int>(text.size()));
-    b.MoveStr(0, text, GetColor(colorIndex));
-    WriteLine(x, y, b.Width(), 1, b);
-}
-
 TPalette TView::GetPalette() const { return {}; }
 
 std::uint8_t TView::GetColor(std::uint8_t index) const {
@@ -107,11 +95,6 @@ std::uint8_t TView::GetColor(std::uint8_t index) const {
         i = static_cast<std::uint8_t>(p[i - 1]);
     }
     return static_cast<std::uint8_t>(i);
-}
-
-void TView::SetCursor(int x, int y) {
-    cursor = {x, y};
-    DrawView();
 }
 
 void TView::HandleEvent(TEvent& event) {

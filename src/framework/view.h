@@ -74,19 +74,12 @@ public:
     virtual void Draw();
     void DrawView();  // asks the application to repaint
     void WriteLine(int x, int y, int w, int h, const TDrawBuffer& line);
-    void WriteChar(int x, int y, std::uint8_t c, std::uint8_t colorIndex, int count);
-    void WriteStr(int x, int y, std::string_view text, std::uint8_t colorIndex);
     // The attribute of colour index `index`, mapped through this view's and its owners' palettes.
     std::uint8_t GetColor(std::uint8_t index) const;
     virtual TPalette GetPalette() const;
     // Set by the owner before Draw: the global screen area this view may paint.
     void SetClip(const TRect& globalClip) { clip_ = globalClip; }
     const TRect& Clip() const { return clip_; }
-
-    // Cursor.
-    void SetCursor(int x, int y);
-    void ShowCursor() { SetState(sfCursorVis, true); }
-    void HideCursor() { SetState(sfCursorVis, false); }
 
     // Events.
     virtual void HandleEvent(TEvent& event);
@@ -103,8 +96,6 @@ public:
     virtual void SetState(std::uint16_t flag, bool enable);
     bool GetState(std::uint16_t mask) const { return (state & mask) == mask; }
     void Select();
-    void Show() { SetState(sfVisible, true); }
-    void Hide() { SetState(sfVisible, false); }
     virtual std::uint16_t GetHelpCtx() const;
     TView* TopView();
 

@@ -84,7 +84,7 @@ std::vector<std::uint8_t> EncodeHeader(const TableLayout& layout, RecordNumber c
                                        platform::Date date);
 
 // The header bytes that FlushDbf rewrites (date of last update and record count), at
-// offset HeaderStampOffset(): 7 bytes from offset 1 (0x02 tables: 5 bytes from offset 1).
+// offset kHeaderStampOffset: 7 bytes from offset 1 (0x02 tables: 5 bytes from offset 1).
 std::vector<std::uint8_t> EncodeHeaderStamp(const TableLayout& layout, RecordNumber count,
                                             platform::Date date);
 inline constexpr std::int64_t kHeaderStampOffset = 1;
