@@ -19,6 +19,13 @@ bool KeyBelow(std::string_view key, const std::string& nodeKey) {
     return std::memcmp(key.data(), nodeKey.data(), std::min(key.size(), nodeKey.size())) < 0;
 }
 
+using Toward = IndexTree::Toward;
+
+Toward Opposite(Toward toward) { return toward == Toward::First ? Toward::Last : Toward::First; }
+
+// The child on the side of the keys before (First) or after (Last) the node's own.
+std::int32_t Child(const Node& node, Toward toward) { return toward == Toward::First ? node.left : node.right; }
+
 }  // namespace
 
 IndexTree::IndexTree(OpenedIndexFile opened, std::string name, std::string where)
@@ -56,34 +63,17 @@ Status IndexTree::HeaderChanged() {
     return Ok();
 }
 
-Status IndexTree::Leftmost(std::int32_t start, Node* out) {
+Status IndexTree::Outermost(std::int32_t start, Toward toward, Node* out) {
     if (Status s = Read(start, out); !s.ok()) return s;
-    for (std::int32_t guard = file_->Count(); out->left != 0; --guard) {
+    for (std::int32_t guard = file_->Count(); Child(*out, toward) != 0; --guard) {
         if (guard == 0) return LinkBroken();
-        if (Status s = Read(out->left, out); !s.ok()) return s;
+        if (Status s = Read(Child(*out, toward), out); !s.ok()) return s;
     }
     return Ok();
 }
 
-Status IndexTree::Rightmost(std::int32_t start, Node* out) {
-    if (Status s = Read(start, out); !s.ok()) return s;
-    for (std::int32_t guard = file_->Count(); out->right != 0; --guard) {
-        if (guard == 0) return LinkBroken();
-        if (Status s = Read(out->right, out); !s.ok()) return s;
-    }
-    return Ok();
-}
-
-Status IndexTree::First(std::int32_t* record) {
-    if (Status s = Leftmost(1, &current_); !s.ok()) return s;
-    bof_ = header_.firstRecord == 0;
-    eof_ = header_.lastRecord == 0;
-    *record = current_.record;
-    return Ok();
-}
-
-Status IndexTree::Last(std::int32_t* record) {
-    if (Status s = Rightmost(1, &current_); !s.ok()) return s;
+Status IndexTree::End(Toward toward, std::int32_t* record) {
+    if (Status s = Outermost(1, toward, &current_); !s.ok()) return s;
     bof_ = header_.firstRecord == 0;
     eof_ = header_.lastRecord == 0;
     *record = current_.record;
@@ -92,88 +82,51 @@ Status IndexTree::Last(std::int32_t* record) {
 
 Status IndexTree::LoadRoot() { return Read(1, &current_); }
 
-// The structural successor: the leftmost node of the right subtree, else the nearest
-// ancestor reached from its left side.
-Status IndexTree::Successor(const Node& from, Node* out, bool* moved) {
+// The structural neighbour towards the last key (the successor) or the first (the
+// predecessor): the outermost node of the child subtree on that side, else the nearest
+// ancestor reached from its other side.
+Status IndexTree::Neighbour(const Node& from, Toward toward, Node* out, bool* moved) {
     *moved = false;
-    if (from.right != 0) {
+    if (Child(from, toward) != 0) {
         *moved = true;
-        return Leftmost(from.right, out);
+        return Outermost(Child(from, toward), Opposite(toward), out);
     }
     Node child = from;
     for (std::int32_t guard = file_->Count(); child.parent != 0; --guard) {
         if (guard == 0) return LinkBroken();
         if (Status s = Read(child.parent, out); !s.ok()) return s;
-        if (out->left == child.number) {
+        if (Child(*out, Opposite(toward)) == child.number) {
             *moved = true;
             return Ok();
         }
-        if (out->right != child.number) return LinkBroken();
+        if (Child(*out, toward) != child.number) return LinkBroken();
         child = *out;
     }
     return Ok();
 }
 
-Status IndexTree::Predecessor(const Node& from, Node* out, bool* moved) {
-    *moved = false;
-    if (from.left != 0) {
-        *moved = true;
-        return Rightmost(from.left, out);
-    }
-    Node child = from;
-    for (std::int32_t guard = file_->Count(); child.parent != 0; --guard) {
-        if (guard == 0) return LinkBroken();
-        if (Status s = Read(child.parent, out); !s.ok()) return s;
-        if (out->right == child.number) {
-            *moved = true;
-            return Ok();
-        }
-        if (out->left != child.number) return LinkBroken();
-        child = *out;
-    }
-    return Ok();
-}
-
-Status IndexTree::Next(std::int32_t* record) {
+Status IndexTree::Step(Toward toward, std::int32_t* record) {
     *record = current_.record;
     if (header_.recordCount == 0) {
         bof_ = eof_ = true;
         return Ok();
     }
-    bof_ = false;
-    eof_ = current_.record == header_.lastRecord;
-    if (eof_) return Ok();
+    const bool forward = toward == Toward::Last;
+    bool& atEnd = forward ? eof_ : bof_;
+    (forward ? bof_ : eof_) = false;
+    atEnd = current_.record == (forward ? header_.lastRecord : header_.firstRecord);
+    if (atEnd) return Ok();
     Node next;
     bool moved = false;
-    if (Status s = Successor(current_, &next, &moved); !s.ok()) return s;
+    if (Status s = Neighbour(current_, toward, &next, &moved); !s.ok()) return s;
     if (!moved) {
-        eof_ = true;  // the header named another last record: stop rather than stand still
+        atEnd = true;  // the header named another end record: stop rather than stand still
         return Ok();
     }
-    if (next.key < current_.key) return Fail(kCorrupted, CorruptedMessage(name_, "Keys out of order"));
+    if (forward ? next.key < current_.key : current_.key < next.key) {
+        return Fail(kCorrupted, CorruptedMessage(name_, "Keys out of order"));
+    }
     current_ = std::move(next);
-    *record = current_.record;
-    return Ok();
-}
-
-Status IndexTree::Prev(std::int32_t* record) {
-    *record = current_.record;
-    if (header_.recordCount == 0) {
-        bof_ = eof_ = true;
-        return Ok();
-    }
-    eof_ = false;
-    bof_ = current_.record == header_.firstRecord;
-    if (bof_) return Ok();
-    Node previous;
-    bool moved = false;
-    if (Status s = Predecessor(current_, &previous, &moved); !s.ok()) return s;
-    if (!moved) {
-        bof_ = true;
-        return Ok();
-    }
-    if (current_.key < previous.key) return Fail(kCorrupted, CorruptedMessage(name_, "Keys out of order"));
-    current_ = std::move(previous);
     *record = current_.record;
     return Ok();
 }
@@ -367,7 +320,7 @@ Status IndexTree::DeleteCurrent() {
     if (d.number == 1 && d.left == 0 && d.right == 0) return DeleteError("L:1644");
     if (d.left != 0 && d.right != 0) {
         Node s;
-        if (Status st = Leftmost(d.right, &s); !st.ok()) return st;
+        if (Status st = Outermost(d.right, Toward::First, &s); !st.ok()) return st;
         if (s.number == d.number) return DeleteError("L:1708");
         Node parent;
         if (s.parent == d.number) {

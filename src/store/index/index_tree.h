@@ -33,15 +33,20 @@ public:
     void SetEof(bool on) { eof_ = on; }
     void SetWriteThrough(bool on);
 
-    // Leftmost / rightmost node; BOF := first record is 0, EOF := last record is 0.
-    Status First(std::int32_t* record);
-    Status Last(std::int32_t* record);
+    // Which end of the key order a walk heads for.
+    enum class Toward { First, Last };
+
+    // The node of the first / last key; BOF := first record is 0, EOF := last record is 0.
+    Status End(Toward toward, std::int32_t* record);
+    Status First(std::int32_t* record) { return End(Toward::First, record); }
+    Status Last(std::int32_t* record) { return End(Toward::Last, record); }
     // Loads node 1 as the current node (the position of an empty index).
     Status LoadRoot();
-    // In-order successor / predecessor. EOF (BOF) is set and nothing moves on the last
-    // (first) key or when the tree has none.
-    Status Next(std::int32_t* record);
-    Status Prev(std::int32_t* record);
+    // One key on in key order: the in-order successor (towards Last) or predecessor.
+    // EOF (BOF) is set and nothing moves on the last (first) key or when the tree has none.
+    Status Step(Toward toward, std::int32_t* record);
+    Status Next(std::int32_t* record) { return Step(Toward::Last, record); }
+    Status Prev(std::int32_t* record) { return Step(Toward::First, record); }
 
     // Positions on the first key in key order that starts with key; *found tells whether
     // there was one. Without one the position is kept. An empty key finds nothing.
@@ -63,10 +68,8 @@ private:
     Status Read(std::int32_t n, Node* out);
     Status Write(const Node& node);
     Status LinkBroken() const;
-    Status Successor(const Node& from, Node* out, bool* moved);
-    Status Predecessor(const Node& from, Node* out, bool* moved);
-    Status Leftmost(std::int32_t start, Node* out);
-    Status Rightmost(std::int32_t start, Node* out);
+    Status Neighbour(const Node& from, Toward toward, Node* out, bool* moved);
+    Status Outermost(std::int32_t start, Toward toward, Node* out);
     Status Insert(std::string_view key, std::int32_t record);
     Status DeleteCurrent();
     Status RotateRootChildUp(Node* d);

@@ -77,45 +77,35 @@ dbf::RecordNumber TableIndexes::Checked(const Status& status, std::int32_t recor
     return record;
 }
 
-dbf::RecordNumber TableIndexes::FirstRecord() {
+dbf::RecordNumber TableIndexes::EndRecord(IndexTree::Toward toward, std::string_view where) {
     OpenOrder* primary = Order(1);
     if (primary == nullptr) {
-        Report(Fail(kIndexNotOpen, "Index not open. [GoTop/FindFirstRec]"));
+        Report(Fail(kIndexNotOpen, "Index not open. " + std::string(where)));
         return 0;
     }
     std::int32_t record = 0;
-    const Status status = primary->tree->First(&record);
+    const Status status = primary->tree->End(toward, &record);
     return Checked(status, record);
 }
 
-dbf::RecordNumber TableIndexes::LastRecord() {
-    OpenOrder* primary = Order(1);
-    if (primary == nullptr) {
-        Report(Fail(kIndexNotOpen, "Index not open. [GoBottom/FindLastRec]"));
-        return 0;
-    }
-    std::int32_t record = 0;
-    const Status status = primary->tree->Last(&record);
-    return Checked(status, record);
-}
+dbf::RecordNumber TableIndexes::FirstRecord() { return EndRecord(IndexTree::Toward::First, "[GoTop/FindFirstRec]"); }
 
-dbf::RecordNumber TableIndexes::NextRecord() {
+dbf::RecordNumber TableIndexes::LastRecord() { return EndRecord(IndexTree::Toward::Last, "[GoBottom/FindLastRec]"); }
+
+// The record one key on, 0 past the end of the order.
+dbf::RecordNumber TableIndexes::StepRecord(IndexTree::Toward toward) {
     OpenOrder* primary = Order(1);
     if (primary == nullptr) return 0;
     std::int32_t record = 0;
-    const Status status = primary->tree->Next(&record);
-    if (status.ok() && primary->tree->Eof()) return 0;
+    const Status status = primary->tree->Step(toward, &record);
+    const bool pastEnd = toward == IndexTree::Toward::Last ? primary->tree->Eof() : primary->tree->Bof();
+    if (status.ok() && pastEnd) return 0;
     return Checked(status, record);
 }
 
-dbf::RecordNumber TableIndexes::PreviousRecord() {
-    OpenOrder* primary = Order(1);
-    if (primary == nullptr) return 0;
-    std::int32_t record = 0;
-    const Status status = primary->tree->Prev(&record);
-    if (status.ok() && primary->tree->Bof()) return 0;
-    return Checked(status, record);
-}
+dbf::RecordNumber TableIndexes::NextRecord() { return StepRecord(IndexTree::Toward::Last); }
+
+dbf::RecordNumber TableIndexes::PreviousRecord() { return StepRecord(IndexTree::Toward::First); }
 
 void TableIndexes::SyncToRecord(dbf::RecordNumber recNo) {
     OpenOrder* primary = Order(1);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "store/index/index_spec.h"
 #include "store/index/index_tree.h"
@@ -60,6 +61,8 @@ public:
 
 private:
     dbf::RecordNumber Checked(const Status& status, std::int32_t record) const;
+    dbf::RecordNumber EndRecord(IndexTree::Toward toward, std::string_view where);
+    dbf::RecordNumber StepRecord(IndexTree::Toward toward);
 
     std::array<std::optional<OpenOrder>, kOrderCount> orders_;
 };
