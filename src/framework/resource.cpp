@@ -1,9 +1,7 @@
 #include "framework/resource.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "framework/byte_stream.h"
+#include "platform/file.h"
 
 namespace {
 
@@ -93,18 +91,12 @@ bool SetError(std::string* error, std::string message) {
 }  // namespace
 
 std::optional<TResourceFile> TResourceFile::Open(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        SetError(error, "cannot open resource file " + path);
+    std::string bytes;
+    if (const platform::DosCode rc = platform::ReadWholeFile(path, &bytes)) {
+        SetError(error, (rc == platform::kDosReadFault ? "cannot read resource file " : "cannot open resource file ") + path);
         return std::nullopt;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) {
-        SetError(error, "cannot read resource file " + path);
-        return std::nullopt;
-    }
-    return FromBytes(bytes.str(), error);
+    return FromBytes(std::move(bytes), error);
 }
 
 std::optional<TResourceFile> TResourceFile::FromBytes(std::string bytes, std::string* error) {

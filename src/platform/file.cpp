@@ -201,4 +201,18 @@ DosCode ReadWholeFile(const std::string& path, std::string* content) {
     return kDosOk;
 }
 
+DosCode WriteWholeFile(const std::string& path, std::string_view content, const std::string& temporary) {
+    const auto fail = [&temporary](DosCode code) {
+        (void)RemoveFile(temporary);
+        return code;
+    };
+    File file;
+    if (DosCode rc = file.Create(temporary)) return fail(rc);
+    if (DosCode rc = file.Write(content.data(), content.size())) return fail(rc);
+    if (DosCode rc = file.Commit()) return fail(rc);
+    if (DosCode rc = file.Close()) return fail(rc);
+    if (DosCode rc = RenameFile(temporary, path)) return fail(rc);
+    return kDosOk;
+}
+
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/dos_error.h"
 
@@ -60,5 +61,8 @@ DosCode CopyFileTime(const std::string& from, const std::string& to);
 DosCode CopyFileMode(const std::string& from, const std::string& to);
 // Reads a whole file; fails with 100 on a read error.
 DosCode ReadWholeFile(const std::string& path, std::string* content);
+// Replaces the file at path with content: writes and commits it under the name temporary,
+// then renames it over path. On any failure the temporary is removed and path is as it was.
+DosCode WriteWholeFile(const std::string& path, std::string_view content, const std::string& temporary);
 
 }  // namespace platform

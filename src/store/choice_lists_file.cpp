@@ -38,19 +38,7 @@ ChoiceListsLoad LoadChoiceLists(const std::string& path, THistoryBlock& block) {
 }
 
 platform::DosCode SaveChoiceLists(const std::string& path, const THistoryBlock& block) {
-    const std::string temporary = TemporaryHistoryPath(path);
-    const auto fail = [&temporary](platform::DosCode code) {
-        platform::RemoveFile(temporary);
-        return code;
-    };
-    const std::string image = block.Image();
-    platform::File file;
-    if (platform::DosCode rc = file.Create(temporary)) return fail(rc);
-    if (platform::DosCode rc = file.Write(image.data(), image.size())) return fail(rc);
-    if (platform::DosCode rc = file.Commit()) return fail(rc);
-    if (platform::DosCode rc = file.Close()) return fail(rc);
-    if (platform::DosCode rc = platform::RenameFile(temporary, path)) return fail(rc);
-    return 0;
+    return platform::WriteWholeFile(path, block.Image(), TemporaryHistoryPath(path));
 }
 
 }  // namespace store

@@ -1,8 +1,9 @@
-// orva_rescomp SOURCE OUTPUT: compiles a resource text file (see compiler.h).
-#include <fstream>
+// orva_rescomp SOURCE OUTPUT: compiles a resource text file (see compiler.h). The output is
+// written to a temporary name and renamed, so a failed run never leaves a half-written file.
 #include <iostream>
-#include <sstream>
+#include <string>
 
+#include "platform/file.h"
 #include "rescomp/compiler.h"
 
 int main(int argc, char** argv) {
@@ -10,23 +11,19 @@ int main(int argc, char** argv) {
         std::cerr << "usage: orva_rescomp SOURCE OUTPUT\n";
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
-        std::cerr << argv[1] << ": cannot open\n";
+    std::string text;
+    if (platform::ReadWholeFile(argv[1], &text)) {
+        std::cerr << argv[1] << ": cannot read\n";
         return 1;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    const rescomp::Result r = rescomp::Compile(text.str());
+    const rescomp::Result r = rescomp::Compile(text);
     if (!r.ok) {
         std::cerr << argv[1] << ": " << r.error << "\n";
         return 1;
     }
-    std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-    out << r.bytes;
-    out.close();
-    if (!out) {
-        std::cerr << argv[2] << ": cannot write\n";
+    const std::string output = argv[2];
+    if (platform::WriteWholeFile(output, r.bytes, output + ".tmp")) {
+        std::cerr << output << ": cannot write\n";
         return 1;
     }
     return 0;
