@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "framework/keys.h"
+#include "platform/blanks.h"
 
 namespace demo {
 
@@ -14,13 +15,6 @@ const std::array<std::uint8_t, 256>& ScanCodeTable() {
         return t;
     }();
     return table;
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
 }
 
 std::optional<std::int32_t> ParseNumber(std::string_view text) {
@@ -91,7 +85,7 @@ TEvent ParseKeyToken(std::string_view token) {
 ScriptLine ParseScriptLine(std::string_view line) {
     ScriptLine result;
     if (line.empty()) return result;
-    const std::string_view operand = TrimBlanks(line.substr(1));
+    const std::string_view operand = platform::TrimBlanks(line.substr(1));
     switch (std::toupper(static_cast<unsigned char>(line[0]))) {
         case 'K':
             result.kind = LineKind::Key;

@@ -24,7 +24,6 @@ inline constexpr std::size_t kMaxLineLength = 255;
 // The scan code of the key that produces each character (US layout); 0 for 127..255.
 const std::array<std::uint8_t, 256>& ScanCodeTable();
 
-std::string_view TrimBlanks(std::string_view text);  // character 32 only
 std::optional<std::int32_t> ParseNumber(std::string_view text);
 TEvent ParseKeyToken(std::string_view token);
 

@@ -1,5 +1,6 @@
 #include "store/index/index_spec.h"
 
+#include "platform/blanks.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
 
@@ -19,21 +20,16 @@ bool TakeOption(std::string& text, std::string& upper, std::string_view option) 
     return found;
 }
 
-std::string TrimRight(std::string text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
-
 }  // namespace
 
 IndexSpec ParseIndexSpec(std::string_view spec) {
-    std::string text = TrimRight(std::string(spec));
+    std::string text(platform::TrimBlanksRight(spec));
     std::string upper = platform::UpCaseText(text);
     IndexSpec result;
     result.cache = !TakeOption(text, upper, " NOCACHE");
     result.keys.soundex = TakeOption(text, upper, " SOUNDEX");
     result.keys.descending = TakeOption(text, upper, " DESCENDING");
-    result.name = TrimRight(std::move(text));
+    result.name = platform::TrimBlanksRight(text);
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include "store/index/table_indexes.h"
 
+#include "platform/blanks.h"
 #include "store/index/index_commands.h"
 #include "store/index/key_transform.h"
 #include "store/index/open_check.h"
@@ -12,11 +13,6 @@ namespace {
 std::string RightJustified(std::size_t value, std::size_t width) {
     std::string text = std::to_string(value);
     if (text.size() < width) text.insert(0, width - text.size(), ' ');
-    return text;
-}
-
-std::string TrimmedRight(std::string text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
 }
 
@@ -120,12 +116,12 @@ void TableIndexes::SyncToRecord(dbf::RecordNumber recNo) {
     if (Report(primary->tree->Find(key, &found)) != 0) return;
     if (!found) {
         Report(Fail(kBadRecordPosition,
-                    "Key: \"" + TrimmedRight(key) + "\" not in index: " + primary->spec.name + ". [GO]"));
+                    "Key: \"" + std::string(platform::TrimBlanksRight(key)) + "\" not in index: " + primary->spec.name + ". [GO]"));
         return;
     }
     if (Report(primary->tree->Seek(key, static_cast<std::int32_t>(recNo), &found)) != 0) return;
     if (!found) {
-        Report(Fail(kBadRecordPosition, "Record with key: \"" + TrimmedRight(key) + "\" not in index: " +
+        Report(Fail(kBadRecordPosition, "Record with key: \"" + std::string(platform::TrimBlanksRight(key)) + "\" not in index: " +
                                             primary->spec.name + ". [GO]"));
     }
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/clock.h"
+#include "platform/blanks.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
 #include "store/table/table.h"
@@ -13,12 +14,6 @@ namespace {
 
 constexpr std::size_t kMaxHeaderBytes = 65535;
 
-std::string TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
 // Splits "NAME ALIAS X" into the name and the alias (empty when none is given).
 void SplitAliasOption(const std::string& spec, std::string* name, std::string* alias) {
     const std::string upper = platform::UpCaseText(spec);
@@ -28,8 +23,8 @@ void SplitAliasOption(const std::string& spec, std::string* name, std::string* a
         alias->clear();
         return;
     }
-    *name = TrimBlanks(spec.substr(0, at));
-    *alias = TrimBlanks(spec.substr(at + 7)).substr(0, 10);
+    *name = platform::TrimBlanks(spec.substr(0, at));
+    *alias = platform::TrimBlanks(spec.substr(at + 7)).substr(0, 10);
 }
 
 bool AliasInUse(const std::string& alias, int except) {
@@ -63,7 +58,7 @@ TableCode USE(std::string_view name, void* buffer, std::size_t size) {
     ClearErrorCode();
     WorkArea& area = SelectedArea();
     if (TableCode rc = CloseArea(area)) return rc;
-    const std::string spec = TrimBlanks(name);
+    const std::string spec(platform::TrimBlanks(name));
     if (spec.empty()) return 0;
     std::string fileName, alias;
     SplitAliasOption(spec, &fileName, &alias);
