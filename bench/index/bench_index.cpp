@@ -59,18 +59,27 @@ void Row(const char* what, double ours, double peer, const char* peerName, doubl
                 ours / peer, target);
 }
 
+// The index file opened on its own (with its open check), for walks without the table.
+store::index::IndexTree OpenTree(const std::string& table, const std::string& ind, int n) {
+    store::index::OpenedIndexFile opened;
+    Check(store::index::OpenIndexFile(ind, n, table, &opened).ok(), "OpenIndexFile");
+    return store::index::IndexTree(std::move(opened), ind, "bench");
+}
+
+// Hands each record number to visit in name order (NextKey alone, no record reads).
+template <typename Visit>
+void WalkTree(store::index::IndexTree& tree, Visit visit) {
+    std::int32_t record = 0;
+    for (Check(tree.First(&record).ok(), "First"); !tree.Eof(); Check(tree.Next(&record).ok(), "Next")) visit(record);
+}
+
 // The least any walk in name order must pay on this machine: the records of the table
 // copied one by one in name order out of memory (a read-only map of the whole file, its pages
 // loaded beforehand), with no index work and no system call per record.
 double CopyInNameOrder(const std::string& table, const std::string& ind, int n) {
     std::vector<std::int32_t> order;
-    {
-        store::index::OpenedIndexFile opened;
-        Check(store::index::OpenIndexFile(ind, n, table, &opened).ok(), "OpenIndexFile");
-        store::index::IndexTree tree(std::move(opened), ind, "bench");
-        std::int32_t record = 0;
-        for (Check(tree.First(&record).ok(), "First"); !tree.Eof(); Check(tree.Next(&record).ok(), "Next")) order.push_back(record);
-    }
+    store::index::IndexTree tree = OpenTree(table, ind, n);
+    WalkTree(tree, [&](std::int32_t record) { order.push_back(record); });
     const int fd = ::open(table.c_str(), O_RDONLY);
     Check(fd >= 0, "open table");
     const std::size_t size = static_cast<std::size_t>(fs::file_size(table));
@@ -164,15 +173,15 @@ void RunSize(int n, const fs::path& dir) {
         benchmark::DoNotOptimize(sum);
     });
     // The same walk without the table's record reads: NextKey alone.
-    const double keyWalk = Seconds([&] {
-        store::index::OpenedIndexFile opened;
-        Check(store::index::OpenIndexFile(ind, n, table, &opened).ok(), "OpenIndexFile");
-        store::index::IndexTree tree(std::move(opened), ind, "bench");
-        std::int32_t record = 0;
-        std::int64_t sum = 0;
-        for (Check(tree.First(&record).ok(), "First"); !tree.Eof(); Check(tree.Next(&record).ok(), "Next")) sum += record;
-        benchmark::DoNotOptimize(sum);
-    });
+    double keyWalk = 0;
+    {
+        store::index::IndexTree tree = OpenTree(table, ind, n);
+        keyWalk = Seconds([&] {
+            std::int64_t sum = 0;
+            WalkTree(tree, [&](std::int32_t record) { sum += record; });
+            benchmark::DoNotOptimize(sum);
+        });
+    }
     const double copyFloor = CopyInNameOrder(table, ind, n);
     std::uint64_t nextName = static_cast<std::uint64_t>(n);  // names the table does not have yet
     const double append = Seconds([&] {
@@ -234,7 +243,7 @@ void RunSize(int n, const fs::path& dir) {
     Row("10^5 FIND, existing names", find, liteLookup, "SQLite point lookups", 2);
     Row("10^4 Append, random names", append, liteInsert, "SQLite inserts (1 tx)", 2);
     Row("walk GoTop/SKIP in name order", walk, readOnce, "reading the table once", 3);
-    std::printf("  %-34s %9.3f s   (open check included)\n", "  of which the index (NextKey)", keyWalk);
+    std::printf("  %-34s %9.3f s\n", "  of which the index (NextKey)", keyWalk);
     Row("  floor: records copied from memory", copyFloor, readOnce, "reading the table once", 3);
     std::printf("  %-34s %9.3f s\n", "10^5 FIND, random prefixes", findPrefix);
     std::printf("  %-34s %9.3f s\n", "10^4 Replace changing the name", replace);
