@@ -1,5 +1,6 @@
 #include "search/text_search.h"
 
+#include <functional>
 #include <string>
 
 #include "app/commands.h"
@@ -46,29 +47,29 @@ std::string AskKey(const std::string& title) {
     return key;
 }
 
-void SearchField(const std::string& what, int field) {
-    const std::string key = AskKey("Search " + what);
+// Asks for the key under title, then runs scan with it while the progress notice
+// "Scanning <what>" counts the records found.
+void SearchWithKey(const std::string& title, const std::string& what,
+                   const std::function<ScanEnd(const std::string& key, const ScanHooks&)>& scan) {
+    const std::string key = AskKey(title);
     if (key.empty()) return;
     ScanEnd end;
     {
         views::ProgressNotice progress("Scanning " + what, "Records found:");
-        end = AddNamesContaining(field, key, ListHooks(&progress));
+        end = scan(key, ListHooks(&progress));
     }
     WarnIfStopped(end);
+}
+
+void SearchField(const std::string& what, int field) {
+    SearchWithKey("Search " + what, what, [field](const std::string& key, const ScanHooks& hooks) {
+        return AddNamesContaining(field, key, hooks);
+    });
 }
 
 }  // namespace
 
-void SearchPlantName() {
-    const std::string key = AskKey("Search By Plant Name");
-    if (key.empty()) return;
-    ScanEnd end;
-    {
-        views::ProgressNotice progress("Scanning Plant Names", "Records found:");
-        end = AddNamesWithPrefix(key, ListHooks(&progress));
-    }
-    WarnIfStopped(end);
-}
+void SearchPlantName() { SearchWithKey("Search By Plant Name", "Plant Names", AddNamesWithPrefix); }
 
 void SearchCommonName() { SearchField("Common Name", store::kCommonNameField); }
 void SearchFamily() { SearchField("Family", store::kFamilyField); }
