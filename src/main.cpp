@@ -10,7 +10,7 @@
 #include "app/program_files.h"
 #include "app/termination.h"
 #include "framework/msgbox.h"
-#include "framework/terminal_driver.h"
+#include "framework/drivers/terminal_driver.h"
 #include "platform/system.h"
 
 int main(int argc, char** argv) {

@@ -22,7 +22,7 @@
 #include <optional>
 #include <string>
 
-#include "app/commands.h"
+#include "session/commands.h"
 #include "bench/common/bench_support.h"
 #include "bench/common/plant_generator.h"
 #include "framework/history_block.h"
@@ -30,7 +30,7 @@
 #include "framework/string_collection.h"
 #include "platform/codepage.h"
 #include "search/name_scan.h"
-#include "store/choice_lists_file.h"
+#include "datafile/choice_lists_file.h"
 #include "store/data_file_table.h"
 #include "store/record_schema.h"
 #include "store/table/index_hooks.h"
@@ -53,7 +53,7 @@ void Row(const char* what, double seconds, double readOnce, bool targeted) {
 }
 
 void ClearList(views::TPlantListWindow& window) {
-    message(&window, evBroadcast, app::cmListClear, nullptr);
+    message(&window, evBroadcast, session::cmListClear, nullptr);
 }
 
 void Open(const std::string& table) {
@@ -93,7 +93,7 @@ ScanRun RunScan(views::TPlantListWindow& window, const std::function<search::Sca
     search::ScanHooks hooks;
     hooks.lowMemory = [] { return false; };
     hooks.addName = [&window](const std::string& name) {
-        message(&window, evBroadcast, app::cmListAddName, const_cast<std::string*>(&name));
+        message(&window, evBroadcast, session::cmListAddName, const_cast<std::string*>(&name));
     };
     hooks.showCount = [&](std::int64_t count) {
         const auto now = Clock::now();
@@ -158,7 +158,7 @@ void RunSize(std::uint64_t n, const fs::path& dir) {
 
     HistoryBlock().Add(105, "Tree");
     const double close = Seconds([&] {
-        Check(store::SaveChoiceLists(store::HistoryPathFor(table), HistoryBlock()) == 0, "SaveChoiceLists");
+        Check(datafile::SaveChoiceLists(store::HistoryPathFor(table), HistoryBlock()) == 0, "SaveChoiceLists");
         Check(dbf::CloseDatabases() == 0, "CloseDatabases");
         window.reset();
         names.reset();

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "framework/terminal_driver.h"
+#include "framework/drivers/terminal_driver.h"
 
 namespace app {
 namespace {

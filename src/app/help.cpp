@@ -1,7 +1,7 @@
 #include "app/help.h"
 
-#include "app/commands.h"
-#include "app/program_state.h"
+#include "session/commands.h"
+#include "session/program_state.h"
 #include "framework/desktop.h"
 #include "framework/help_window.h"
 #include "framework/msgbox.h"
@@ -19,11 +19,11 @@ void ShowHelp(const std::string& helpFileName, bool fromAltF1) {
     }
     auto window = program->ValidViewOf(std::make_unique<THelpWindow>(std::move(file), program->GetHelpCtx()));
     if (!window) return;
-    InHelp = true;
-    window->helpCtx = hcHelpWindow;
+    session::InHelp = true;
+    window->helpCtx = session::hcHelpWindow;
     if (fromAltF1) window->Previous();
     program->deskTop->ExecView(*window);
-    InHelp = false;
+    session::InHelp = false;
 }
 
 }  // namespace app

@@ -1,12 +1,12 @@
 #include "app/orva_app.h"
 
 #include "about/about_dialog.h"
-#include "app/command_states.h"
-#include "app/commands.h"
-#include "app/exec_dialog.h"
+#include "session/command_states.h"
+#include "session/commands.h"
+#include "session/exec_dialog.h"
 #include "app/help.h"
 #include "app/orva_status_line.h"
-#include "app/program_state.h"
+#include "session/program_state.h"
 #include "app/termination.h"
 #include "framework/chdir_dialog.h"
 #include "framework/history_block.h"
@@ -15,7 +15,7 @@
 #include "framework/msgbox.h"
 #include "platform/paths.h"
 #include "search/text_search.h"
-#include "store/data_file.h"
+#include "datafile/data_file.h"
 #include "store/data_file_table.h"
 
 namespace app {
@@ -51,7 +51,7 @@ TOrvaApp::TOrvaApp(TScreenDriver& driver, const TResourceFile& resources, Progra
       args_(std::move(args)),
       today_(options.today ? std::move(options.today) : std::function<platform::Date()>(platform::Today)) {
     ArmMemoryReport();
-    SetHistorySize(kHistorySize);
+    SetHistorySize(session::kHistorySize);
     Init();
     StartUp();
 }
@@ -70,49 +70,49 @@ std::unique_ptr<TMenuBar> TOrvaApp::InitMenuBar(TRect bounds) {
 }
 
 void TOrvaApp::StartUp() {
-    if (Driver().Size().y < kVideoModeMinRows || !Driver().HasColors()) DisableCommand(cmVideoMode);
-    SetFileCommandStates(false);
-    if (!DemoAvailable()) DisableCommand(cmDemo);
-    HintList = resources_.LoadStringList(kHintListName);
+    if (Driver().Size().y < kVideoModeMinRows || !Driver().HasColors()) DisableCommand(session::cmVideoMode);
+    session::SetFileCommandStates(false);
+    if (!DemoAvailable()) DisableCommand(session::cmDemo);
+    session::HintList = resources_.LoadStringList(kHintListName);
 
-    DataFilePath = FileArgument(args_);
-    if (DataFilePath.empty()) {
-        PutEvent(TEvent::Command(cmAbout));
+    session::DataFilePath = FileArgument(args_);
+    if (session::DataFilePath.empty()) {
+        PutEvent(TEvent::Command(session::cmAbout));
         return;
     }
-    platform::PathParts parts = platform::SplitPath(DataFilePath);
+    platform::PathParts parts = platform::SplitPath(session::DataFilePath);
     if (parts.ext != ".DBF") parts.ext = ".DBF";
-    DataDir = parts.dir;
-    DataName = parts.name;
-    DataExt = parts.ext;
-    DataFilePath = parts.dir + parts.name + parts.ext;
-    if (const auto found = platform::ResolveExisting(DataFilePath); found && store::FileExists(*found)) {
-        DataFilePath = *found;
-        store::OpenDataFile(resources_, DataFilePath);
+    session::DataDir = parts.dir;
+    session::DataName = parts.name;
+    session::DataExt = parts.ext;
+    session::DataFilePath = parts.dir + parts.name + parts.ext;
+    if (const auto found = platform::ResolveExisting(session::DataFilePath); found && store::FileExists(*found)) {
+        session::DataFilePath = *found;
+        datafile::OpenDataFile(resources_, session::DataFilePath);
     }
 }
 
 void TOrvaApp::ShutDown() {
-    if (DataFileOpen) {
-        store::CloseDataFile();
+    if (session::DataFileOpen) {
+        datafile::CloseDataFile();
         HistoryBlock().Clear();
     }
-    HintList.reset();
+    session::HintList.reset();
     DisarmMemoryReport();
 }
 
 void TOrvaApp::GetEvent(TEvent& event) {
     TDemoApp::GetEvent(event);
-    if (event.what == evKeyDown && event.keyCode == kbAltF1 && !InHelp) {
+    if (event.what == evKeyDown && event.keyCode == kbAltF1 && !session::InHelp) {
         ClearEvent(event);
         ShowHelp(files_.helpFileName, true);
-    } else if (event.what == evCommand && event.command == cmHelp && !InHelp) {
+    } else if (event.what == evCommand && event.command == cmHelp && !session::InHelp) {
         ClearEvent(event);
         ShowHelp(files_.helpFileName, false);
     } else if (event.what == evMouseDown && event.mouse.buttons == mbRightButton) {
         ClearEvent(event);
         message(this, evCommand, cmClose, nullptr);
-    } else if (event.what == evMouseDown && GetHelpCtx() == hcHelpWindow) {
+    } else if (event.what == evMouseDown && GetHelpCtx() == session::hcHelpWindow) {
         event.mouse.doubleClick = true;
     }
 }
@@ -128,30 +128,30 @@ void TOrvaApp::OutOfMemory() {
 
 bool TOrvaApp::RunCommand(std::uint16_t cmd) {
     switch (cmd) {
-        case cmNew: store::NewDataFile(resources_); return true;
-        case cmOpen: store::OpenDataFileCommand(resources_); return true;
-        case cmCloseFile: store::CloseDataFile(); return true;
-        case cmSearchPlantName: search::SearchPlantName(); return true;
-        case cmSearchCommonName: search::SearchCommonName(); return true;
-        case cmSearchFamily: search::SearchFamily(); return true;
-        case cmSearchNotes: search::SearchNotes(); return true;
-        case cmShowAllNames: search::ShowAllNames(); return true;
-        case cmCutName: search::CutName(); return true;
-        case cmClearList: search::ClearList(); return true;
-        case cmChangeDir: ExecDialog(std::make_unique<TChDirDialog>(0, 0)); return true;
-        case cmAbout: About(); return true;
-        case cmDemo: Demo(); return true;
-        case cmColor: SelectPalette(apColor); return true;
-        case cmBlackWhite: SelectPalette(apBlackWhite); return true;
-        case cmMonochrome: SelectPalette(apMonochrome); return true;
-        case cmVideoMode: ToggleVideoMode(); return true;
+        case session::cmNew: datafile::NewDataFile(resources_); return true;
+        case session::cmOpen: datafile::OpenDataFileCommand(resources_); return true;
+        case session::cmCloseFile: datafile::CloseDataFile(); return true;
+        case session::cmSearchPlantName: search::SearchPlantName(); return true;
+        case session::cmSearchCommonName: search::SearchCommonName(); return true;
+        case session::cmSearchFamily: search::SearchFamily(); return true;
+        case session::cmSearchNotes: search::SearchNotes(); return true;
+        case session::cmShowAllNames: search::ShowAllNames(); return true;
+        case session::cmCutName: search::CutName(); return true;
+        case session::cmClearList: search::ClearList(); return true;
+        case session::cmChangeDir: session::ExecDialog(std::make_unique<TChDirDialog>(0, 0)); return true;
+        case session::cmAbout: About(); return true;
+        case session::cmDemo: Demo(); return true;
+        case session::cmColor: SelectPalette(apColor); return true;
+        case session::cmBlackWhite: SelectPalette(apBlackWhite); return true;
+        case session::cmMonochrome: SelectPalette(apMonochrome); return true;
+        case session::cmVideoMode: ToggleVideoMode(); return true;
         // The commands of record editing, searching, lists, printing, interchange,
         // maintenance and the information dialog are served by their own modules as
         // they are added; until then they do nothing.
-        case cmAddRecord: case cmModifyRecord: case cmDeleteRecord:
-        case cmSearchCharacteristics: case cmLoadList: case cmSaveList:
-        case cmPrint: case cmExport: case cmImport: case cmInformation:
-        case cmRebuildIndex: case cmUndelete: case cmPack: case cmUpdateFieldLists:
+        case session::cmAddRecord: case session::cmModifyRecord: case session::cmDeleteRecord:
+        case session::cmSearchCharacteristics: case session::cmLoadList: case session::cmSaveList:
+        case session::cmPrint: case session::cmExport: case session::cmImport: case session::cmInformation:
+        case session::cmRebuildIndex: case session::cmUndelete: case session::cmPack: case session::cmUpdateFieldLists:
             return true;
         default:
             return false;
@@ -159,10 +159,10 @@ bool TOrvaApp::RunCommand(std::uint16_t cmd) {
 }
 
 void TOrvaApp::About() {
-    ExecDialog(about::MakeAboutDialog(HintList ? *HintList : TStringList(), today_()));
-    if (FirstAbout && !DataFileOpen) {
-        PutEvent(TEvent::Command(cmOpen));
-        FirstAbout = false;
+    session::ExecDialog(about::MakeAboutDialog(session::HintList ? *session::HintList : TStringList(), today_()));
+    if (session::FirstAbout && !session::DataFileOpen) {
+        PutEvent(TEvent::Command(session::cmOpen));
+        session::FirstAbout = false;
     }
 }
 

@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "app/commands.h"
-#include "app/program_state.h"
+#include "session/commands.h"
+#include "session/program_state.h"
 #include "framework/input_box.h"
 #include "framework/memory.h"
 #include "framework/msgbox.h"
@@ -18,18 +18,18 @@ namespace {
 
 constexpr std::size_t kMaxKeyLength = 50;
 
-bool ListIsEmpty() { return !app::NameList || app::NameList->Count() == 0; }
+bool ListIsEmpty() { return !session::NameList || session::NameList->Count() == 0; }
 
 void SendToList(std::uint16_t command, const std::string* name = nullptr) {
-    if (app::PlantListWindow) {
-        message(app::PlantListWindow, evBroadcast, command, const_cast<std::string*>(name));
+    if (session::PlantListWindow) {
+        message(session::PlantListWindow, evBroadcast, command, const_cast<std::string*>(name));
     }
 }
 
 ScanHooks ListHooks(views::ProgressNotice* progress) {
     ScanHooks hooks;
     hooks.lowMemory = [] { return LowMemory(); };
-    hooks.addName = [](const std::string& name) { SendToList(app::cmListAddName, &name); };
+    hooks.addName = [](const std::string& name) { SendToList(session::cmListAddName, &name); };
     if (progress) hooks.showCount = [progress](std::int64_t count) { progress->Show(count); };
     return hooks;
 }
@@ -76,7 +76,7 @@ void SearchFamily() { SearchField("Family", store::kFamilyField); }
 void SearchNotes() { SearchField("Notes", store::kNotesField); }
 
 void ShowAllNames() {
-    if (!ListIsEmpty()) SendToList(app::cmListClear);
+    if (!ListIsEmpty()) SendToList(session::cmListClear);
     ScanEnd end;
     {
         views::MessageNotice notice("Please wait... Loading complete list.");
@@ -86,12 +86,12 @@ void ShowAllNames() {
 }
 
 void CutName() {
-    const auto* window = dynamic_cast<views::TPlantListWindow*>(app::PlantListWindow);
-    if (!ListIsEmpty() && window && !window->ListBox->FocusedName().empty()) SendToList(app::cmListCutFocused);
+    const auto* window = dynamic_cast<views::TPlantListWindow*>(session::PlantListWindow);
+    if (!ListIsEmpty() && window && !window->ListBox->FocusedName().empty()) SendToList(session::cmListCutFocused);
 }
 
 void ClearList() {
-    if (!ListIsEmpty()) SendToList(app::cmListClear);
+    if (!ListIsEmpty()) SendToList(session::cmListClear);
 }
 
 }  // namespace search

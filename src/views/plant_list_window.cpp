@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/commands.h"
-#include "app/text.h"
+#include "session/commands.h"
+#include "session/text.h"
 #include "framework/memory.h"
 #include "framework/msgbox.h"
 #include "framework/scroll_bar.h"
@@ -13,11 +13,11 @@
 
 namespace views {
 
-using app::cmListAddName;
-using app::cmListChanged;
-using app::cmListClear;
-using app::cmListCutFocused;
-using app::cmShowRecord;
+using session::cmListAddName;
+using session::cmListChanged;
+using session::cmListClear;
+using session::cmListCutFocused;
+using session::cmShowRecord;
 
 namespace {
 
@@ -33,7 +33,7 @@ std::string FittedToPane(std::string text) {
 
 TPlantListBox::TPlantListBox(const TRect& bounds, TScrollBar* vScrollBar, TView* recordDisplay)
     : TListBox(bounds, vScrollBar), recordDisplay_(recordDisplay) {
-    helpCtx = app::hcPlantList;
+    helpCtx = session::hcPlantList;
 }
 
 std::string TPlantListBox::FocusedName() const {
@@ -105,7 +105,7 @@ void TPlantListWindow::AddName(const std::string& name) {
         return;
     }
     // A name that trims to nothing would be an empty line that no record belongs to.
-    const std::string trimmed = app::TrimText(name);
+    const std::string trimmed = session::TrimText(name);
     if (!trimmed.empty()) names_.Insert(trimmed);
     Update();
 }

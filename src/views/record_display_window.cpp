@@ -1,6 +1,6 @@
 #include "views/record_display_window.h"
 
-#include "app/commands.h"
+#include "session/commands.h"
 #include "framework/scroll_bar.h"
 #include "platform/codepage.h"
 #include "store/index/index_commands.h"
@@ -36,7 +36,7 @@ void TRecordDisplayWindow::ShowRecord(const std::string& name) {
 
 void TRecordDisplayWindow::HandleEvent(TEvent& event) {
     TWindow::HandleEvent(event);
-    if (event.what == evBroadcast && event.command == app::cmShowRecord) {
+    if (event.what == evBroadcast && event.command == session::cmShowRecord) {
         if (event.info) ShowRecord(*static_cast<const std::string*>(event.info));
         ClearEvent(event);
     }

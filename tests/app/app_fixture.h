@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/orva_app.h"
-#include "app/program_state.h"
-#include "framework/headless_session.h"
+#include "session/program_state.h"
+#include "framework/drivers/headless_session.h"
 #include "support/temp_dir.h"
 
 class AppFixture : public ::testing::Test {
@@ -23,7 +23,7 @@ protected:
     }
 
     void SetUp() override {
-        app::ResetProgramState();
+        session::ResetProgramState();
         saved_cwd_ = platform_cwd();
         ASSERT_EQ(::chdir(dir_.Dir().c_str()), 0);
         files_.programBaseName = "dovuza";
@@ -33,7 +33,7 @@ protected:
         if (session_) session_->Stop();
         session_.reset();
         ASSERT_EQ(::chdir(saved_cwd_.c_str()), 0);
-        app::ResetProgramState();
+        session::ResetProgramState();
     }
 
     void Start(std::vector<std::string> args = {}, int width = 80, int height = 25, bool colors = true) {

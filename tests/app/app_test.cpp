@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "app_fixture.h"
-#include "app/command_states.h"
-#include "app/commands.h"
-#include "app/dbf_error_box.h"
+#include "session/command_states.h"
+#include "session/commands.h"
+#include "session/dbf_error_box.h"
 #include "framework/desktop.h"
 #include "framework/help_file.h"
 #include "framework/keys.h"
@@ -17,6 +17,7 @@
 namespace {
 
 using namespace app;
+using namespace session;
 
 constexpr const char* kOpenTitle = "Open file";
 

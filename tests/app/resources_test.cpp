@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "app/commands.h"
+#include "session/commands.h"
 #include "app/orva_status_line.h"
 #include "framework/help_file.h"
 #include "framework/keys.h"
@@ -12,6 +12,7 @@
 namespace {
 
 using namespace app;
+using namespace session;
 
 TResourceFile Resources() {
     std::string error;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "demo/queued_app.h"
-#include "framework/headless_driver.h"
+#include "framework/drivers/headless_driver.h"
 #include "framework/keys.h"
 
 namespace {

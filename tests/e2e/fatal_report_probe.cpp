@@ -6,7 +6,7 @@
 #include "app/fatal_handler.h"
 #include "app/termination.h"
 #include "framework/program.h"
-#include "framework/terminal_driver.h"
+#include "framework/drivers/terminal_driver.h"
 #include "store/table/layer_state.h"
 
 namespace {

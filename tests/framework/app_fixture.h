@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/headless_session.h"
+#include "framework/drivers/headless_session.h"
 #include "framework/program.h"
 
 class AppTest : public ::testing::Test {

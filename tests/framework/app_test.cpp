@@ -4,7 +4,7 @@
 #include "example/example_app.h"
 #include "framework/desktop.h"
 #include "framework/dialog.h"
-#include "framework/headless_session.h"
+#include "framework/drivers/headless_session.h"
 #include "framework/keys.h"
 #include "framework/status_line.h"
 #include "framework/window.h"

@@ -1,5 +1,5 @@
 // The input parser over byte strings as xterm, tmux and the Linux console send them.
-#include "framework/input_parser.h"
+#include "framework/drivers/input_parser.h"
 
 #include <gtest/gtest.h>
 

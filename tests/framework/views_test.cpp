@@ -5,7 +5,7 @@
 #include "framework/controls.h"
 #include "framework/desktop.h"
 #include "framework/dialog.h"
-#include "framework/headless_session.h"
+#include "framework/drivers/headless_session.h"
 #include "framework/keys.h"
 #include "framework/memory.h"
 #include "framework/msgbox.h"

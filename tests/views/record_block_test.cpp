@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "app/text.h"
+#include "session/text.h"
 #include "views/record_block.h"
 
 namespace views {
@@ -132,10 +132,10 @@ TEST(RecordBlock, WrapRuleDiffersFromTheEditorsOnlyForLeadingBlanks) {
         EXPECT_EQ(WrapBlockText(c.text, 6), c.lines) << c.text;
     }
     // The notes editor's rule keeps the leading blanks with the first word instead.
-    EXPECT_EQ(app::SplitLine("  xxxxxxxx", 6, false).line, "  xxxx");
-    EXPECT_NE(WrapBlockText("  xxxxxxxx", 6).front(), app::SplitLine("  xxxxxxxx", 6, false).line);
+    EXPECT_EQ(session::SplitLine("  xxxxxxxx", 6, false).line, "  xxxx");
+    EXPECT_NE(WrapBlockText("  xxxxxxxx", 6).front(), session::SplitLine("  xxxxxxxx", 6, false).line);
     for (const std::string& text : {std::string("aaaa bbbb cc"), std::string("one two three four five")}) {
-        EXPECT_EQ(WrapBlockText(text, 6).front(), app::SplitLine(text, 6, false).line) << text;
+        EXPECT_EQ(WrapBlockText(text, 6).front(), session::SplitLine(text, 6, false).line) << text;
     }
 }
 

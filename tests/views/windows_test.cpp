@@ -4,7 +4,7 @@
 
 #include "framework/keys.h"
 #include "framework/memory.h"
-#include "store/data_file_app.h"
+#include "datafile/data_file_app.h"
 #include "store/plant_fixture.h"
 #include "views/plant_list_window.h"
 #include "views/record_display_window.h"
@@ -25,19 +25,19 @@ protected:
         store::testing::WritePlantTable(dir / "PLANTS.DBF", rows);
         Start();
         Open(dir / "PLANTS.DBF");
-        ASSERT_TRUE(app::DataFileOpen);
+        ASSERT_TRUE(session::DataFileOpen);
     }
     void Add(const std::string& name) {
         held_.push_back(std::make_unique<std::string>(name));
-        Send(&app::PlantListWindow, app::cmListAddName, held_.back().get());
+        Send(&session::PlantListWindow, session::cmListAddName, held_.back().get());
     }
     std::vector<std::string> Listed() const {
         std::vector<std::string> names;
-        for (std::size_t i = 0; i < app::NameList->Count(); ++i) names.push_back(app::NameList->At(i));
+        for (std::size_t i = 0; i < session::NameList->Count(); ++i) names.push_back(session::NameList->At(i));
         return names;
     }
-    TPlantListWindow& List() const { return *dynamic_cast<TPlantListWindow*>(app::PlantListWindow); }
-    TRecordDisplayWindow& Display() const { return *dynamic_cast<TRecordDisplayWindow*>(app::RecordDisplayWindow); }
+    TPlantListWindow& List() const { return *dynamic_cast<TPlantListWindow*>(session::PlantListWindow); }
+    TRecordDisplayWindow& Display() const { return *dynamic_cast<TRecordDisplayWindow*>(session::RecordDisplayWindow); }
     std::string Log() const { return Display().Terminal->Buffer(); }
     std::string Row(int y) const { return session.Row(y); }
 
@@ -59,12 +59,12 @@ TEST_F(Windows, TheListKeepsNamesSortedOnceAndTrimmedAndShowsItsCounts) {
     EXPECT_NE(Row(kPaneRow + 2).find(" File: PLANTS.DBF"), std::string::npos);
     EXPECT_NE(Row(kPaneRow + 3).find(" Path: /"), std::string::npos);
 
-    Command(app::cmClearList);
+    Command(session::cmClearList);
     EXPECT_TRUE(Listed().empty());
     EXPECT_NE(Row(kPaneRow).find(" Plant Name List Count: 0"), std::string::npos);
     EXPECT_NE(Row(kPaneRow + 1).find(" Plant Record File Count: 2"), std::string::npos);
-    Command(app::cmClearList);  // on an empty list: nothing happens
-    Command(app::cmCutName);
+    Command(session::cmClearList);  // on an empty list: nothing happens
+    Command(session::cmCutName);
     EXPECT_TRUE(Listed().empty());
 }
 
@@ -80,9 +80,9 @@ TEST_F(Windows, SixteenNamesMakeTheListScroll) {
     EXPECT_EQ(List().ListBox->FocusedName(), "Name 25");
 
     session.Press(kbUp);
-    Command(app::cmCutName);  // the focused name goes, the record stays
-    EXPECT_EQ(app::NameList->Count(), 15u);
-    EXPECT_FALSE(app::NameList->Search("Name 24", nullptr));
+    Command(session::cmCutName);  // the focused name goes, the record stays
+    EXPECT_EQ(session::NameList->Count(), 15u);
+    EXPECT_FALSE(session::NameList->Search("Name 24", nullptr));
     EXPECT_EQ(dbf::RecCount(), 1);
 }
 
@@ -105,18 +105,18 @@ TEST_F(Windows, EnterAndDoubleClickShowTheFocusedRecord) {
 TEST_F(Windows, TheDisplayFindsByPrefixWritesRepeatsAndDropsTheOldestLines) {
     OpenPlants({{"Acer rubrum", "Red maple"}, {"Betula nigra", "River birch"}, {"Cornus florida", "Dogwood"}});
     std::string acer = "acer", none = "Zelkova";
-    Send(&app::RecordDisplayWindow, app::cmShowRecord, &none);
+    Send(&session::RecordDisplayWindow, session::cmShowRecord, &none);
     EXPECT_EQ(Log(), "");
-    Send(&app::RecordDisplayWindow, app::cmShowRecord, &acer);  // a prefix shows the longer name
+    Send(&session::RecordDisplayWindow, session::cmShowRecord, &acer);  // a prefix shows the longer name
     const std::vector<std::string> one = Display().Terminal->Lines();
     ASSERT_GE(one.size(), 22u);
     EXPECT_NE(one[2].find("Acer rubrum"), std::string::npos);
-    Send(&app::RecordDisplayWindow, app::cmShowRecord, &acer);
+    Send(&session::RecordDisplayWindow, session::cmShowRecord, &acer);
     EXPECT_EQ(Display().Terminal->Lines().size(), 2 * one.size() - 1) << "the same block again";
 
     std::string betula = "Betula nigra", cornus = "Cornus florida";
-    Send(&app::RecordDisplayWindow, app::cmShowRecord, &betula);
-    Send(&app::RecordDisplayWindow, app::cmShowRecord, &cornus);
+    Send(&session::RecordDisplayWindow, session::cmShowRecord, &betula);
+    Send(&session::RecordDisplayWindow, session::cmShowRecord, &cornus);
     EXPECT_LE(Log().size(), kRecordLogSize);
     const std::string log = Log();
     EXPECT_EQ(log.find("Acer rubrum"), log.rfind("Acer rubrum")) << "the first block has gone";
@@ -129,20 +129,20 @@ TEST_F(Windows, TheDisplayFindsByPrefixWritesRepeatsAndDropsTheOldestLines) {
 TEST_F(Windows, SearchesAddToTheListAndShowAllRefillsIt) {
     OpenPlants({{"Acer rubrum", "Red maple", "Aceraceae"}, {"Acer saccharum", "Sugar maple", "Aceraceae"},
                 {"Ilex opaca", "American holly", "Aquifoliaceae"}, {"Abies alba", "", "Pinaceae", "", true}});
-    Command(app::cmSearchPlantName);
+    Command(session::cmSearchPlantName);
     ASSERT_TRUE(Has("Search By Plant Name"));
     session.Type("acer");
     session.Press(kbEnter);
     EXPECT_EQ(Listed(), (Names{"Acer rubrum", "Acer saccharum"}));
     EXPECT_FALSE(Has("Scanning")) << "the progress window is gone";
 
-    Command(app::cmSearchCommonName);
+    Command(session::cmSearchCommonName);
     ASSERT_TRUE(Has("Search Common Name"));
     session.Type("HOLLY");
     session.Press(kbEnter);
     EXPECT_EQ(Listed(), (Names{"Acer rubrum", "Acer saccharum", "Ilex opaca"})) << "a union";
 
-    for (std::uint16_t command : {app::cmSearchFamily, app::cmSearchNotes, app::cmSearchPlantName}) {
+    for (std::uint16_t command : {session::cmSearchFamily, session::cmSearchNotes, session::cmSearchPlantName}) {
         Command(command);
         session.Press(kbEnter);  // an empty key ends the command
         Command(command);
@@ -151,8 +151,8 @@ TEST_F(Windows, SearchesAddToTheListAndShowAllRefillsIt) {
     }
     EXPECT_EQ(Listed().size(), 3u);
 
-    Command(app::cmCutName);
-    Command(app::cmShowAllNames);
+    Command(session::cmCutName);
+    Command(session::cmShowAllNames);
     EXPECT_EQ(Listed(), (Names{"Acer rubrum", "Acer saccharum", "Ilex opaca"})) << "deleted records stay out";
     EXPECT_FALSE(Has("Loading complete list"));
 }
@@ -163,7 +163,7 @@ TEST_F(Windows, LowMemoryRefusesNamesWithAWarning) {
     Add("Acer rubrum");
     EXPECT_TRUE(Has("Name not added to list due")) << session.Text();
     session.Press(kbEnter);
-    Command(app::cmShowAllNames);
+    Command(session::cmShowAllNames);
     EXPECT_TRUE(Has("Search operation stopped due")) << session.Text();
     session.Press(kbEnter);
     ForceLowMemory(false);

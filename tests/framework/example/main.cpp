@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "example/example_app.h"
-#include "framework/terminal_driver.h"
+#include "framework/drivers/terminal_driver.h"
 
 int main(int argc, char** argv) {
     const std::string path = argc > 1 ? argv[1] : ORVA_EXAMPLE_RESOURCES;

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/input_parser.h"
+#include "framework/drivers/input_parser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -1,0 +1,56 @@
+// TTerminalDriver: the driver for a real terminal (xterm and compatibles, tmux and
+// screen, the Linux console) over ncursesw. ncursesw provides the terminal description,
+// the tty modes, the alternate screen and the output diffing; our TInputParser decodes
+// the input (terminfo's key strings are added to it). Cells go out as Unicode
+// characters (the CP437 glyphs, never the line-drawing character set), in the 16 DOS
+// colours (bold for bright foregrounds on 8-colour terminals; reverse and bold on
+// terminals without colour). It turns on the mouse modes 1000/1002/1006 and bracketed
+// paste itself and undoes them on every exit: destruction, exit(), SIGINT, SIGTERM,
+// SIGHUP (those three first ask the program to end, a second one ends it at once),
+// SIGSEGV/SIGBUS/SIGFPE/SIGABRT, and Ctrl-Z (suspend; resumed on SIGCONT). A terminal
+// smaller than 80 x 25 shows a message instead of the screen until it grows.
+// While a button is held and the mouse rests, evMouseAuto repeats (after 400 ms, then
+// every 50 ms). One instance at a time; Create returns null when there is no usable terminal.
+#pragma once
+
+#include <deque>
+#include <memory>
+
+#include "framework/driver.h"
+#include "framework/drivers/input_parser.h"
+
+class TTerminalDriver : public TScreenDriver {
+public:
+    static std::unique_ptr<TTerminalDriver> Create();
+    ~TTerminalDriver() override;
+
+    TPoint Size() const override;
+    bool HasColors() const override;
+    void Flush(const TCellBuffer& cells, TPoint cursor, bool cursorVisible, bool insertCursor) override;
+    bool GetMouseEvent(TEvent& event) override;
+    bool GetKeyEvent(TEvent& event) override;
+    void WaitForInput(int ms) override;
+    bool TakeResize() override;
+    bool QuitRequested() const override;
+    void Suspend() override;
+    void Resume() override;
+    void Beep() override;
+
+private:
+    TTerminalDriver() = default;
+    void ReadInput();
+    void Stop();  // Ctrl-Z: suspend the process, then come back
+    std::deque<TEvent> events_;
+    TInputParser parser_;
+    std::uint32_t lastByteMs_ = 0;
+    // Held buttons, for evMouseAuto while the mouse rests with a button down.
+    TMouseState lastMouse_;
+    std::uint32_t lastMouseMs_ = 0;
+    bool autoStarted_ = false;
+    bool colors16_ = false;
+    bool colors8_ = false;
+};
+
+// Puts the terminal back into the state the program found it in. Safe to call more
+// than once and from a signal handler; the program's fatal report calls it first.
+void RestoreTerminal();

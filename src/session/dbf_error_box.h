@@ -1,0 +1,12 @@
+// DBFError: shows the report of a table-layer error code in a warning box with an OK
+// button ("DBFError:" code, its text, then the layer's message text, which is taken).
+// Returns true when there was an error (code not 0) and it was shown; false for 0.
+#pragma once
+
+#include "store/table/layer_state.h"
+
+namespace session {
+
+bool DBFError(dbf::TableCode code);
+
+}  // namespace session
