@@ -112,28 +112,28 @@ void RunSize(std::uint64_t n, const fs::path& dir) {
     std::printf("N = %llu\n", static_cast<unsigned long long>(n));
     const std::string table = (dir / "BENCH.DBF").string();
     Check(store::CreateDataTable(table, store::DataKind::Landscape) == 0, "CreateDataTable");
-    Check(dbf::USE(table, buffer.data(), buffer.size()) == 0, "USE");
+    Check(store::table::USE(table, buffer.data(), buffer.size()) == 0, "USE");
     for (std::uint64_t i = 0; i < n; ++i) {
-        benchgen::FillPlantRecord(i, dbf::CurrentRecord());
-        Check(dbf::Append() == 0, "Append");
+        benchgen::FillPlantRecord(i, store::table::CurrentRecord());
+        Check(store::table::Append() == 0, "Append");
     }
-    Check(dbf::CloseDatabases() == 0, "close");
+    Check(store::table::CloseDatabases() == 0, "close");
     const std::string prefix = OnePercentPrefix(n);
 
     // Reading the table once: every record in physical order, no index.
-    Check(dbf::USE(table, buffer.data(), buffer.size()) == 0, "USE");
+    Check(store::table::USE(table, buffer.data(), buffer.size()) == 0, "USE");
     const double readOnce = Seconds([] {
         std::int64_t sum = 0;
-        for (Check(dbf::GoTop() == 0, "GoTop"); !dbf::dEOF(); Check(dbf::SKIP(1) == 0, "SKIP")) {
-            sum += static_cast<unsigned char>(dbf::FieldText(1)[0]);
+        for (Check(store::table::GoTop() == 0, "GoTop"); !store::table::dEOF(); Check(store::table::SKIP(1) == 0, "SKIP")) {
+            sum += static_cast<unsigned char>(store::table::FieldText(1)[0]);
         }
         benchmark::DoNotOptimize(sum);
     });
-    dbf::CloseDatabases();
+    store::table::CloseDatabases();
 
     fs::remove(store::IndexPathFor(table));
     const double openRebuild = Seconds([&] { Open(table); });
-    dbf::CloseDatabases();
+    store::table::CloseDatabases();
     const double openIndexed = Seconds([&] { Open(table); });
 
     // Show All Names without the Plant List: the names read and sorted, handed to nobody.
@@ -159,7 +159,7 @@ void RunSize(std::uint64_t n, const fs::path& dir) {
     HistoryBlock().Add(105, "Tree");
     const double close = Seconds([&] {
         Check(datafile::SaveChoiceLists(store::HistoryPathFor(table), HistoryBlock()) == 0, "SaveChoiceLists");
-        Check(dbf::CloseDatabases() == 0, "CloseDatabases");
+        Check(store::table::CloseDatabases() == 0, "CloseDatabases");
         window.reset();
         names.reset();
     });
@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
     if (sizes.empty()) sizes = {100000, 1000000};
     const fs::path dir = fs::temp_directory_path() / ("orva-bench-app-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    dbf::SetErrorHalt(false);
+    store::table::SetErrorHalt(false);
     InitSafetyPool();  // the Plant List asks for low memory before each name
     for (std::uint64_t n : sizes) RunSize(n, dir);
     fs::remove_all(dir);

@@ -20,7 +20,7 @@ inline double Seconds(const std::function<void()>& work) {
 // Ends the benchmark with the table layer's message when a step failed.
 inline void Check(bool ok, const char* what) {
     if (ok) return;
-    std::fprintf(stderr, "benchmark step %s failed: %s\n", what, dbf::ErrorMessage().c_str());
+    std::fprintf(stderr, "benchmark step %s failed: %s\n", what, store::table::ErrorMessage().c_str());
     std::exit(1);
 }
 

@@ -41,7 +41,7 @@ std::string PlantName(std::uint64_t i) {
     return std::string(kGenera[Mix(i) % kGenera.size()]) + " " + Epithet(i);
 }
 
-void FillPlantRecord(std::uint64_t i, dbf::RecordView record) {
+void FillPlantRecord(std::uint64_t i, store::table::RecordView record) {
     record.Clear();
     std::uint64_t h = Mix(i);
     const std::string name = PlantName(i);

@@ -15,7 +15,7 @@ namespace benchgen {
 inline constexpr std::string_view kMarkerWord = "glaucescens";
 
 // Fills a record buffer laid out for landscape data (store::PlantLayout) with record i.
-void FillPlantRecord(std::uint64_t i, dbf::RecordView record);
+void FillPlantRecord(std::uint64_t i, store::table::RecordView record);
 std::string PlantName(std::uint64_t i);
 
 }  // namespace benchgen

@@ -111,20 +111,20 @@ void RunSize(int n, const fs::path& dir) {
     // The table: the plant name field and the rest of a plant record's width.
     const std::string table = (dir / "BENCH.DBF").string();
     std::vector<std::uint8_t> buffer(1 + 51 + 255 + 255 + 197);
-    Check(dbf::CreateDbf(table, {{"PLANTNAME", 'C', 50, 0}, {"REST1", 'C', 254, 0}, {"REST2", 'C', 254, 0},
+    Check(store::table::CreateDbf(table, {{"PLANTNAME", 'C', 50, 0}, {"REST1", 'C', 254, 0}, {"REST2", 'C', 254, 0},
                                  {"REST3", 'C', 196, 0}}) == 0,
           "CreateDbf");
-    Check(dbf::USE(table, buffer.data(), buffer.size()) == 0, "USE");
+    Check(store::table::USE(table, buffer.data(), buffer.size()) == 0, "USE");
     for (const std::string& name : names) {
-        (void)dbf::ClearRecord();
-        dbf::CurrentRecord().SetFieldText(1, name);
-        Check(dbf::Append() == 0, "Append");
+        (void)store::table::ClearRecord();
+        store::table::CurrentRecord().SetFieldText(1, name);
+        Check(store::table::Append() == 0, "Append");
     }
-    Check(dbf::FlushDbf() == 0, "FlushDbf");
+    Check(store::table::FlushDbf() == 0, "FlushDbf");
 
     const double readOnce = Seconds([] {
         std::int64_t sum = 0;
-        for (Check(dbf::GoTop() == 0, "GoTop"); !dbf::dEOF(); (void)dbf::SKIP(1)) sum += dbf::RecNo();
+        for (Check(store::table::GoTop() == 0, "GoTop"); !store::table::dEOF(); (void)store::table::SKIP(1)) sum += store::table::RecNo();
         benchmark::DoNotOptimize(sum);
     });
 
@@ -169,7 +169,7 @@ void RunSize(int n, const fs::path& dir) {
     Check(missed == 0, "FIND of existing names");
     const double walk = Seconds([] {
         std::int64_t sum = 0;
-        for (Check(dbf::GoTop() == 0, "GoTop"); !dbf::dEOF(); (void)dbf::SKIP(1)) sum += dbf::RecNo();
+        for (Check(store::table::GoTop() == 0, "GoTop"); !store::table::dEOF(); (void)store::table::SKIP(1)) sum += store::table::RecNo();
         benchmark::DoNotOptimize(sum);
     });
     // The same walk without the table's record reads: NextKey alone.
@@ -186,19 +186,19 @@ void RunSize(int n, const fs::path& dir) {
     std::uint64_t nextName = static_cast<std::uint64_t>(n);  // names the table does not have yet
     const double append = Seconds([&] {
         for (int i = 0; i < kWrites; ++i) {
-            (void)dbf::ClearRecord();
-            dbf::CurrentRecord().SetFieldText(1, benchgen::PlantName(nextName++));
-            Check(dbf::Append() == 0, "Append");
+            (void)store::table::ClearRecord();
+            store::table::CurrentRecord().SetFieldText(1, benchgen::PlantName(nextName++));
+            Check(store::table::Append() == 0, "Append");
         }
     });
     const double replace = Seconds([&] {
         for (int i = 0; i < kWrites; ++i) {
-            Check(dbf::GO(1 + static_cast<dbf::RecordNumber>(random() % static_cast<unsigned>(n))) == 0, "GO");
-            dbf::CurrentRecord().SetFieldText(1, benchgen::PlantName(nextName++));
-            Check(dbf::Replace() == 0, "Replace");
+            Check(store::table::GO(1 + static_cast<store::table::RecordNumber>(random() % static_cast<unsigned>(n))) == 0, "GO");
+            store::table::CurrentRecord().SetFieldText(1, benchgen::PlantName(nextName++));
+            Check(store::table::Replace() == 0, "Replace");
         }
     });
-    open += Seconds([] { Check(dbf::USE("", nullptr, 0) == 0, "close"); });
+    open += Seconds([] { Check(store::table::USE("", nullptr, 0) == 0, "close"); });
 
     Sqlite lite;
     const std::string dbPath = (dir / "bench.sqlite").string();
@@ -264,7 +264,7 @@ int main(int argc, char** argv) {
     if (sizes.empty()) sizes = {100000, 1000000};
     const fs::path dir = fs::temp_directory_path() / ("orva-bench-index-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    dbf::SetErrorHalt(false);
+    store::table::SetErrorHalt(false);
     for (int n : sizes) RunSize(n, dir);
     fs::remove_all(dir);
     return 0;

@@ -28,9 +28,9 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
-void Check(dbf::TableCode rc, const char* what) {
+void Check(store::table::TableCode rc, const char* what) {
     if (rc == 0) return;
-    std::fprintf(stderr, "%s failed: %u %s\n", what, static_cast<unsigned>(rc), dbf::ErrorMessage().c_str());
+    std::fprintf(stderr, "%s failed: %u %s\n", what, static_cast<unsigned>(rc), store::table::ErrorMessage().c_str());
     std::exit(1);
 }
 
@@ -89,20 +89,20 @@ void Row(const char* what, double seconds, double limit) {
 void RunAt(long n, const std::string& dir) {
     const std::string path = dir + "/BENCH.DBF";
     std::vector<std::uint8_t> buffer(store::kPlantBufferSize);
-    const dbf::TableLayout& layout = store::PlantLayout(store::DataKind::Landscape);
+    const store::table::TableLayout& layout = store::PlantLayout(store::DataKind::Landscape);
     // A pool of generated records, so that the Append figure measures the table layer.
     constexpr long kPool = 4096;
     std::vector<std::vector<std::uint8_t>> pool(kPool, std::vector<std::uint8_t>(buffer.size()));
-    for (long i = 0; i < kPool; ++i) benchgen::FillPlantRecord(static_cast<std::uint64_t>(i), dbf::RecordView(layout, pool[i]));
+    for (long i = 0; i < kPool; ++i) benchgen::FillPlantRecord(static_cast<std::uint64_t>(i), store::table::RecordView(layout, pool[i]));
 
     auto start = Clock::now();
-    Check(dbf::CreateDbf(path, store::FieldDefinitions(store::DataKind::Landscape)), "CreateDbf");
-    Check(dbf::USE(path, buffer.data(), buffer.size()), "USE");
+    Check(store::table::CreateDbf(path, store::FieldDefinitions(store::DataKind::Landscape)), "CreateDbf");
+    Check(store::table::USE(path, buffer.data(), buffer.size()), "USE");
     for (long i = 0; i < n; ++i) {
         std::memcpy(buffer.data(), pool[i % kPool].data(), buffer.size());
-        Check(dbf::Append(), "Append");
+        Check(store::table::Append(), "Append");
     }
-    Check(dbf::USE("", nullptr, 0), "close");
+    Check(store::table::USE("", nullptr, 0), "close");
     const double append = Seconds(start);
     const std::size_t bytes = std::filesystem::file_size(path);
     const double writeLimit = WriteOnce(dir + "/plain.bin", bytes);
@@ -111,33 +111,33 @@ void RunAt(long n, const std::string& dir) {
     ReadOnce(path);  // warm the page cache, as every run below finds it
     const double readLimit = ReadOnce(path);
 
-    Check(dbf::USE(path, buffer.data(), buffer.size()), "USE");
+    Check(store::table::USE(path, buffer.data(), buffer.size()), "USE");
     start = Clock::now();
     long seen = 0;
-    for (dbf::GoTop(); !dbf::dEOF(); dbf::SKIP(1)) ++seen;
+    for (store::table::GoTop(); !store::table::dEOF(); store::table::SKIP(1)) ++seen;
     const double scan = Seconds(start);
 
     start = Clock::now();
     long found = 0;
-    for (dbf::LOCATE("NOTES NOCASE CONTAINED", benchgen::kMarkerWord); !dbf::dEOF(); dbf::CONTINUE()) ++found;
+    for (store::table::LOCATE("NOTES NOCASE CONTAINED", benchgen::kMarkerWord); !store::table::dEOF(); store::table::CONTINUE()) ++found;
     const double locate = Seconds(start);
-    Check(dbf::USE("", nullptr, 0), "close");
+    Check(store::table::USE("", nullptr, 0), "close");
 
     const ShapelibResult shapeScan = ShapelibLoop(path, nullptr);
     const std::string word = platform::UpCaseText(benchgen::kMarkerWord);
     const ShapelibResult shapeSearch = ShapelibLoop(path, word.c_str());
 
-    Check(dbf::USE(path, buffer.data(), buffer.size()), "USE");
+    Check(store::table::USE(path, buffer.data(), buffer.size()), "USE");
     for (long r = 1; r <= n; r += 10) {
-        Check(dbf::GO(r), "GO");
-        Check(dbf::DeleteRec(), "DeleteRec");
+        Check(store::table::GO(r), "GO");
+        Check(store::table::DeleteRec(), "DeleteRec");
     }
-    Check(dbf::FlushDbf(), "FlushDbf");
+    Check(store::table::FlushDbf(), "FlushDbf");
     start = Clock::now();
-    Check(dbf::Pack(), "Pack");
+    Check(store::table::Pack(), "Pack");
     const double pack = Seconds(start);
-    const long kept = static_cast<long>(dbf::RecCount());
-    Check(dbf::USE("", nullptr, 0), "close");
+    const long kept = static_cast<long>(store::table::RecCount());
+    Check(store::table::USE("", nullptr, 0), "close");
 
     std::printf("N = %ld records, %zu bytes (scan saw %ld, LOCATE found %ld, shapelib found %ld, Pack kept %ld)\n", n,
                 bytes, seen, found, shapeSearch.matches, kept);
@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
     std::vector<long> sizes;
     for (int i = 1; i < argc; ++i) sizes.push_back(std::atol(argv[i]));
     if (sizes.empty()) sizes = {100000, 1000000};
-    dbf::SetErrorHalt(false);
+    store::table::SetErrorHalt(false);
     char pattern[] = "/tmp/orva-bench-XXXXXX";
     const std::string dir = ::mkdtemp(pattern);
     for (long n : sizes) RunAt(n, dir);

@@ -41,18 +41,18 @@ void WaitForOneKey() {
     if (tty) ::tcsetattr(fd, TCSANOW, &saved);
 }
 
-void ShowFatalReport(dbf::TableCode code, std::string message) {
+void ShowFatalReport(store::table::TableCode code, std::string message) {
     RestoreTerminal();
-    const std::string text = FatalReportScreenText(dbf::ComposeFatalReport(code, message));
+    const std::string text = FatalReportScreenText(store::table::ComposeFatalReport(code, message));
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
     WaitForOneKey();
-    std::exit(dbf::FatalExitCode(code));
+    std::exit(store::table::FatalExitCode(code));
 }
 
 }  // namespace
 
-std::string FatalReportScreenText(const dbf::FatalReport& report) {
+std::string FatalReportScreenText(const store::table::FatalReport& report) {
     std::vector<std::string> rows = report.lines;
     rows.push_back(report.prompt);
     rows.push_back(report.rule);
@@ -66,6 +66,6 @@ std::string FatalReportScreenText(const dbf::FatalReport& report) {
     return out;
 }
 
-void InstallFatalHandler() { dbf::SetFatalHandler(ShowFatalReport); }
+void InstallFatalHandler() { store::table::SetFatalHandler(ShowFatalReport); }
 
 }  // namespace app

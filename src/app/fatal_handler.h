@@ -14,7 +14,7 @@
 namespace app {
 
 // The report as the bytes that go to the terminal (escape sequences included).
-std::string FatalReportScreenText(const dbf::FatalReport& report);
+std::string FatalReportScreenText(const store::table::FatalReport& report);
 void InstallFatalHandler();
 
 }  // namespace app

@@ -133,12 +133,12 @@ bool OpenDataFile(const TResourceFile& resources, std::string_view path) {
         session::DataFileOpen = false;
         return false;
     }
-    SetDataFilePath(dbf::DbfName());
+    SetDataFilePath(store::table::DbfName());
     session::DataKind = opened.kind;
     session::KindList = resources.LoadStringList(opened.kind == store::DataKind::Herbaceous ? session::kHerbaceousKindList
                                                                                  : session::kLandscapeKindList);
     if (!session::KindList) session::KindList.emplace();
-    LoadOrSetUpChoiceLists(store::HistoryPathFor(dbf::DbfName()), opened.kind);
+    LoadOrSetUpChoiceLists(store::HistoryPathFor(store::table::DbfName()), opened.kind);
 
     session::NameList.emplace();
     session::RecordDisplayWindow =
@@ -146,19 +146,19 @@ bool OpenDataFile(const TResourceFile& resources, std::string_view path) {
     session::PlantListWindow =
         InsertWindow(std::make_unique<views::TPlantListWindow>(opened.kind, *session::NameList, session::RecordDisplayWindow));
     session::SetFileCommandStates(true);
-    SetDataFilePath(dbf::DbfName());
+    SetDataFilePath(store::table::DbfName());
     session::DataFileOpen = true;
     return true;
 }
 
 void CloseDataFile() {
     if (!session::DataFileOpen) return;
-    SetDataFilePath(dbf::DbfName());
+    SetDataFilePath(store::table::DbfName());
     const std::string historyPath = store::HistoryPathFor(session::DataFilePath);
     if (SaveChoiceLists(historyPath, HistoryBlock()) != 0) {
         messageBox("\x03" "Could not create\n" + historyPath, mfError | mfOKButton);
     }
-    dbf::CloseDatabases();
+    store::table::CloseDatabases();
     RemoveWindow(session::PlantListWindow);
     RemoveWindow(session::RecordDisplayWindow);
     session::NameList.reset();

@@ -42,47 +42,47 @@ SortedName MakeSortedName(std::string_view block, std::size_t pos, std::size_t w
 }  // namespace
 
 ScanEnd AddNamesWithPrefix(std::string_view key, const ScanHooks& hooks) {
-    if (dbf::GoTop() != 0) return ScanEnd::TableError;
+    if (store::table::GoTop() != 0) return ScanEnd::TableError;
     const std::string prefix = platform::UpCaseText(key);
     if (store::index::FIND(prefix) != 0) return ScanEnd::TableError;
     if (!store::index::Found()) return ScanEnd::Complete;
     std::int64_t count = 0;
-    while (!dbf::dEOF()) {
-        const std::string name = dbf::FieldText(store::kNameField);
+    while (!store::table::dEOF()) {
+        const std::string name = store::table::FieldText(store::kNameField);
         if (platform::UpCaseText(name).compare(0, prefix.size(), prefix) != 0) break;
         if (LowMemory(hooks)) return ScanEnd::LowMemory;
         hooks.addName(name);
         ShowCount(hooks, ++count);
-        if (dbf::SKIP(1) != 0) return ScanEnd::TableError;
+        if (store::table::SKIP(1) != 0) return ScanEnd::TableError;
     }
     return ScanEnd::Complete;
 }
 
 ScanEnd AddNamesContaining(int field, std::string_view key, const ScanHooks& hooks) {
     std::int64_t count = 0;
-    dbf::TableCode rc = dbf::LOCATE(dbf::Field(field) + " NOCASE CONTAINED", key);
-    while (rc == 0 && !dbf::dEOF()) {
+    store::table::TableCode rc = store::table::LOCATE(store::table::Field(field) + " NOCASE CONTAINED", key);
+    while (rc == 0 && !store::table::dEOF()) {
         if (LowMemory(hooks)) return ScanEnd::LowMemory;
-        if (!dbf::Deleted()) hooks.addName(dbf::FieldText(store::kNameField));
+        if (!store::table::Deleted()) hooks.addName(store::table::FieldText(store::kNameField));
         ShowCount(hooks, ++count);
-        rc = dbf::CONTINUE();
+        rc = store::table::CONTINUE();
     }
     return rc == 0 ? ScanEnd::Complete : ScanEnd::TableError;
 }
 
 ScanEnd AddAllNames(const ScanHooks& hooks) {
-    const bool hideDeleted = dbf::DeletedFilterOn();
-    const dbf::FieldInfo& nameField = dbf::CurrentLayout().fields.front();
+    const bool hideDeleted = store::table::DeletedFilterOn();
+    const store::table::FieldInfo& nameField = store::table::CurrentLayout().fields.front();
     const auto width = static_cast<std::size_t>(nameField.width);
-    const dbf::RecordNumber count = dbf::RecCount();
+    const store::table::RecordNumber count = store::table::RecCount();
     // All names side by side in one block; the sort compares their first 16 bytes as
     // two numbers and goes to the block only for names that share them.
     std::string block;
     block.reserve(static_cast<std::size_t>(count) * width);
     std::vector<std::uint8_t> raw;
-    for (dbf::RecordNumber n = 1; n <= count; ++n) {
-        if (dbf::ReadRawRecord(n, &raw) != 0) return ScanEnd::TableError;
-        if (!(hideDeleted && raw[0] == '*')) block += dbf::RawFieldText(nameField, raw.data());
+    for (store::table::RecordNumber n = 1; n <= count; ++n) {
+        if (store::table::ReadRawRecord(n, &raw) != 0) return ScanEnd::TableError;
+        if (!(hideDeleted && raw[0] == '*')) block += store::table::RawFieldText(nameField, raw.data());
     }
     std::vector<SortedName> names;
     names.reserve(block.size() / width);

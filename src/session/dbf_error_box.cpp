@@ -5,7 +5,7 @@
 
 namespace session {
 
-bool DBFError(dbf::TableCode code) {
+bool DBFError(store::table::TableCode code) {
     const auto report = store::TakeDBFErrorReport(code);
     if (!report) return false;
     // The message box breaks lines at line feeds; the composed text separates the code

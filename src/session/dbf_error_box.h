@@ -7,6 +7,6 @@
 
 namespace session {
 
-bool DBFError(dbf::TableCode code);
+bool DBFError(store::table::TableCode code);
 
 }  // namespace session

@@ -12,14 +12,14 @@ std::string BesideTable(std::string_view tablePath, std::string_view ext) {
     return platform::DerivedName(parts.dir + parts.name, ext);
 }
 
-dbf::TableCode OpenIndex(const std::string& indexPath) {
+store::table::TableCode OpenIndex(const std::string& indexPath) {
     return index::SET_INDEX_TO(index::PlantKeyMaker(), indexPath + " NOCACHE", 1);
 }
 
 }  // namespace
 
-ErrorHaltOff::ErrorHaltOff() : wasOn_(dbf::ErrorHaltOn()) { dbf::SetErrorHalt(false); }
-ErrorHaltOff::~ErrorHaltOff() { dbf::SetErrorHalt(wasOn_); }
+ErrorHaltOff::ErrorHaltOff() : wasOn_(store::table::ErrorHaltOn()) { store::table::SetErrorHalt(false); }
+ErrorHaltOff::~ErrorHaltOff() { store::table::SetErrorHalt(wasOn_); }
 
 bool FileExists(std::string_view name) {
     return !platform::HasWildcards(name) && platform::EntryExists(name, platform::EntryKind::Any);
@@ -29,9 +29,9 @@ bool RegularFileExists(std::string_view name) {
     return !platform::HasWildcards(name) && platform::EntryExists(name, platform::EntryKind::RegularFile);
 }
 
-dbf::TableCode CreateDataTable(std::string_view path, DataKind kind) {
+store::table::TableCode CreateDataTable(std::string_view path, DataKind kind) {
     ErrorHaltOff halt;
-    return dbf::CreateDbf(path, FieldDefinitions(kind));
+    return store::table::CreateDbf(path, FieldDefinitions(kind));
 }
 
 std::string IndexPathFor(std::string_view tablePath) { return BesideTable(tablePath, ".IND"); }
@@ -41,30 +41,30 @@ OpenedTable OpenTableAndIndex(std::string_view tablePath, std::span<std::uint8_t
                               const RebuildNotice& rebuildNotice) {
     ErrorHaltOff halt;
     OpenedTable result;
-    const auto fail = [&result](dbf::TableCode code) {
+    const auto fail = [&result](store::table::TableCode code) {
         // Closing must not replace the code or the message of the failure.
-        const std::string message = dbf::TakeErrorMessage();
-        dbf::CloseDatabases();
-        dbf::ReportError(code, message);
+        const std::string message = store::table::TakeErrorMessage();
+        store::table::CloseDatabases();
+        store::table::ReportError(code, message);
         result.code = code;
         return result;
     };
 
-    if (dbf::TableCode rc = dbf::USE(tablePath, buffer.data(), buffer.size())) return fail(rc);
+    if (store::table::TableCode rc = store::table::USE(tablePath, buffer.data(), buffer.size())) return fail(rc);
 
-    const std::string indexPath = IndexPathFor(dbf::DbfName());
+    const std::string indexPath = IndexPathFor(store::table::DbfName());
     if (OpenIndex(indexPath) != 0) {
-        dbf::TakeErrorMessage();  // a rebuild follows; only its failure is reported
+        store::table::TakeErrorMessage();  // a rebuild follows; only its failure is reported
         if (rebuildNotice) rebuildNotice(true);
-        dbf::TableCode rc = index::Index_On(index::PlantKeyMaker(), indexPath);
+        store::table::TableCode rc = index::Index_On(index::PlantKeyMaker(), indexPath);
         if (rc == 0) rc = OpenIndex(indexPath);
         if (rebuildNotice) rebuildNotice(false);
         if (rc != 0) return fail(rc);
         result.indexRebuilt = true;
     }
 
-    dbf::SetDeleted(true);
-    result.kind = dbf::Field(1) == "HPLANTNAME" ? DataKind::Herbaceous : DataKind::Landscape;
+    store::table::SetDeleted(true);
+    result.kind = store::table::Field(1) == "HPLANTNAME" ? DataKind::Herbaceous : DataKind::Landscape;
     return result;
 }
 

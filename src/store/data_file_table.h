@@ -28,7 +28,7 @@ bool FileExists(std::string_view name);
 bool RegularFileExists(std::string_view name);
 
 // Creates an empty table with the fields of kind at path; the table layer's code.
-dbf::TableCode CreateDataTable(std::string_view path, DataKind kind);
+store::table::TableCode CreateDataTable(std::string_view path, DataKind kind);
 
 // The index beside a table: NAME.IND, taking the spelling of an existing match.
 std::string IndexPathFor(std::string_view tablePath);
@@ -36,7 +36,7 @@ std::string IndexPathFor(std::string_view tablePath);
 std::string HistoryPathFor(std::string_view tablePath);
 
 struct OpenedTable {
-    dbf::TableCode code = 0;  // 0 when the table and its index are open
+    store::table::TableCode code = 0;  // 0 when the table and its index are open
     DataKind kind = DataKind::Landscape;
     bool indexRebuilt = false;
 };

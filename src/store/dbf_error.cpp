@@ -4,7 +4,7 @@ namespace store {
 namespace {
 
 struct CodeText {
-    dbf::TableCode code;
+    store::table::TableCode code;
     std::string_view text;
 };
 
@@ -56,7 +56,7 @@ constexpr CodeText kTexts[] = {
 
 }  // namespace
 
-std::string_view DBFErrorText(dbf::TableCode code) {
+std::string_view DBFErrorText(store::table::TableCode code) {
     for (const CodeText& entry : kTexts) {
         if (entry.code == code) return entry.text;
     }
@@ -65,13 +65,13 @@ std::string_view DBFErrorText(dbf::TableCode code) {
     return "Undefined error";
 }
 
-std::string ComposeDBFError(dbf::TableCode code, std::string_view message) {
+std::string ComposeDBFError(store::table::TableCode code, std::string_view message) {
     return "DBFError:" + std::to_string(code) + " " + std::string(DBFErrorText(code)) + "\r" + std::string(message);
 }
 
-std::optional<std::string> TakeDBFErrorReport(dbf::TableCode code) {
+std::optional<std::string> TakeDBFErrorReport(store::table::TableCode code) {
     if (code == 0) return std::nullopt;
-    return ComposeDBFError(code, dbf::TakeErrorMessage());
+    return ComposeDBFError(code, store::table::TakeErrorMessage());
 }
 
 }  // namespace store

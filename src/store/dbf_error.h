@@ -12,10 +12,10 @@
 
 namespace store {
 
-std::string_view DBFErrorText(dbf::TableCode code);  // "Undefined error" for unknown codes
-std::string ComposeDBFError(dbf::TableCode code, std::string_view message);
+std::string_view DBFErrorText(store::table::TableCode code);  // "Undefined error" for unknown codes
+std::string ComposeDBFError(store::table::TableCode code, std::string_view message);
 // Nothing for code 0; otherwise the composed text with the layer's message, which is
 // taken (and so emptied).
-std::optional<std::string> TakeDBFErrorReport(dbf::TableCode code);
+std::optional<std::string> TakeDBFErrorReport(store::table::TableCode code);
 
 }  // namespace store

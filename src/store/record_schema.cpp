@@ -24,8 +24,8 @@ constexpr FieldNames kFields[kPlantFieldCount] = {
     {"USE2", "USE2", 15},            {"USE3", "USE3", 15},             {"NOTES", "NOTES", 254},
 };
 
-std::vector<dbf::FieldDef> MakeDefinitions(DataKind kind) {
-    std::vector<dbf::FieldDef> defs;
+std::vector<store::table::FieldDef> MakeDefinitions(DataKind kind) {
+    std::vector<store::table::FieldDef> defs;
     for (const FieldNames& f : kFields) {
         defs.push_back({kind == DataKind::Landscape ? f.landscape : f.herbaceous, 'C', f.width, 0});
     }
@@ -34,15 +34,15 @@ std::vector<dbf::FieldDef> MakeDefinitions(DataKind kind) {
 
 }  // namespace
 
-const std::vector<dbf::FieldDef>& FieldDefinitions(DataKind kind) {
-    static const std::vector<dbf::FieldDef> landscape = MakeDefinitions(DataKind::Landscape);
-    static const std::vector<dbf::FieldDef> herbaceous = MakeDefinitions(DataKind::Herbaceous);
+const std::vector<store::table::FieldDef>& FieldDefinitions(DataKind kind) {
+    static const std::vector<store::table::FieldDef> landscape = MakeDefinitions(DataKind::Landscape);
+    static const std::vector<store::table::FieldDef> herbaceous = MakeDefinitions(DataKind::Herbaceous);
     return kind == DataKind::Landscape ? landscape : herbaceous;
 }
 
-const dbf::TableLayout& PlantLayout(DataKind kind) {
-    static const dbf::TableLayout landscape = dbf::BuildLayout(FieldDefinitions(DataKind::Landscape));
-    static const dbf::TableLayout herbaceous = dbf::BuildLayout(FieldDefinitions(DataKind::Herbaceous));
+const store::table::TableLayout& PlantLayout(DataKind kind) {
+    static const store::table::TableLayout landscape = store::table::BuildLayout(FieldDefinitions(DataKind::Landscape));
+    static const store::table::TableLayout herbaceous = store::table::BuildLayout(FieldDefinitions(DataKind::Herbaceous));
     return kind == DataKind::Landscape ? landscape : herbaceous;
 }
 

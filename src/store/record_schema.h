@@ -30,9 +30,9 @@ inline constexpr int kLastChoiceField = 29;
 inline constexpr int kNotesField = 30;
 
 // Name, type C, width, decimals 0, in field order: what a new data file is created with.
-const std::vector<dbf::FieldDef>& FieldDefinitions(DataKind kind);
+const std::vector<store::table::FieldDef>& FieldDefinitions(DataKind kind);
 // The record layout of the program's tables (for a typed view over the record buffer).
-const dbf::TableLayout& PlantLayout(DataKind kind);
+const store::table::TableLayout& PlantLayout(DataKind kind);
 
 DataKind KindFromFirstFieldName(std::string_view name);
 

@@ -66,10 +66,10 @@ TListInfoPane::TListInfoPane(const TRect& bounds, const TStringCollection& names
 }
 
 void TListInfoPane::Draw() {
-    const platform::PathParts file = platform::SplitPath(dbf::DbfName());
+    const platform::PathParts file = platform::SplitPath(store::table::DbfName());
     const std::string rows[4] = {
         " Plant Name List Count: " + std::to_string(names_.Count()),
-        " Plant Record File Count: " + std::to_string(dbf::RecCount()),
+        " Plant Record File Count: " + std::to_string(store::table::RecCount()),
         " File: " + file.name + file.ext,
         " Path: " + file.dir,
     };

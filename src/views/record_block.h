@@ -1,7 +1,7 @@
 // The record block: one plant record as a boxed text block of 78-column lines, as the
 // Record Display window shows it and printing writes it (with other borders and another
 // output). The writer reads the fields through a FieldSource (normally the current record
-// of the record buffer, dbf::FieldText) and hands each piece of text to a TextSink, which
+// of the record buffer, store::table::FieldText) and hands each piece of text to a TextSink, which
 // reports whether the write worked; the writer stops at the first failed write.
 //
 // Layout, F(n) the field at full width, L(n) the label, "r(x, w)" x right-aligned in w:

@@ -31,7 +31,7 @@ void TRecordDisplayWindow::ShowRecord(const std::string& name) {
     if (store::index::FIND(platform::UpCaseText(name)) != 0 || !store::index::Found()) return;
     WriteRecordBlock(
         [this](std::string_view text) { return static_cast<bool>(output_.write(text.data(), text.size())); },
-        DisplayBorders(), labels_, [](int n) { return dbf::FieldText(n); });
+        DisplayBorders(), labels_, [](int n) { return store::table::FieldText(n); });
 }
 
 void TRecordDisplayWindow::HandleEvent(TEvent& event) {

@@ -309,10 +309,10 @@ TEST_F(AppFixture, DemoPlaysItsScriptAfterConfirmation) {
 }
 
 TEST(DBFErrorBox, ShowsTheCodeItsTextAndTheLayersMessage) {
-    dbf::ResetTableLayer();
-    dbf::SetErrorHalt(false);
-    dbf::ReportError(210, "BAD.DBF");
-    dbf::SetErrorHalt(true);
+    store::table::ResetTableLayer();
+    store::table::SetErrorHalt(false);
+    store::table::ReportError(210, "BAD.DBF");
+    store::table::SetErrorHalt(true);
     THeadlessSession session;
     bool zero = true;
     bool shown = false;
@@ -329,8 +329,8 @@ TEST(DBFErrorBox, ShowsTheCodeItsTextAndTheLayersMessage) {
     EXPECT_TRUE(session.Finished());
     EXPECT_FALSE(zero);
     EXPECT_TRUE(shown);
-    EXPECT_TRUE(dbf::ErrorMessage().empty());  // the message was taken
-    dbf::ResetTableLayer();
+    EXPECT_TRUE(store::table::ErrorMessage().empty());  // the message was taken
+    store::table::ResetTableLayer();
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 namespace {
 
 TEST(FatalReport, LayoutOnTheScreen) {
-    const auto report = dbf::ComposeFatalReport(101, "Writing PLANTS.DBF\nrecord 12\nfield NOTES");
+    const auto report = store::table::ComposeFatalReport(101, "Writing PLANTS.DBF\nrecord 12\nfield NOTES");
     ASSERT_EQ(report.windowRows, 8);  // three message lines + 5
     const std::string text = app::FatalReportScreenText(report);
     EXPECT_EQ(text.rfind("\a\n", 0), 0u);  // a bell and a line end first
@@ -27,7 +27,7 @@ TEST(FatalReport, LayoutOnTheScreen) {
     }
     // The cursor ends in column 1 below the report, in normal colours.
     EXPECT_TRUE(text.ends_with("\x1b[0m\x1b[9;1H"));
-    EXPECT_EQ(dbf::FatalExitCode(101), 101);
+    EXPECT_EQ(store::table::FatalExitCode(101), 101);
 }
 
 TEST(MemoryReport, Text) {

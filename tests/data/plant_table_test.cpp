@@ -18,8 +18,8 @@ using store::DataKind;
 
 class PlantTableTest : public ::testing::Test {
 protected:
-    void SetUp() override { dbf::ResetTableLayer(); }
-    void TearDown() override { dbf::ResetTableLayer(); }
+    void SetUp() override { store::table::ResetTableLayer(); }
+    void TearDown() override { store::table::ResetTableLayer(); }
 
     static std::vector<SourceRecord> TwoRecords() {
         std::vector<SourceRecord> records(2);
@@ -38,15 +38,15 @@ TEST_F(PlantTableTest, AppendsTheRecordsInOrderWithTheKindsFields) {
     EXPECT_FALSE(std::filesystem::exists(dir / "H.DBF.tmp"));
 
     std::vector<std::uint8_t> buffer(store::kPlantBufferSize);
-    ASSERT_EQ(dbf::USE(dir / "H.DBF", buffer.data(), buffer.size()), 0) << dbf::ErrorMessage();
-    EXPECT_EQ(dbf::Field(1), "HPLANTNAME");
-    ASSERT_EQ(dbf::RecCount(), 2);
-    EXPECT_EQ(dbf::FieldText(1), "Iris sibirica" + std::string(37, ' '));
-    EXPECT_EQ(dbf::FieldText(19), "#3/-40 to -30 F");
-    EXPECT_EQ(dbf::FieldText(30), std::string(254, 'n'));
-    dbf::SKIP(1);
-    EXPECT_EQ(dbf::FieldText(1).substr(0, 5), "Caf\x82 ");
-    EXPECT_EQ(dbf::FieldText(2), std::string(50, ' '));
+    ASSERT_EQ(store::table::USE(dir / "H.DBF", buffer.data(), buffer.size()), 0) << store::table::ErrorMessage();
+    EXPECT_EQ(store::table::Field(1), "HPLANTNAME");
+    ASSERT_EQ(store::table::RecCount(), 2);
+    EXPECT_EQ(store::table::FieldText(1), "Iris sibirica" + std::string(37, ' '));
+    EXPECT_EQ(store::table::FieldText(19), "#3/-40 to -30 F");
+    EXPECT_EQ(store::table::FieldText(30), std::string(254, 'n'));
+    store::table::SKIP(1);
+    EXPECT_EQ(store::table::FieldText(1).substr(0, 5), "Caf\x82 ");
+    EXPECT_EQ(store::table::FieldText(2), std::string(50, ' '));
 }
 
 // Whichever file operation fails, the build reports it and leaves the table that was
@@ -65,7 +65,7 @@ TEST_F(PlantTableTest, AFailedBuildLeavesTheOldTableAndNoTemporary) {
         EXPECT_NE(error, "") << "operation " << failAt;
         EXPECT_EQ(dir.ReadFile("L.DBF"), "old table") << "operation " << failAt;
         EXPECT_FALSE(std::filesystem::exists(output + ".tmp")) << "operation " << failAt;
-        dbf::ResetTableLayer();
+        store::table::ResetTableLayer();
     }
     EXPECT_NE(dir.ReadFile("L.DBF"), "old table");
 }

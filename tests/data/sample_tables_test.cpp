@@ -35,10 +35,10 @@ int CountNameLines(const std::string& source, const std::string& nameField) {
 class SampleTableTest : public ::testing::TestWithParam<SampleTable> {
 protected:
     void SetUp() override {
-        dbf::ResetTableLayer();
-        dbf::SetErrorHalt(false);
+        store::table::ResetTableLayer();
+        store::table::SetErrorHalt(false);
     }
-    void TearDown() override { dbf::ResetTableLayer(); }
+    void TearDown() override { store::table::ResetTableLayer(); }
 
     testing_support::TempDir dir;
 };
@@ -49,18 +49,18 @@ TEST_P(SampleTableTest, OpensWithOneRecordPerBlockAndUniqueNames) {
     const std::string copy = dir / sample.table;
     std::filesystem::copy_file(std::string(ORVA_SAMPLE_DIR) + sample.table, copy);
     std::vector<std::uint8_t> buffer(store::kPlantBufferSize);
-    ASSERT_EQ(dbf::USE(copy, buffer.data(), buffer.size()), 0) << dbf::ErrorMessage();
+    ASSERT_EQ(store::table::USE(copy, buffer.data(), buffer.size()), 0) << store::table::ErrorMessage();
 
-    EXPECT_EQ(store::KindFromFirstFieldName(dbf::Field(1)), sample.kind);
-    const int expected = CountNameLines(sample.source, dbf::Field(1));
+    EXPECT_EQ(store::KindFromFirstFieldName(store::table::Field(1)), sample.kind);
+    const int expected = CountNameLines(sample.source, store::table::Field(1));
     EXPECT_GE(expected, 100);
-    EXPECT_EQ(dbf::RecCount(), expected);
+    EXPECT_EQ(store::table::RecCount(), expected);
 
     std::set<std::string> names;
-    for (dbf::GoTop(); !dbf::dEOF(); dbf::SKIP(1)) {
-        std::string name = dbf::FieldText(store::kNameField);
+    for (store::table::GoTop(); !store::table::dEOF(); store::table::SKIP(1)) {
+        std::string name = store::table::FieldText(store::kNameField);
         name.erase(name.find_last_not_of(' ') + 1);
-        EXPECT_FALSE(name.empty()) << "record " << dbf::RecNo();
+        EXPECT_FALSE(name.empty()) << "record " << store::table::RecNo();
         EXPECT_TRUE(names.insert(platform::UpCaseText(name)).second) << name;
     }
     EXPECT_EQ(static_cast<int>(names.size()), expected);

@@ -78,7 +78,7 @@ class DataFileApp : public ::testing::Test {
 protected:
     void SetUp() override {
         session::ResetProgramState();
-        dbf::ResetTableLayer();
+        store::table::ResetTableLayer();
         HistoryBlock().Clear();
         char cwd[4096];
         savedCwd_ = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
@@ -88,7 +88,7 @@ protected:
         session.Stop();
         EXPECT_EQ(::chdir(savedCwd_.c_str()), 0);
         session::ResetProgramState();
-        dbf::ResetTableLayer();
+        store::table::ResetTableLayer();
         HistoryBlock().Clear();
     }
 

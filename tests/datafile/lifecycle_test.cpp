@@ -42,7 +42,7 @@ TEST_F(Lifecycle, NewWithATextNameMakesTheDataFileAndCloseWritesItsLists) {
     EXPECT_FALSE(Has("Plant List"));
     EXPECT_TRUE(TView::CommandEnabled(session::cmNew));
     EXPECT_FALSE(TView::CommandEnabled(session::cmSearchNotes));
-    EXPECT_EQ(dbf::DbfName(), "");
+    EXPECT_EQ(store::table::DbfName(), "");
 }
 
 TEST_F(Lifecycle, NewRefusesAnExistingNameEvenADirectory) {
@@ -105,7 +105,7 @@ TEST_F(Lifecycle, MissingIndexAndHistoryAreMadeAgain) {
     ASSERT_TRUE(session::DataFileOpen);
     EXPECT_TRUE(fs::exists(dir / "PLANTS.IND"));
     EXPECT_EQ(HistoryBlock().Entries(200), std::vector<std::string>{"Aceraceae"}) << "loaded from PLANTS.HST";
-    EXPECT_EQ(dbf::RecCount(), 2);
+    EXPECT_EQ(store::table::RecCount(), 2);
 }
 
 TEST_F(Lifecycle, AHerbaceousFileWithoutListsAddsItsChoicesInFrontOfTheLandscapeOnes) {

@@ -17,10 +17,10 @@ public:
     void Idle() override {
         TApplication::Idle();
         Repaint();
-        dbf::SetErrorHalt(true);
-        dbf::ReportError(code, "Writing PLANTS.DBF\nrecord 12\nfield NOTES");
+        store::table::SetErrorHalt(true);
+        store::table::ReportError(code, "Writing PLANTS.DBF\nrecord 12\nfield NOTES");
     }
-    dbf::TableCode code = 0;
+    store::table::TableCode code = 0;
 };
 
 }  // namespace
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     auto driver = TTerminalDriver::Create();
     if (!driver) return 1;
     TProbeApp probe(*driver);
-    probe.code = static_cast<dbf::TableCode>(argc > 1 ? std::atoi(argv[1]) : 101);
+    probe.code = static_cast<store::table::TableCode>(argc > 1 ? std::atoi(argv[1]) : 101);
     probe.Run();
     return 0;
 }

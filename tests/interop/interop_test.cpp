@@ -10,7 +10,7 @@
 #include "store/table/table.h"
 #include "support/temp_dir.h"
 
-namespace dbf {
+namespace store::table {
 namespace {
 
 std::string Run(const std::string& command) {
@@ -91,4 +91,4 @@ TEST_F(InteropTest, ATableFromAnIndependentWriterIsScannedAndSearched) {
 }
 
 }  // namespace
-}  // namespace dbf
+}  // namespace store::table

@@ -13,7 +13,7 @@ using store::testing::TrimmedRight;
 class NameScan : public ::testing::Test {
 protected:
     void SetUp() override {
-        dbf::ResetTableLayer();
+        store::table::ResetTableLayer();
         store::testing::WritePlantTable(dir / "PLANTS.DBF", {
             {"Borra", "Fired oak", "Fagaceae", "Keeps its leaves in winter."},
             {"Bola tiru", "Red maple", "Aceraceae", "Bright in autumn."},
@@ -22,9 +22,9 @@ protected:
             {"Zelkova", "Elm cousin", "Ulmaceae", ""},
         });
         ASSERT_EQ(store::OpenTableAndIndex(dir / "PLANTS.DBF", buffer, {}).code, 0);
-        dbf::SetErrorHalt(false);
+        store::table::SetErrorHalt(false);
     }
-    void TearDown() override { dbf::ResetTableLayer(); }
+    void TearDown() override { store::table::ResetTableLayer(); }
 
     ScanHooks Collect() {
         return {[this] { return names.size() >= lowMemoryAfter; },
@@ -95,7 +95,7 @@ TEST_F(NameScan, LowMemoryStopsEveryScanAndKeepsWhatItGave) {
 }
 
 TEST(NameScanDeleted, AFileOfDeletedRecordsListsNothing) {
-    dbf::ResetTableLayer();
+    store::table::ResetTableLayer();
     testing_support::TempDir dir;
     store::testing::WritePlantTable(dir / "GONE.DBF", {{"Acer", "", "", "", true}, {"Ilex", "", "", "", true}});
     store::testing::RecordBuffer buffer{};
@@ -103,7 +103,7 @@ TEST(NameScanDeleted, AFileOfDeletedRecordsListsNothing) {
     std::vector<std::string> names;
     EXPECT_EQ(AddAllNames({{}, [&](const std::string& n) { names.push_back(n); }, {}}), ScanEnd::Complete);
     EXPECT_TRUE(names.empty());
-    dbf::ResetTableLayer();
+    store::table::ResetTableLayer();
 }
 
 }  // namespace

@@ -14,18 +14,18 @@ using testing_support::TempDir;
 
 class DataFileTable : public ::testing::Test {
 protected:
-    void SetUp() override { dbf::ResetTableLayer(); }
-    void TearDown() override { dbf::ResetTableLayer(); }
+    void SetUp() override { store::table::ResetTableLayer(); }
+    void TearDown() override { store::table::ResetTableLayer(); }
 
     OpenedTable Open(const std::string& path) {
         return OpenTableAndIndex(path, buffer, [this](bool starting) { notices.push_back(starting); });
     }
     std::vector<std::string> WalkNames() {
         std::vector<std::string> names;
-        EXPECT_EQ(dbf::GoTop(), 0);
-        while (!dbf::dEOF()) {
-            names.push_back(TrimmedRight(dbf::FieldText(kNameField)));
-            EXPECT_EQ(dbf::SKIP(1), 0);
+        EXPECT_EQ(store::table::GoTop(), 0);
+        while (!store::table::dEOF()) {
+            names.push_back(TrimmedRight(store::table::FieldText(kNameField)));
+            EXPECT_EQ(store::table::SKIP(1), 0);
         }
         return names;
     }
@@ -38,15 +38,15 @@ protected:
 TEST_F(DataFileTable, MissingIndexIsBuiltUnderTheNoticeAndDeletedRecordsAreHidden) {
     WritePlantTable(dir / "PLANTS.DBF", {{"Quercus alba"}, {"Acer rubrum"}, {"Betula nigra", "", "", "", true}});
     const OpenedTable opened = Open(dir / "PLANTS.DBF");
-    ASSERT_EQ(opened.code, 0) << dbf::ErrorMessage();
+    ASSERT_EQ(opened.code, 0) << store::table::ErrorMessage();
     EXPECT_TRUE(opened.indexRebuilt);
     EXPECT_EQ(notices, (std::vector<bool>{true, false}));
     EXPECT_TRUE(std::filesystem::exists(dir / "PLANTS.IND"));
     EXPECT_EQ(opened.kind, DataKind::Landscape);
     EXPECT_EQ(WalkNames(), (std::vector<std::string>{"Acer rubrum", "Quercus alba"}));
-    EXPECT_TRUE(dbf::ErrorHaltOn()) << "error halting is restored";
+    EXPECT_TRUE(store::table::ErrorHaltOn()) << "error halting is restored";
 
-    dbf::CloseDatabases();
+    store::table::CloseDatabases();
     notices.clear();
     ASSERT_EQ(Open(dir / "PLANTS.DBF").code, 0);
     EXPECT_TRUE(notices.empty()) << "a valid index is used as it is";
@@ -58,12 +58,12 @@ TEST_F(DataFileTable, DamagedOrForeignIndexIsRebuiltSilently) {
         dir.WriteFile("PLANTS.IND", index);
         notices.clear();
         const OpenedTable opened = Open(dir / "PLANTS.DBF");
-        ASSERT_EQ(opened.code, 0) << dbf::ErrorMessage();
+        ASSERT_EQ(opened.code, 0) << store::table::ErrorMessage();
         EXPECT_TRUE(opened.indexRebuilt);
         EXPECT_EQ(WalkNames(), (std::vector<std::string>{"Cornus florida", "Ilex opaca"}));
         ASSERT_EQ(index::FIND("ILEX"), 0);
         EXPECT_TRUE(index::Found());
-        dbf::CloseDatabases();
+        store::table::CloseDatabases();
     }
 }
 
@@ -76,22 +76,22 @@ TEST_F(DataFileTable, TablesThatCannotBeOpenedLeaveNothingOpenAndTheLayerUsable)
     dir.WriteFile("TEXT.DBF", "This is a letter, not a table.");
     {
         ErrorHaltOff halt;
-        ASSERT_EQ(dbf::CreateDbf(dir / "OTHER.DBF", {{"NAME", 'C', 20, 0}}), 0);
+        ASSERT_EQ(store::table::CreateDbf(dir / "OTHER.DBF", {{"NAME", 'C', 20, 0}}), 0);
     }
     std::filesystem::create_directory(dir / "FOLDER.DBF");
     WritePlantTable(dir / "GOOD.DBF", {{"Acer"}});
     struct Case {
         std::string file;
-        dbf::TableCode code;
+        store::table::TableCode code;
     };
     for (const Case& c : std::vector<Case>{{"TEXT.DBF", 210}, {"OTHER.DBF", 216}, {"FOLDER.DBF", 5},
                                             {"MISSING.DBF", 2}}) {
         const OpenedTable opened = Open(dir / c.file);
         EXPECT_EQ(opened.code, c.code) << c.file;
-        EXPECT_EQ(dbf::ErrorCode(), c.code) << c.file << ": the code stays for the report";
-        EXPECT_FALSE(dbf::ErrorMessage().empty()) << c.file;
-        EXPECT_EQ(dbf::DbfName(), "") << c.file;
-        EXPECT_TRUE(dbf::ErrorHaltOn()) << c.file;
+        EXPECT_EQ(store::table::ErrorCode(), c.code) << c.file << ": the code stays for the report";
+        EXPECT_FALSE(store::table::ErrorMessage().empty()) << c.file;
+        EXPECT_EQ(store::table::DbfName(), "") << c.file;
+        EXPECT_TRUE(store::table::ErrorHaltOn()) << c.file;
     }
     EXPECT_EQ(Open(dir / "GOOD.DBF").code, 0);
 }
@@ -102,7 +102,7 @@ TEST_F(DataFileTable, AnIndexThatCannotBeRebuiltClosesTheTable) {
     const OpenedTable opened = Open(dir / "PLANTS.DBF");
     EXPECT_NE(opened.code, 0);
     EXPECT_EQ(notices, (std::vector<bool>{true, false}));
-    EXPECT_EQ(dbf::DbfName(), "");
+    EXPECT_EQ(store::table::DbfName(), "");
 }
 
 TEST_F(DataFileTable, ExistenceTestsAndDerivedNames) {
@@ -123,9 +123,9 @@ TEST_F(DataFileTable, CreatedTablesHaveTheKindsFields) {
     EXPECT_NE(CreateDataTable(dir / "NOWHERE/NEW.DBF", DataKind::Landscape), 0);
     const OpenedTable opened = Open(dir / "NEW.DBF");
     ASSERT_EQ(opened.code, 0);
-    EXPECT_EQ(dbf::FieldCount(), kPlantFieldCount);
-    EXPECT_EQ(dbf::Field(1), "HPLANTNAME");
-    EXPECT_EQ(dbf::RecCount(), 0);
+    EXPECT_EQ(store::table::FieldCount(), kPlantFieldCount);
+    EXPECT_EQ(store::table::Field(1), "HPLANTNAME");
+    EXPECT_EQ(store::table::RecCount(), 0);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace store {
 namespace {
 
 TEST(DBFError, CodeTexts) {
-    const std::pair<dbf::TableCode, const char*> cases[] = {
+    const std::pair<store::table::TableCode, const char*> cases[] = {
         {7, "Undefined error"}, {14, "Unknown Unit"}, {20, "Unknown Unit"}, {101, "Disk write error"},
         {210, "Not a dBASE data file"}, {1050, "Memo File Error"}, {1250, "Network Error"},
         {253, "Not enough memory for spooler buffer"}, {226, "Undefined error"}, {1300, "Undefined error"},
@@ -17,12 +17,12 @@ TEST(DBFError, CodeTexts) {
 
 TEST(DBFError, TheMessageTakesTheLayersText) {
     EXPECT_EQ(TakeDBFErrorReport(0), std::nullopt);
-    dbf::SetErrorHalt(false);
-    dbf::ReportError(210, "/d/X.DBF is not a dBASE database.");
+    store::table::SetErrorHalt(false);
+    store::table::ReportError(210, "/d/X.DBF is not a dBASE database.");
     EXPECT_EQ(TakeDBFErrorReport(210), "DBFError:210 Not a dBASE data file\r/d/X.DBF is not a dBASE database.");
-    EXPECT_EQ(dbf::ErrorMessage(), "");
+    EXPECT_EQ(store::table::ErrorMessage(), "");
     EXPECT_EQ(TakeDBFErrorReport(2), "DBFError:2 File not found\r");
-    dbf::ResetTableLayer();
+    store::table::ResetTableLayer();
 }
 
 }  // namespace

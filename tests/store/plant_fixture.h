@@ -28,23 +28,23 @@ using RecordBuffer = std::array<std::uint8_t, kPlantBufferSize>;
 
 inline void WritePlantTable(const std::string& path, const std::vector<PlantRow>& rows,
                             DataKind kind = DataKind::Landscape) {
-    ASSERT_EQ(CreateDataTable(path, kind), 0) << dbf::ErrorMessage();
+    ASSERT_EQ(CreateDataTable(path, kind), 0) << store::table::ErrorMessage();
     RecordBuffer buffer{};
     ErrorHaltOff halt;
-    ASSERT_EQ(dbf::USE(path, buffer.data(), buffer.size()), 0) << dbf::ErrorMessage();
+    ASSERT_EQ(store::table::USE(path, buffer.data(), buffer.size()), 0) << store::table::ErrorMessage();
     for (const PlantRow& row : rows) {
-        ASSERT_EQ(dbf::ClearRecord(), 0);
-        dbf::RecordView record = dbf::CurrentRecord();
+        ASSERT_EQ(store::table::ClearRecord(), 0);
+        store::table::RecordView record = store::table::CurrentRecord();
         record.SetFieldText(kNameField, row.name);
         record.SetFieldText(kCommonNameField, row.common);
         record.SetFieldText(kFamilyField, row.family);
         record.SetFieldText(kNotesField, row.notes);
-        ASSERT_EQ(dbf::Append(), 0) << dbf::ErrorMessage();
+        ASSERT_EQ(store::table::Append(), 0) << store::table::ErrorMessage();
         if (row.deleted) {
-            ASSERT_EQ(dbf::DeleteRec(), 0) << dbf::ErrorMessage();
+            ASSERT_EQ(store::table::DeleteRec(), 0) << store::table::ErrorMessage();
         }
     }
-    ASSERT_EQ(dbf::CloseDatabases(), 0);
+    ASSERT_EQ(store::table::CloseDatabases(), 0);
 }
 
 inline std::string TrimmedRight(std::string text) {

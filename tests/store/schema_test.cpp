@@ -28,7 +28,7 @@ TEST(RecordSchema, BothKindsHaveThirtyCharacterFieldsInTheSamePositions) {
     EXPECT_EQ(landscape[29].name, "NOTES");
     EXPECT_EQ(landscape[29].width, 254);
     const int total = std::accumulate(landscape.begin(), landscape.end(), 0,
-                                      [](int sum, const dbf::FieldDef& f) { return sum + f.width; });
+                                      [](int sum, const store::table::FieldDef& f) { return sum + f.width; });
     EXPECT_EQ(total, 754);
     EXPECT_EQ(PlantLayout(DataKind::Herbaceous).bufferSize, kPlantBufferSize);
     EXPECT_EQ(PlantLayout(DataKind::Landscape).recordLength, kPlantRecordLength);
@@ -36,16 +36,16 @@ TEST(RecordSchema, BothKindsHaveThirtyCharacterFieldsInTheSamePositions) {
 
 TEST(RecordSchema, ANewDataFileHasTheProgramsSizes) {
     testing_support::TempDir dir;
-    dbf::ResetTableLayer();
-    dbf::SetErrorHalt(false);
-    ASSERT_EQ(dbf::CreateDbf(dir / "PLANTS", FieldDefinitions(DataKind::Landscape)), 0);
+    store::table::ResetTableLayer();
+    store::table::SetErrorHalt(false);
+    ASSERT_EQ(store::table::CreateDbf(dir / "PLANTS", FieldDefinitions(DataKind::Landscape)), 0);
     std::vector<std::uint8_t> buffer(kPlantBufferSize);
-    ASSERT_EQ(dbf::USE(dir / "PLANTS", buffer.data(), buffer.size()), 0);
-    EXPECT_EQ(KindFromFirstFieldName(dbf::Field(1)), DataKind::Landscape);
+    ASSERT_EQ(store::table::USE(dir / "PLANTS", buffer.data(), buffer.size()), 0);
+    EXPECT_EQ(KindFromFirstFieldName(store::table::Field(1)), DataKind::Landscape);
     EXPECT_EQ(dir.ReadFile("PLANTS.DBF").size(), kPlantHeaderLength + 1);
-    EXPECT_EQ(dbf::USE(dir / "PLANTS", buffer.data(), 784), 216);
-    EXPECT_NE(dbf::ErrorMessage().find("Record Size=785, Buffer Size=784"), std::string::npos);
-    dbf::ResetTableLayer();
+    EXPECT_EQ(store::table::USE(dir / "PLANTS", buffer.data(), 784), 216);
+    EXPECT_NE(store::table::ErrorMessage().find("Record Size=785, Buffer Size=784"), std::string::npos);
+    store::table::ResetTableLayer();
 }
 
 TEST(RecordSchema, KindsLabelsAndChoiceLists) {

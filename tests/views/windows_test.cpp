@@ -83,7 +83,7 @@ TEST_F(Windows, SixteenNamesMakeTheListScroll) {
     Command(session::cmCutName);  // the focused name goes, the record stays
     EXPECT_EQ(session::NameList->Count(), 15u);
     EXPECT_FALSE(session::NameList->Search("Name 24", nullptr));
-    EXPECT_EQ(dbf::RecCount(), 1);
+    EXPECT_EQ(store::table::RecCount(), 1);
 }
 
 TEST_F(Windows, EnterAndDoubleClickShowTheFocusedRecord) {

@@ -115,7 +115,7 @@ private:
         result_.error = std::string(fileName_) + (line > 0 ? ":" + std::to_string(line) : "") + ": " + what;
     }
 
-    const std::vector<dbf::FieldDef>& Definitions() const { return store::FieldDefinitions(kind_); }
+    const std::vector<store::table::FieldDef>& Definitions() const { return store::FieldDefinitions(kind_); }
     const std::string& FieldName(int field) const { return Definitions()[field - 1].name; }
     std::string KindName() const { return kind_ == store::DataKind::Landscape ? "landscape" : "herbaceous"; }
 

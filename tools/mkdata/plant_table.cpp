@@ -29,38 +29,38 @@ private:
     bool kept_ = false;
 };
 
-std::string Failure(dbf::TableCode code) {
-    return "error " + std::to_string(code) + ": " + dbf::TakeErrorMessage();
+std::string Failure(store::table::TableCode code) {
+    return "error " + std::to_string(code) + ": " + store::table::TakeErrorMessage();
 }
 
-dbf::TableCode AppendRecords(store::DataKind kind, const std::vector<SourceRecord>& records,
+store::table::TableCode AppendRecords(store::DataKind kind, const std::vector<SourceRecord>& records,
                              std::vector<std::uint8_t>& buffer) {
-    dbf::RecordView view(store::PlantLayout(kind), buffer);
+    store::table::RecordView view(store::PlantLayout(kind), buffer);
     for (const SourceRecord& record : records) {
-        if (dbf::TableCode rc = dbf::ClearRecord()) return rc;
+        if (store::table::TableCode rc = store::table::ClearRecord()) return rc;
         for (int n = 1; n <= store::kPlantFieldCount; ++n) view.SetFieldText(n, record.values[n - 1]);
-        if (dbf::TableCode rc = dbf::Append()) return rc;
+        if (store::table::TableCode rc = store::table::Append()) return rc;
     }
-    return dbf::FlushDbf();
+    return store::table::FlushDbf();
 }
 
 }  // namespace
 
 std::string WritePlantTable(store::DataKind kind, const std::vector<SourceRecord>& records,
                             const std::string& output) {
-    dbf::SetErrorHalt(false);
+    store::table::SetErrorHalt(false);
     TemporaryTable table(output + ".tmp");
     std::vector<std::uint8_t> buffer(store::kPlantBufferSize);
-    dbf::TableCode rc = dbf::CreateDbf(table.Path(), store::FieldDefinitions(kind));
-    if (!rc) rc = dbf::USE(table.Path(), buffer.data(), buffer.size());
+    store::table::TableCode rc = store::table::CreateDbf(table.Path(), store::FieldDefinitions(kind));
+    if (!rc) rc = store::table::USE(table.Path(), buffer.data(), buffer.size());
     if (!rc) rc = AppendRecords(kind, records, buffer);
     if (rc) {
         const std::string error = Failure(rc);
-        dbf::USE("", nullptr, 0);
+        store::table::USE("", nullptr, 0);
         return error;
     }
     // Closing writes what is still buffered, so it can fail too.
-    if ((rc = dbf::USE("", nullptr, 0))) return Failure(rc);
+    if ((rc = store::table::USE("", nullptr, 0))) return Failure(rc);
     if (platform::RenameFile(table.Path(), output)) return "cannot rename " + table.Path() + " to " + output;
     table.Kept();
     return {};

@@ -13,9 +13,9 @@ namespace {
 
 bool found = false;  // the result of the last FIND
 
-bool TableOpen() { return !dbf::DbfName().empty(); }
+bool TableOpen() { return !store::table::DbfName().empty(); }
 
-bool CurrentVisible() { return !(dbf::DeletedFilterOn() && dbf::Deleted()); }
+bool CurrentVisible() { return !(store::table::DeletedFilterOn() && store::table::Deleted()); }
 
 // The path of an existing file spelled case-blind, else the path as given.
 std::string ExistingSpelling(const std::string& path) { return platform::ResolveExisting(path).value_or(path); }
@@ -32,12 +32,12 @@ std::string SpecText(const IndexSpec& spec, bool withCacheOption) {
 // the end when there is none.
 Status LoadFirstVisible(IndexTree& tree, std::int32_t record) {
     while (true) {
-        if (dbf::LoadRecordQuietly(record) != 0) return Fail(dbf::ErrorCode(), dbf::ErrorMessage());
+        if (store::table::LoadRecordQuietly(record) != 0) return Fail(store::table::ErrorCode(), store::table::ErrorMessage());
         if (CurrentVisible()) return Ok();
         if (Status s = tree.Next(&record); !s.ok()) return s;
         if (tree.Eof()) break;
     }
-    dbf::PositionPastEnd();
+    store::table::PositionPastEnd();
     std::int32_t last = 0;
     if (Status s = tree.Last(&last); !s.ok()) return s;
     tree.SetEof(true);
@@ -46,11 +46,11 @@ Status LoadFirstVisible(IndexTree& tree, std::int32_t record) {
 
 Status OpenOrderFile(const KeyMaker& keyMaker, const IndexSpec& spec, int order, OpenOrder* out) {
     OpenedIndexFile opened;
-    const std::int32_t records = static_cast<std::int32_t>(dbf::RecCount());
-    if (Status s = OpenIndexFile(spec.name, records, dbf::DbfName(), &opened); !s.ok()) return s;
+    const std::int32_t records = static_cast<std::int32_t>(store::table::RecCount());
+    if (Status s = OpenIndexFile(spec.name, records, store::table::DbfName(), &opened); !s.ok()) return s;
     out->tree = std::make_unique<IndexTree>(std::move(opened), spec.name,
-                                            "DBF Area " + std::to_string(dbf::CurrentArea()) + ", Order " + std::to_string(order));
-    out->tree->SetWriteThrough(dbf::WriteThroughOn());
+                                            "DBF Area " + std::to_string(store::table::CurrentArea()) + ", Order " + std::to_string(order));
+    out->tree->SetWriteThrough(store::table::WriteThroughOn());
     out->keyMaker = keyMaker;
     out->spec = spec;
     return Ok();
@@ -58,17 +58,17 @@ Status OpenOrderFile(const KeyMaker& keyMaker, const IndexSpec& spec, int order,
 
 // Whether any work area has the file open as an index, in any order.
 bool OpenInAnyArea(const std::string& path) {
-    const int selected = dbf::CurrentArea();
+    const int selected = store::table::CurrentArea();
     bool inUse = false;
-    for (int area = 1; area <= dbf::kWorkAreaCount && !inUse; ++area) {
-        (void)dbf::Select(area);
+    for (int area = 1; area <= store::table::kWorkAreaCount && !inUse; ++area) {
+        (void)store::table::Select(area);
         TableIndexes* indexes = SelectedIndexes();
         for (int order = 1; indexes != nullptr && order <= kOrderCount; ++order) {
             const OpenOrder* open = indexes->Order(order);
             if (open != nullptr && platform::SameNameCaseBlind(open->spec.name, path)) inUse = true;
         }
     }
-    (void)dbf::Select(selected);
+    (void)store::table::Select(selected);
     return inUse;
 }
 
@@ -79,15 +79,15 @@ bool Found() { return found; }
 namespace {
 
 // SET_INDEX_TO without giving back empty hooks: REINDEX runs inside the hooks object.
-dbf::TableCode OpenIndexOrder(const KeyMaker& keyMaker, std::string_view specText, int order) {
-    dbf::ClearErrorCode();
+store::table::TableCode OpenIndexOrder(const KeyMaker& keyMaker, std::string_view specText, int order) {
+    store::table::ClearErrorCode();
     const std::string call = "(<>," + std::string(specText) + "," + std::to_string(order) + ")]";
     if (order < 1 || order > kOrderCount) {
         return Report(Fail(kBadArgument, "Index Order parameter out of range [Set_Index_To" + call));
     }
     TableIndexes* indexes = SelectedIndexes();
     if (indexes != nullptr && indexes->Order(order) != nullptr) {
-        if (dbf::TableCode code = Report(indexes->CloseOrder(order))) return code;
+        if (store::table::TableCode code = Report(indexes->CloseOrder(order))) return code;
     }
     IndexSpec spec = ParseIndexSpec(specText);
     if (spec.name.empty()) return 0;
@@ -99,77 +99,77 @@ dbf::TableCode OpenIndexOrder(const KeyMaker& keyMaker, std::string_view specTex
     }
     spec.name = ExistingSpelling(IndexFilePath(spec.name));
     OpenOrder opened;
-    if (dbf::TableCode code = Report(OpenOrderFile(keyMaker, spec, order, &opened))) return code;
+    if (store::table::TableCode code = Report(OpenOrderFile(keyMaker, spec, order, &opened))) return code;
     std::string key;
-    if (dbf::TableCode code = Report(KeyOfCurrent(opened, "[Set_Index_To]", &key))) {
+    if (store::table::TableCode code = Report(KeyOfCurrent(opened, "[Set_Index_To]", &key))) {
         (void)opened.tree->Close();
         return code;
     }
     if (indexes == nullptr) {
-        dbf::AttachIndexHooks(std::make_unique<TableIndexes>());
+        store::table::AttachIndexHooks(std::make_unique<TableIndexes>());
         indexes = SelectedIndexes();
     }
     indexes->Install(order, std::move(opened));
     OpenOrder& open = *indexes->Order(order);
     Status positioned;
     std::int32_t record = 0;
-    if (dbf::RecCount() == 0) {
+    if (store::table::RecCount() == 0) {
         positioned = open.tree->LoadRoot();
     } else {
         positioned = open.tree->First(&record);
         if (positioned.ok() && order == 1) positioned = LoadFirstVisible(*open.tree, record);
     }
-    if (dbf::TableCode code = Report(positioned)) return code;
+    if (store::table::TableCode code = Report(positioned)) return code;
     indexes->CaptureKeys();
-    return dbf::ErrorCode();
+    return store::table::ErrorCode();
 }
 
 }  // namespace
 
 // A work area whose last index closed goes back to physical order.
-dbf::TableCode SET_INDEX_TO(const KeyMaker& keyMaker, std::string_view spec, int order) {
-    const dbf::TableCode code = OpenIndexOrder(keyMaker, spec, order);
+store::table::TableCode SET_INDEX_TO(const KeyMaker& keyMaker, std::string_view spec, int order) {
+    const store::table::TableCode code = OpenIndexOrder(keyMaker, spec, order);
     if (TableIndexes* indexes = SelectedIndexes(); indexes != nullptr && !indexes->HasAnyOrder()) {
-        dbf::DetachIndexHooks();
+        store::table::DetachIndexHooks();
     }
     return code;
 }
 
-dbf::TableCode FIND(std::string_view text) {
-    dbf::ClearErrorCode();
+store::table::TableCode FIND(std::string_view text) {
+    store::table::ClearErrorCode();
     if (!TableOpen()) {
-        return Report(Fail(kNoTable, "No database in use [FIND]  WorkArea = " + std::to_string(dbf::CurrentArea())));
+        return Report(Fail(kNoTable, "No database in use [FIND]  WorkArea = " + std::to_string(store::table::CurrentArea())));
     }
     TableIndexes* indexes = SelectedIndexes();
     OpenOrder* primary = indexes ? indexes->Order(1) : nullptr;
     if (primary == nullptr) {
         return Report(Fail(kIndexNotOpen, "Index not open. while searching for \"" + std::string(text) + "\" in " +
-                                              dbf::DbfName() + " [FIND]"));
+                                              store::table::DbfName() + " [FIND]"));
     }
     found = false;
-    if (text.empty() || dbf::RecCount() == 0) return 0;
+    if (text.empty() || store::table::RecCount() == 0) return 0;
     IndexTree& tree = *primary->tree;
     const std::string key = FindKeyFor(primary->spec.keys, text, tree.KeyLength());
-    if (dbf::TableCode code = Report(tree.Find(key, &found))) return code;
+    if (store::table::TableCode code = Report(tree.Find(key, &found))) return code;
     while (found) {
-        if (dbf::LoadRecordQuietly(tree.Current().record) != 0) return dbf::ErrorCode();
+        if (store::table::LoadRecordQuietly(tree.Current().record) != 0) return store::table::ErrorCode();
         if (CurrentVisible()) break;
         std::int32_t next = 0;
-        if (dbf::TableCode code = Report(tree.Next(&next))) return code;
+        if (store::table::TableCode code = Report(tree.Next(&next))) return code;
         found = !tree.Eof() && tree.Current().key.compare(0, key.size(), key) == 0;
     }
     if (!found) {
-        dbf::PositionPastEnd();
+        store::table::PositionPastEnd();
         std::int32_t last = 0;
-        if (dbf::TableCode code = Report(tree.Last(&last))) return code;
+        if (store::table::TableCode code = Report(tree.Last(&last))) return code;
         tree.SetEof(true);
     }
     indexes->CaptureKeys();
-    return dbf::ErrorCode();
+    return store::table::ErrorCode();
 }
 
-dbf::TableCode Index_On(const KeyMaker& keyMaker, std::string_view specText) {
-    dbf::ClearErrorCode();
+store::table::TableCode Index_On(const KeyMaker& keyMaker, std::string_view specText) {
+    store::table::ClearErrorCode();
     IndexSpec spec = ParseIndexSpec(specText);
     if (spec.name.empty()) return Report(Fail(kBadArgument, "Index filename not specified. [Index_On/MakeIndex]"));
     spec.name = ExistingSpelling(IndexFilePath(spec.name));
@@ -179,34 +179,34 @@ dbf::TableCode Index_On(const KeyMaker& keyMaker, std::string_view specText) {
     if (OpenInAnyArea(spec.name)) return Report(Fail(kInUse, spec.name + "  [MakeIndex/INDEX_ON]"));
     if (!keyMaker) return Report(Fail(kBadArgument, "Attempt to open index with NIL KeyMaker. [Index_On/MakeIndex]"));
     const std::size_t keyLength = MakeKey(spec.keys, keyMaker()).size();
-    const dbf::RecordNumber remembered = dbf::RecNo();
-    const auto count = static_cast<std::int32_t>(dbf::RecCount());
+    const store::table::RecordNumber remembered = store::table::RecNo();
+    const auto count = static_cast<std::int32_t>(store::table::RecCount());
     const Status built = WriteIndexFile(spec.name, keyLength, count, RecordKeys(keyMaker, spec.keys));
     if (count > 0) {
         if (remembered >= 1 && remembered <= count) {
-            (void)dbf::LoadRecordQuietly(remembered);
+            (void)store::table::LoadRecordQuietly(remembered);
         } else {
-            dbf::PositionPastEnd();
+            store::table::PositionPastEnd();
         }
     }
     return Report(built);
 }
 
-dbf::TableCode REINDEX() {
-    dbf::ClearErrorCode();
+store::table::TableCode REINDEX() {
+    store::table::ClearErrorCode();
     if (!TableOpen()) return Report(Fail(kNoTable, "No database open in current work area [REINDEX]"));
     TableIndexes* indexes = SelectedIndexes();
     if (indexes == nullptr || !indexes->HasAnyOrder()) {
-        return Report(Fail(kIndexNotOpen, "No open indexes with " + dbf::DbfName() + " [REINDEX]"));
+        return Report(Fail(kIndexNotOpen, "No open indexes with " + store::table::DbfName() + " [REINDEX]"));
     }
     for (int order = 1; order <= kOrderCount; ++order) {
         const OpenOrder* open = indexes->Order(order);
         if (open == nullptr) continue;
         const KeyMaker keyMaker = open->keyMaker;
         const IndexSpec spec = open->spec;
-        if (dbf::TableCode code = Report(indexes->CloseOrder(order))) return code;
-        if (dbf::TableCode code = Index_On(keyMaker, SpecText(spec, false))) return code;
-        if (dbf::TableCode code = OpenIndexOrder(keyMaker, SpecText(spec, true), order)) return code;
+        if (store::table::TableCode code = Report(indexes->CloseOrder(order))) return code;
+        if (store::table::TableCode code = Index_On(keyMaker, SpecText(spec, false))) return code;
+        if (store::table::TableCode code = OpenIndexOrder(keyMaker, SpecText(spec, true), order)) return code;
         indexes = SelectedIndexes();
     }
     return 0;

@@ -26,10 +26,10 @@ namespace store::index {
 // right-justified in 6 (see plant_key.h).
 KeyMaker PlantKeyMaker();
 
-dbf::TableCode SET_INDEX_TO(const KeyMaker& keyMaker, std::string_view spec, int order);
-dbf::TableCode FIND(std::string_view key);
+store::table::TableCode SET_INDEX_TO(const KeyMaker& keyMaker, std::string_view spec, int order);
+store::table::TableCode FIND(std::string_view key);
 bool Found();
-dbf::TableCode Index_On(const KeyMaker& keyMaker, std::string_view spec);
-dbf::TableCode REINDEX();
+store::table::TableCode Index_On(const KeyMaker& keyMaker, std::string_view spec);
+store::table::TableCode REINDEX();
 
 }  // namespace store::index

@@ -13,13 +13,13 @@ namespace {
 // The name is taken at the field's full width even from a buffer not yet filled.
 struct PlantKeyFromBuffer {
     std::string operator()() const {
-        std::string name = dbf::CurrentRecord().FieldText(1);
-        name.resize(static_cast<std::size_t>(dbf::CurrentLayout().fields.at(0).width), ' ');
-        return PlantKey(name, static_cast<std::int32_t>(dbf::RecNo()));
+        std::string name = store::table::CurrentRecord().FieldText(1);
+        name.resize(static_cast<std::size_t>(store::table::CurrentLayout().fields.at(0).width), ' ');
+        return PlantKey(name, static_cast<std::int32_t>(store::table::RecNo()));
     }
 };
 
-Status TableError() { return Fail(dbf::ErrorCode(), dbf::ErrorMessage()); }
+Status TableError() { return Fail(store::table::ErrorCode(), store::table::ErrorMessage()); }
 
 }  // namespace
 
@@ -28,18 +28,18 @@ KeyMaker PlantKeyMaker() { return PlantKeyFromBuffer{}; }
 // A C field reads from the buffer exactly as it is stored, at full width, so the raw
 // field gives the same key.
 KeySupplier RecordKeys(const KeyMaker& keyMaker, const KeyOptions& options) {
-    const dbf::TableLayout& layout = dbf::CurrentLayout();
+    const store::table::TableLayout& layout = store::table::CurrentLayout();
     if (keyMaker.target<PlantKeyFromBuffer>() != nullptr && !layout.fields.empty() && layout.fields[0].type == 'C') {
         return [name = layout.fields[0], options](std::int32_t record, std::string* key) {
-            const std::uint8_t* raw = dbf::PeekRawRecord(record);
+            const std::uint8_t* raw = store::table::PeekRawRecord(record);
             if (raw == nullptr) return TableError();
-            MakePlantKey(dbf::RawFieldText(name, raw), record, key);
+            MakePlantKey(store::table::RawFieldText(name, raw), record, key);
             ApplyKeyOptions(options, key);
             return Ok();
         };
     }
     return [keyMaker, options](std::int32_t record, std::string* key) {
-        if (dbf::LoadRecordQuietly(record) != 0) return TableError();
+        if (store::table::LoadRecordQuietly(record) != 0) return TableError();
         *key = keyMaker();
         ApplyKeyOptions(options, key);
         return Ok();

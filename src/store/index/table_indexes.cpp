@@ -18,11 +18,11 @@ std::string RightJustified(std::size_t value, std::size_t width) {
 
 }  // namespace
 
-TableIndexes* SelectedIndexes() { return dynamic_cast<TableIndexes*>(dbf::AttachedIndexHooks()); }
+TableIndexes* SelectedIndexes() { return dynamic_cast<TableIndexes*>(store::table::AttachedIndexHooks()); }
 
-dbf::TableCode Report(const Status& status) {
+store::table::TableCode Report(const Status& status) {
     if (status.ok()) return 0;
-    return dbf::ReportError(status.code, status.message);
+    return store::table::ReportError(status.code, status.message);
 }
 
 OpenOrder* TableIndexes::Order(int order) {
@@ -61,19 +61,19 @@ Status KeyOfCurrent(const OpenOrder& order, std::string_view tag, std::string* k
 }
 
 // A record number handed to the table must name one of its records.
-dbf::RecordNumber TableIndexes::Checked(const Status& status, std::int32_t record) const {
+store::table::RecordNumber TableIndexes::Checked(const Status& status, std::int32_t record) const {
     if (!status.ok()) {
         Report(status);
         return 0;
     }
-    if (record < 0 || record > dbf::RecCount()) {
+    if (record < 0 || record > store::table::RecCount()) {
         Report(Fail(kCorrupted, CorruptedMessage(orders_[0]->spec.name, "Record number out of range")));
         return 0;
     }
     return record;
 }
 
-dbf::RecordNumber TableIndexes::EndRecord(IndexTree::Toward toward, std::string_view where) {
+store::table::RecordNumber TableIndexes::EndRecord(IndexTree::Toward toward, std::string_view where) {
     OpenOrder* primary = Order(1);
     if (primary == nullptr) {
         Report(Fail(kIndexNotOpen, "Index not open. " + std::string(where)));
@@ -84,12 +84,12 @@ dbf::RecordNumber TableIndexes::EndRecord(IndexTree::Toward toward, std::string_
     return Checked(status, record);
 }
 
-dbf::RecordNumber TableIndexes::FirstRecord() { return EndRecord(IndexTree::Toward::First, "[GoTop/FindFirstRec]"); }
+store::table::RecordNumber TableIndexes::FirstRecord() { return EndRecord(IndexTree::Toward::First, "[GoTop/FindFirstRec]"); }
 
-dbf::RecordNumber TableIndexes::LastRecord() { return EndRecord(IndexTree::Toward::Last, "[GoBottom/FindLastRec]"); }
+store::table::RecordNumber TableIndexes::LastRecord() { return EndRecord(IndexTree::Toward::Last, "[GoBottom/FindLastRec]"); }
 
 // The record one key on, 0 past the end of the order.
-dbf::RecordNumber TableIndexes::StepRecord(IndexTree::Toward toward) {
+store::table::RecordNumber TableIndexes::StepRecord(IndexTree::Toward toward) {
     OpenOrder* primary = Order(1);
     if (primary == nullptr) return 0;
     std::int32_t record = 0;
@@ -99,14 +99,14 @@ dbf::RecordNumber TableIndexes::StepRecord(IndexTree::Toward toward) {
     return Checked(status, record);
 }
 
-dbf::RecordNumber TableIndexes::NextRecord() { return StepRecord(IndexTree::Toward::Last); }
+store::table::RecordNumber TableIndexes::NextRecord() { return StepRecord(IndexTree::Toward::Last); }
 
-dbf::RecordNumber TableIndexes::PreviousRecord() { return StepRecord(IndexTree::Toward::First); }
+store::table::RecordNumber TableIndexes::PreviousRecord() { return StepRecord(IndexTree::Toward::First); }
 
-void TableIndexes::SyncToRecord(dbf::RecordNumber recNo) {
+void TableIndexes::SyncToRecord(store::table::RecordNumber recNo) {
     OpenOrder* primary = Order(1);
     if (primary == nullptr) return;
-    if (recNo < 1 || recNo > dbf::RecCount()) {
+    if (recNo < 1 || recNo > store::table::RecCount()) {
         PositionAtEnd();
         return;
     }
@@ -146,7 +146,7 @@ void TableIndexes::AddKeys() {
         if (!slot) continue;
         std::string key;
         if (Report(KeyOfCurrent(*slot, "", &key)) != 0) return;
-        if (Report(slot->tree->AddKey(key, static_cast<std::int32_t>(dbf::RecNo()))) != 0) return;
+        if (Report(slot->tree->AddKey(key, static_cast<std::int32_t>(store::table::RecNo()))) != 0) return;
     }
 }
 
@@ -155,7 +155,7 @@ void TableIndexes::UpdateKeys() {
         if (!slot) continue;
         std::string key;
         if (Report(KeyOfCurrent(*slot, "[REPLACE]", &key)) != 0) return;
-        if (Report(slot->tree->ReplaceKey(slot->storedKey, key, static_cast<std::int32_t>(dbf::RecNo()))) != 0) return;
+        if (Report(slot->tree->ReplaceKey(slot->storedKey, key, static_cast<std::int32_t>(store::table::RecNo()))) != 0) return;
         slot->storedKey = key;
     }
 }

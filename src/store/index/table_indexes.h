@@ -38,7 +38,7 @@ struct OpenOrder {
 // tag at the end of the message) when its length is not the index's.
 Status KeyOfCurrent(const OpenOrder& order, std::string_view tag, std::string* key);
 
-class TableIndexes final : public dbf::IndexHooks {
+class TableIndexes final : public store::table::IndexHooks {
 public:
     OpenOrder* Order(int order);  // 1..kOrderCount; nullptr when the slot is empty
     void Install(int order, OpenOrder opened);
@@ -47,11 +47,11 @@ public:
     Status CloseOrder(int order);
     bool HasAnyOrder() const;
 
-    dbf::RecordNumber FirstRecord() override;
-    dbf::RecordNumber LastRecord() override;
-    dbf::RecordNumber NextRecord() override;
-    dbf::RecordNumber PreviousRecord() override;
-    void SyncToRecord(dbf::RecordNumber recNo) override;
+    store::table::RecordNumber FirstRecord() override;
+    store::table::RecordNumber LastRecord() override;
+    store::table::RecordNumber NextRecord() override;
+    store::table::RecordNumber PreviousRecord() override;
+    void SyncToRecord(store::table::RecordNumber recNo) override;
     void PositionAtEnd() override;
     void CaptureKeys() override;
     void AddKeys() override;
@@ -60,9 +60,9 @@ public:
     void Close() override;
 
 private:
-    dbf::RecordNumber Checked(const Status& status, std::int32_t record) const;
-    dbf::RecordNumber EndRecord(IndexTree::Toward toward, std::string_view where);
-    dbf::RecordNumber StepRecord(IndexTree::Toward toward);
+    store::table::RecordNumber Checked(const Status& status, std::int32_t record) const;
+    store::table::RecordNumber EndRecord(IndexTree::Toward toward, std::string_view where);
+    store::table::RecordNumber StepRecord(IndexTree::Toward toward);
 
     std::array<std::optional<OpenOrder>, kOrderCount> orders_;
 };
@@ -72,6 +72,6 @@ TableIndexes* SelectedIndexes();
 
 // Reports a failed status through the table layer (which may end the program with
 // error halting on) and returns its code.
-dbf::TableCode Report(const Status& status);
+store::table::TableCode Report(const Status& status);
 
 }  // namespace store::index

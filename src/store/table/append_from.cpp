@@ -2,7 +2,7 @@
 #include "store/table/table.h"
 #include "store/table/table_internal.h"
 
-namespace dbf {
+namespace store::table {
 namespace {
 
 // The source record as the target's raw record: whole when the structures are equal,
@@ -56,4 +56,4 @@ TableCode AppendFrom(std::string_view name) {
     return copied;
 }
 
-}  // namespace dbf
+}  // namespace store::table

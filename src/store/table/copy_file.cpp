@@ -6,7 +6,7 @@
 #include "store/table/table.h"
 #include "store/table/table_internal.h"
 
-namespace dbf {
+namespace store::table {
 namespace {
 
 constexpr std::size_t kBlockSize = 65520;
@@ -42,4 +42,4 @@ TableCode CopyFile(std::string_view source, std::string_view destination) {
     return 0;
 }
 
-}  // namespace dbf
+}  // namespace store::table

@@ -5,7 +5,7 @@
 #include "store/table/table.h"
 #include "store/table/table_internal.h"
 
-namespace dbf {
+namespace store::table {
 namespace {
 
 // The definitions as they are written: names in capitals (at most 10 characters), the
@@ -70,4 +70,4 @@ TableCode CopyStruTo(std::string_view name) {
     return CreateDbf(name, defs);
 }
 
-}  // namespace dbf
+}  // namespace store::table

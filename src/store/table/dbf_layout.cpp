@@ -4,7 +4,7 @@
 
 #include "platform/paths.h"
 
-namespace dbf {
+namespace store::table {
 namespace {
 
 constexpr std::size_t kDescriptorSize = 32;
@@ -189,4 +189,4 @@ std::vector<std::uint8_t> EncodeHeaderStamp(const TableLayout& layout, RecordNum
     return out;
 }
 
-}  // namespace dbf
+}  // namespace store::table

@@ -18,7 +18,7 @@
 
 #include "platform/clock.h"
 
-namespace dbf {
+namespace store::table {
 
 using RecordNumber = std::int64_t;
 
@@ -93,4 +93,4 @@ inline constexpr std::uint8_t kHeaderTerminator = 0x0D;
 inline constexpr std::uint8_t kEndOfFile = 0x1A;
 inline constexpr std::size_t kMaxFields = 255;
 
-}  // namespace dbf
+}  // namespace store::table

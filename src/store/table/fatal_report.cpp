@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace dbf {
+namespace store::table {
 namespace {
 
 struct CodeText {
@@ -105,4 +105,4 @@ void DefaultFatalHandler(TableCode code, std::string message) {
     std::exit(FatalExitCode(code));
 }
 
-}  // namespace dbf
+}  // namespace store::table

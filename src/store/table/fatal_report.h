@@ -11,7 +11,7 @@
 
 #include "store/table/layer_state.h"
 
-namespace dbf {
+namespace store::table {
 
 struct FatalReport {
     // An empty line, "Program halted.", "Error # nnn (text)", then the message's lines.
@@ -28,4 +28,4 @@ int FatalExitCode(TableCode code);
 
 [[noreturn]] void DefaultFatalHandler(TableCode code, std::string message);
 
-}  // namespace dbf
+}  // namespace store::table

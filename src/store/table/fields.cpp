@@ -4,7 +4,7 @@
 #include "store/table/table.h"
 #include "store/table/table_internal.h"
 
-namespace dbf {
+namespace store::table {
 namespace {
 
 bool ValidField(const WorkArea& area, int n, const char* operation) {
@@ -34,4 +34,4 @@ std::string FieldText(int n) {
 
 bool BuffersDiffer(const void* a, const void* b, std::size_t length) { return std::memcmp(a, b, length) != 0; }
 
-}  // namespace dbf
+}  // namespace store::table

@@ -4,7 +4,7 @@
 #include "store/table/index_hooks.h"
 #include "store/table/table_internal.h"
 
-namespace dbf {
+namespace store::table {
 namespace {
 
 // The raw bytes of record n of the selected area, or null after an error.
@@ -71,4 +71,4 @@ void PositionPastEnd() {
 RecordView CurrentRecord() { return BufferView(SelectedArea()); }
 const TableLayout& CurrentLayout() { return SelectedArea().layout; }
 
-}  // namespace dbf
+}  // namespace store::table

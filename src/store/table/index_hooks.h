@@ -28,7 +28,7 @@
 #include "store/table/layer_state.h"
 #include "store/table/record_view.h"
 
-namespace dbf {
+namespace store::table {
 
 class IndexHooks {
 public:
@@ -71,4 +71,4 @@ void PositionPastEnd();
 RecordView CurrentRecord();
 const TableLayout& CurrentLayout();
 
-}  // namespace dbf
+}  // namespace store::table

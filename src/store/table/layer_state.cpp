@@ -7,7 +7,7 @@
 #include "store/table/table_internal.h"
 #include "store/table/work_area.h"
 
-namespace dbf {
+namespace store::table {
 namespace {
 
 struct Settings {
@@ -81,4 +81,4 @@ void ResetTableLayer() {
     s.selected = 1;
 }
 
-}  // namespace dbf
+}  // namespace store::table

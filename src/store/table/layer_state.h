@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-namespace dbf {
+namespace store::table {
 
 using TableCode = std::uint16_t;
 
@@ -46,4 +46,4 @@ FatalHandler SetFatalHandler(FatalHandler handler);
 // the default handler, error code 0, an empty message and work area 1 selected.
 void ResetTableLayer();
 
-}  // namespace dbf
+}  // namespace store::table

@@ -7,7 +7,7 @@
 #include "store/table/table.h"
 #include "store/table/table_internal.h"
 
-namespace dbf {
+namespace store::table {
 namespace {
 
 const std::array<std::uint8_t, 256>& UpperTable() {
@@ -114,4 +114,4 @@ TableCode CONTINUE() {
     return SearchFrom(*area, area->recNo + 1);
 }
 
-}  // namespace dbf
+}  // namespace store::table

@@ -3,7 +3,7 @@
 #include "store/table/table.h"
 #include "store/table/table_internal.h"
 
-namespace dbf {
+namespace store::table {
 namespace {
 
 enum class Direction { Forward, Backward };
@@ -193,4 +193,4 @@ bool Deleted() {
     return area && area->buffer[0] != 0;
 }
 
-}  // namespace dbf
+}  // namespace store::table

@@ -8,7 +8,7 @@
 #include "store/table/table.h"
 #include "store/table/table_internal.h"
 
-namespace dbf {
+namespace store::table {
 namespace {
 
 constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
@@ -106,4 +106,4 @@ TableCode Pack() {
     return ErrorCode();
 }
 
-}  // namespace dbf
+}  // namespace store::table

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace dbf {
+namespace store::table {
 namespace {
 
 constexpr int kBias = 129;
@@ -48,4 +48,4 @@ void DoubleToReal48(double value, std::uint8_t* b) {
     }
 }
 
-}  // namespace dbf
+}  // namespace store::table

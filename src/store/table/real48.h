@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-namespace dbf {
+namespace store::table {
 
 double Real48ToDouble(const std::uint8_t* bytes);
 // Values too large for the format become the largest magnitude, too small become zero.
 void DoubleToReal48(double value, std::uint8_t* bytes);
 
-}  // namespace dbf
+}  // namespace store::table

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace dbf {
+namespace store::table {
 namespace {
 
 constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
@@ -96,4 +96,4 @@ platform::DosCode RecordFile::Commit() {
     return file_.Commit();
 }
 
-}  // namespace dbf
+}  // namespace store::table

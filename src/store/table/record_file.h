@@ -17,7 +17,7 @@
 #include "platform/file.h"
 #include "store/table/dbf_layout.h"
 
-namespace dbf {
+namespace store::table {
 
 inline constexpr platform::DosCode kUnexpectedEnd = 213;
 
@@ -59,4 +59,4 @@ private:
     std::vector<std::uint8_t> pending_;
 };
 
-}  // namespace dbf
+}  // namespace store::table

@@ -9,7 +9,7 @@
 
 #include "store/table/real48.h"
 
-namespace dbf {
+namespace store::table {
 namespace {
 
 constexpr std::string_view kBlankDate = "  /  /  ";
@@ -224,4 +224,4 @@ std::string StoredForm(const FieldInfo& f, std::string_view value) {
     }
 }
 
-}  // namespace dbf
+}  // namespace store::table

@@ -14,7 +14,7 @@
 
 #include "store/table/dbf_layout.h"
 
-namespace dbf {
+namespace store::table {
 
 class RecordView {
 public:
@@ -52,4 +52,4 @@ inline std::string_view RawFieldText(const FieldInfo& f, const std::uint8_t* raw
     return {reinterpret_cast<const char*>(raw) + f.fileOffset, static_cast<std::size_t>(f.width)};
 }
 
-}  // namespace dbf
+}  // namespace store::table

@@ -22,7 +22,7 @@
 #include "store/table/dbf_layout.h"
 #include "store/table/layer_state.h"
 
-namespace dbf {
+namespace store::table {
 
 // Work areas. Select(0) picks the first free area; 1..33 select that area.
 TableCode Select(int area);
@@ -70,4 +70,4 @@ bool BuffersDiffer(const void* a, const void* b, std::size_t length);
 TableCode LOCATE(std::string_view spec, std::string_view value);
 TableCode CONTINUE();
 
-}  // namespace dbf
+}  // namespace store::table

@@ -2,7 +2,7 @@
 
 #include "platform/paths.h"
 
-namespace dbf {
+namespace store::table {
 
 TableCode NoTable(std::string_view operation, int area) {
     return ReportError(215, "No database in use [" + std::string(operation) + "]  WorkArea = " + std::to_string(area));
@@ -78,4 +78,4 @@ TableCode WriteOutPending(WorkArea& area) {
     return 0;
 }
 
-}  // namespace dbf
+}  // namespace store::table

@@ -8,7 +8,7 @@
 #include "store/table/record_view.h"
 #include "store/table/work_area.h"
 
-namespace dbf {
+namespace store::table {
 
 // Starts an operation on the selected work area: error code 0, then the area, or null
 // after error 215 when it has no table.
@@ -47,4 +47,4 @@ TableCode GoToRecord(WorkArea& area, RecordNumber n);
 TableCode AppendRaw(WorkArea& area);
 TableCode CaptureKeys(WorkArea& area);
 
-}  // namespace dbf
+}  // namespace store::table

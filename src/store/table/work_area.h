@@ -12,7 +12,7 @@
 #include "store/table/layer_state.h"
 #include "store/table/record_file.h"
 
-namespace dbf {
+namespace store::table {
 
 enum class TableStatus { Unchanged, Changed, Appended };
 
@@ -52,4 +52,4 @@ WorkArea& Area(int number);  // 1..kInternalArea
 WorkArea& SelectedArea();
 void SelectArea(int number);
 
-}  // namespace dbf
+}  // namespace store::table

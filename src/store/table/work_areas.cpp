@@ -9,7 +9,7 @@
 #include "store/table/table.h"
 #include "store/table/table_internal.h"
 
-namespace dbf {
+namespace store::table {
 namespace {
 
 constexpr std::size_t kMaxHeaderBytes = 65535;
@@ -172,4 +172,4 @@ TableCode FlushDbf() {
     return area ? FlushArea(*area) : ErrorCode();
 }
 
-}  // namespace dbf
+}  // namespace store::table

@@ -2,7 +2,7 @@
 #include "store/table/table.h"
 #include "store/table/table_internal.h"
 
-namespace dbf {
+namespace store::table {
 namespace {
 
 const char* const kWriteContext = " [Replace/Append/PutDbfRecord]";
@@ -86,4 +86,4 @@ TableCode ClearRecord() {
     return 0;
 }
 
-}  // namespace dbf
+}  // namespace store::table

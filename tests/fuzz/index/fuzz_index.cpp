@@ -45,18 +45,18 @@ struct Setup {
 
     Setup() {
         fs::create_directories(dir);
-        dbf::SetErrorHalt(false);
+        store::table::SetErrorHalt(false);
         const std::string path = (dir / "T.DBF").string();
-        (void)dbf::CreateDbf(path, {{"NAME", 'C', 10, 0}, {"NOTE", 'C', 4, 0}});
-        (void)dbf::USE(path, buffer.data(), buffer.size());
+        (void)store::table::CreateDbf(path, {{"NAME", 'C', 10, 0}, {"NOTE", 'C', 4, 0}});
+        (void)store::table::USE(path, buffer.data(), buffer.size());
         for (const char* name : kNames) {
-            (void)dbf::ClearRecord();
-            dbf::CurrentRecord().SetFieldText(1, name);
-            (void)dbf::Append();
+            (void)store::table::ClearRecord();
+            store::table::CurrentRecord().SetFieldText(1, name);
+            (void)store::table::Append();
         }
-        (void)dbf::DeleteRec();
+        (void)store::table::DeleteRec();
         (void)store::index::Index_On(store::index::PlantKeyMaker(), (dir / "T.IND").string());
-        (void)dbf::USE("", nullptr, 0);
+        (void)store::table::USE("", nullptr, 0);
         table = ReadAll(dir / "T.DBF");
         index = ReadAll(dir / "T.IND");
     }
@@ -73,11 +73,11 @@ Setup& TheSetup() {
 
 // A walk may not pass more records than the table has: anything else is a loop.
 void Walk(bool forwards) {
-    const dbf::RecordNumber limit = dbf::RecCount() + 2;
-    if ((forwards ? dbf::GoTop() : dbf::GoBottom()) != 0) return;
-    for (dbf::RecordNumber steps = 0; forwards ? !dbf::dEOF() : !dbf::dBOF(); ++steps) {
+    const store::table::RecordNumber limit = store::table::RecCount() + 2;
+    if ((forwards ? store::table::GoTop() : store::table::GoBottom()) != 0) return;
+    for (store::table::RecordNumber steps = 0; forwards ? !store::table::dEOF() : !store::table::dBOF(); ++steps) {
         if (steps > limit) std::abort();
-        if (dbf::SKIP(forwards ? 1 : -1) != 0) return;
+        if (store::table::SKIP(forwards ? 1 : -1) != 0) return;
     }
 }
 
@@ -98,24 +98,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     WriteAll(s.dir / "T.DBF", s.table);
     WriteAll(s.dir / "T.IND", index);
-    dbf::SetErrorHalt(false);
-    dbf::SetDeleted(true);
-    if (dbf::USE((s.dir / "T.DBF").string(), s.buffer.data(), s.buffer.size()) != 0) return 0;
+    store::table::SetErrorHalt(false);
+    store::table::SetDeleted(true);
+    if (store::table::USE((s.dir / "T.DBF").string(), s.buffer.data(), s.buffer.size()) != 0) return 0;
     if (store::index::SET_INDEX_TO(store::index::PlantKeyMaker(), (s.dir / "T.IND").string() + " NOCACHE", 1) == 0) {
         (void)store::index::FIND("MAPLE");
         (void)store::index::FIND("O");
         Walk(true);
         Walk(false);
-        (void)dbf::ClearRecord();
-        dbf::CurrentRecord().SetFieldText(1, "beech");
-        (void)dbf::Append();
-        if (dbf::GO(3) == 0) {
-            dbf::CurrentRecord().SetFieldText(1, "zelkova");
-            (void)dbf::Replace();
+        (void)store::table::ClearRecord();
+        store::table::CurrentRecord().SetFieldText(1, "beech");
+        (void)store::table::Append();
+        if (store::table::GO(3) == 0) {
+            store::table::CurrentRecord().SetFieldText(1, "zelkova");
+            (void)store::table::Replace();
         }
         (void)store::index::FIND("ZEL");
         Walk(true);
     }
-    (void)dbf::USE("", nullptr, 0);
+    (void)store::table::USE("", nullptr, 0);
     return 0;
 }

@@ -18,30 +18,30 @@ const std::string& TablePath() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    dbf::ResetTableLayer();
-    dbf::SetErrorHalt(false);
+    store::table::ResetTableLayer();
+    store::table::SetErrorHalt(false);
     if (FILE* f = std::fopen(TablePath().c_str(), "wb")) {
         std::fwrite(data, 1, size, f);
         std::fclose(f);
     }
     // Open once with a one-byte buffer to learn the size the table needs (216 says it).
     std::vector<std::uint8_t> probe(1);
-    if (dbf::USE(TablePath(), probe.data(), probe.size()) == 216) {
-        const std::string& message = dbf::ErrorMessage();
+    if (store::table::USE(TablePath(), probe.data(), probe.size()) == 216) {
+        const std::string& message = store::table::ErrorMessage();
         const auto at = message.find("Record Size=");
         const std::size_t needed = std::stoul(message.substr(at + 12));
         std::vector<std::uint8_t> buffer(needed);
-        if (dbf::USE(TablePath(), buffer.data(), buffer.size()) == 0) {
-            for (dbf::GoTop(); !dbf::dEOF() && dbf::ErrorCode() == 0; dbf::SKIP(1)) dbf::FieldText(1);
-            dbf::SetDeleted(true);
-            for (dbf::GoBottom(); !dbf::dEOF() && !dbf::dBOF() && dbf::ErrorCode() == 0; dbf::SKIP(-1)) dbf::Deleted();
-            if (dbf::FieldCount() > 0) {
-                const std::string spec = dbf::Field(1) + " NOCASE CONTAINED";
-                for (dbf::LOCATE(spec, "a"); !dbf::dEOF() && dbf::ErrorCode() == 0; dbf::CONTINUE()) {
+        if (store::table::USE(TablePath(), buffer.data(), buffer.size()) == 0) {
+            for (store::table::GoTop(); !store::table::dEOF() && store::table::ErrorCode() == 0; store::table::SKIP(1)) store::table::FieldText(1);
+            store::table::SetDeleted(true);
+            for (store::table::GoBottom(); !store::table::dEOF() && !store::table::dBOF() && store::table::ErrorCode() == 0; store::table::SKIP(-1)) store::table::Deleted();
+            if (store::table::FieldCount() > 0) {
+                const std::string spec = store::table::Field(1) + " NOCASE CONTAINED";
+                for (store::table::LOCATE(spec, "a"); !store::table::dEOF() && store::table::ErrorCode() == 0; store::table::CONTINUE()) {
                 }
             }
         }
     }
-    dbf::ResetTableLayer();
+    store::table::ResetTableLayer();
     return 0;
 }

@@ -17,25 +17,25 @@ using testing_support::TempDir;
 class TableIndex : public ::testing::Test {
 protected:
     void SetUp() override {
-        dbf::ResetTableLayer();
-        dbf::SetErrorHalt(false);
-        ASSERT_EQ(dbf::CreateDbf(dir / "T.DBF", {{"NAME", 'C', 10, 0}, {"NOTE", 'C', 4, 0}}), 0);
-        ASSERT_EQ(dbf::USE(dir / "T.DBF", buffer.data(), buffer.size()), 0);
+        store::table::ResetTableLayer();
+        store::table::SetErrorHalt(false);
+        ASSERT_EQ(store::table::CreateDbf(dir / "T.DBF", {{"NAME", 'C', 10, 0}, {"NOTE", 'C', 4, 0}}), 0);
+        ASSERT_EQ(store::table::USE(dir / "T.DBF", buffer.data(), buffer.size()), 0);
     }
-    void TearDown() override { dbf::ResetTableLayer(); }
+    void TearDown() override { store::table::ResetTableLayer(); }
 
     void AppendNames(const std::vector<std::string>& names) {
         for (const std::string& name : names) {
-            ASSERT_EQ(dbf::ClearRecord(), 0);
-            dbf::CurrentRecord().SetFieldText(1, name);
-            ASSERT_EQ(dbf::Append(), 0) << dbf::ErrorMessage();
+            ASSERT_EQ(store::table::ClearRecord(), 0);
+            store::table::CurrentRecord().SetFieldText(1, name);
+            ASSERT_EQ(store::table::Append(), 0) << store::table::ErrorMessage();
         }
     }
     void BuildAndOpen(const std::string& options = "") {
-        ASSERT_EQ(Index_On(PlantKeyMaker(), dir / "T.IND" + options), 0) << dbf::ErrorMessage();
-        ASSERT_EQ(SET_INDEX_TO(PlantKeyMaker(), dir / "T.IND" + options + " NOCACHE", 1), 0) << dbf::ErrorMessage();
+        ASSERT_EQ(Index_On(PlantKeyMaker(), dir / "T.IND" + options), 0) << store::table::ErrorMessage();
+        ASSERT_EQ(SET_INDEX_TO(PlantKeyMaker(), dir / "T.IND" + options + " NOCACHE", 1), 0) << store::table::ErrorMessage();
     }
-    std::string Name() { return TrimRight(dbf::FieldText(1)); }
+    std::string Name() { return TrimRight(store::table::FieldText(1)); }
     static std::string TrimRight(std::string text) {
         while (!text.empty() && text.back() == ' ') text.pop_back();
         return text;
@@ -43,10 +43,10 @@ protected:
     // Names in walk order by GoTop and SKIP(1).
     std::vector<std::string> Walk() {
         std::vector<std::string> names;
-        EXPECT_EQ(dbf::GoTop(), 0) << dbf::ErrorMessage();
-        for (int guard = 0; !dbf::dEOF() && guard < 1000; ++guard) {
-            names.push_back(Name() + std::to_string(dbf::RecNo()));
-            EXPECT_EQ(dbf::SKIP(1), 0) << dbf::ErrorMessage();
+        EXPECT_EQ(store::table::GoTop(), 0) << store::table::ErrorMessage();
+        for (int guard = 0; !store::table::dEOF() && guard < 1000; ++guard) {
+            names.push_back(Name() + std::to_string(store::table::RecNo()));
+            EXPECT_EQ(store::table::SKIP(1), 0) << store::table::ErrorMessage();
         }
         return names;
     }
@@ -59,46 +59,46 @@ TEST_F(TableIndex, TableWalksInNameOrderAndPassesOverDeletedRecords) {
     AppendNames({"oak", "Ash", "maple", "ash", "birch"});
     BuildAndOpen();
     EXPECT_EQ(Walk(), (std::vector<std::string>{"Ash2", "ash4", "birch5", "maple3", "oak1"}));
-    ASSERT_EQ(dbf::GO(4), 0);
-    ASSERT_EQ(dbf::DeleteRec(), 0);
-    dbf::SetDeleted(true);
+    ASSERT_EQ(store::table::GO(4), 0);
+    ASSERT_EQ(store::table::DeleteRec(), 0);
+    store::table::SetDeleted(true);
     EXPECT_EQ(Walk(), (std::vector<std::string>{"Ash2", "birch5", "maple3", "oak1"}));
-    ASSERT_EQ(dbf::GoBottom(), 0);
+    ASSERT_EQ(store::table::GoBottom(), 0);
     EXPECT_EQ(Name(), "oak");
-    ASSERT_EQ(dbf::SKIP(-1), 0);
+    ASSERT_EQ(store::table::SKIP(-1), 0);
     EXPECT_EQ(Name(), "maple");
-    ASSERT_EQ(dbf::GO(2), 0);  // GO positions the index: SKIP goes on from there
-    ASSERT_EQ(dbf::SKIP(1), 0);
-    EXPECT_EQ(dbf::RecNo(), 5);
+    ASSERT_EQ(store::table::GO(2), 0);  // GO positions the index: SKIP goes on from there
+    ASSERT_EQ(store::table::SKIP(1), 0);
+    EXPECT_EQ(store::table::RecNo(), 5);
 }
 
 TEST_F(TableIndex, FindLandsOnTheFirstVisibleMatch) {
     AppendNames({"acer rubra", "abies", "acer alba", "acer nigra", "betula"});
     BuildAndOpen();
-    dbf::SetDeleted(true);
+    store::table::SetDeleted(true);
     ASSERT_EQ(FIND("ACER"), 0);
     EXPECT_TRUE(Found());
-    EXPECT_EQ(dbf::RecNo(), 3);
-    ASSERT_EQ(dbf::SKIP(1), 0);
-    EXPECT_EQ(dbf::RecNo(), 4);
+    EXPECT_EQ(store::table::RecNo(), 3);
+    ASSERT_EQ(store::table::SKIP(1), 0);
+    EXPECT_EQ(store::table::RecNo(), 4);
 
-    ASSERT_EQ(dbf::GO(3), 0);
-    ASSERT_EQ(dbf::DeleteRec(), 0);
+    ASSERT_EQ(store::table::GO(3), 0);
+    ASSERT_EQ(store::table::DeleteRec(), 0);
     ASSERT_EQ(FIND("ACER"), 0);  // a deleted first match is passed over
     EXPECT_TRUE(Found());
-    EXPECT_EQ(dbf::RecNo(), 4);
+    EXPECT_EQ(store::table::RecNo(), 4);
     ASSERT_EQ(FIND("ACER A"), 0);  // its only match is deleted
     EXPECT_FALSE(Found());
-    EXPECT_TRUE(dbf::dEOF());
+    EXPECT_TRUE(store::table::dEOF());
     EXPECT_EQ(Name(), "");
 
     ASSERT_EQ(FIND("CARYA"), 0);
     EXPECT_FALSE(Found());
-    EXPECT_TRUE(dbf::dEOF());
-    ASSERT_EQ(dbf::GO(2), 0);
+    EXPECT_TRUE(store::table::dEOF());
+    ASSERT_EQ(store::table::GO(2), 0);
     ASSERT_EQ(FIND(""), 0);  // finds nothing and moves nothing
     EXPECT_FALSE(Found());
-    EXPECT_EQ(dbf::RecNo(), 2);
+    EXPECT_EQ(store::table::RecNo(), 2);
 }
 
 TEST_F(TableIndex, AppendAndReplaceKeepTheIndexInStep) {
@@ -108,24 +108,24 @@ TEST_F(TableIndex, AppendAndReplaceKeepTheIndexInStep) {
     AppendNames({"elm", "yew", "ash", "fir"});
     EXPECT_EQ(Walk(), (std::vector<std::string>{"ash4", "elm2", "fir5", "pine1", "yew3"}));
 
-    ASSERT_EQ(dbf::GO(2), 0);
-    dbf::CurrentRecord().SetFieldText(1, "zelkova");
-    ASSERT_EQ(dbf::Replace(), 0) << dbf::ErrorMessage();
-    ASSERT_EQ(dbf::SKIP(-1), 0);  // the index stands on the moved key
+    ASSERT_EQ(store::table::GO(2), 0);
+    store::table::CurrentRecord().SetFieldText(1, "zelkova");
+    ASSERT_EQ(store::table::Replace(), 0) << store::table::ErrorMessage();
+    ASSERT_EQ(store::table::SKIP(-1), 0);  // the index stands on the moved key
     EXPECT_EQ(Name(), "yew");
     EXPECT_EQ(Walk(), (std::vector<std::string>{"ash4", "fir5", "pine1", "yew3", "zelkova2"}));
     EXPECT_EQ(std::filesystem::file_size(dir / "T.IND"), 6 * NodeSize(16));
 
-    ASSERT_EQ(dbf::USE("", nullptr, 0), 0);  // closing writes the header with the new count
-    ASSERT_EQ(dbf::USE(dir / "T.DBF", buffer.data(), buffer.size()), 0);
-    ASSERT_EQ(SET_INDEX_TO(PlantKeyMaker(), dir / "T.IND", 1), 0) << dbf::ErrorMessage();
+    ASSERT_EQ(store::table::USE("", nullptr, 0), 0);  // closing writes the header with the new count
+    ASSERT_EQ(store::table::USE(dir / "T.DBF", buffer.data(), buffer.size()), 0);
+    ASSERT_EQ(SET_INDEX_TO(PlantKeyMaker(), dir / "T.IND", 1), 0) << store::table::ErrorMessage();
     EXPECT_EQ(Name(), "ash");
 
     const std::string before = ReadAll(dir / "T.IND");
-    ASSERT_EQ(dbf::GO(1), 0);
-    dbf::CurrentRecord().SetFieldText(2, "note");
-    ASSERT_EQ(dbf::Replace(), 0);  // same key: the index is not written
-    ASSERT_EQ(dbf::USE("", nullptr, 0), 0);
+    ASSERT_EQ(store::table::GO(1), 0);
+    store::table::CurrentRecord().SetFieldText(2, "note");
+    ASSERT_EQ(store::table::Replace(), 0);  // same key: the index is not written
+    ASSERT_EQ(store::table::USE("", nullptr, 0), 0);
     EXPECT_EQ(ReadAll(dir / "T.IND"), before);
 }
 
@@ -134,18 +134,18 @@ TEST_F(TableIndex, SetIndexToRefusesWithTheLayersMessages) {
     BuildAndOpen();
     const std::string ind = dir / "T.IND";
     EXPECT_EQ(SET_INDEX_TO(PlantKeyMaker(), ind, 17), kBadArgument);
-    EXPECT_EQ(dbf::ErrorMessage(), "Index Order parameter out of range [Set_Index_To(<>," + ind + ",17)]");
+    EXPECT_EQ(store::table::ErrorMessage(), "Index Order parameter out of range [Set_Index_To(<>," + ind + ",17)]");
     EXPECT_EQ(SET_INDEX_TO(PlantKeyMaker(), dir / "NONE", 2), 2);
-    EXPECT_EQ(dbf::ErrorMessage(), "Unable to open index: " + dir / "NONE.IND");
+    EXPECT_EQ(store::table::ErrorMessage(), "Unable to open index: " + dir / "NONE.IND");
     EXPECT_EQ(SET_INDEX_TO(nullptr, ind, 2), kBadArgument);
     const KeyMaker shortKey = [] { return std::string("X"); };
     EXPECT_EQ(SET_INDEX_TO(shortKey, ind, 1), kKeyLengthWrong);
-    EXPECT_EQ(dbf::ErrorMessage(), "Incorrect key length returned by user defined key maker.\r\nExpected Length=  16\r\nKey= [X] " +
+    EXPECT_EQ(store::table::ErrorMessage(), "Incorrect key length returned by user defined key maker.\r\nExpected Length=  16\r\nKey= [X] " +
                                        ind + " [Set_Index_To]");
     EXPECT_EQ(FIND("OAK"), kIndexNotOpen);  // order 1 was closed by that attempt and stays empty
 
-    ASSERT_EQ(dbf::USE("", nullptr, 0), 0);
-    ASSERT_EQ(dbf::USE(dir / "T.DBF", buffer.data(), buffer.size()), 0);
+    ASSERT_EQ(store::table::USE("", nullptr, 0), 0);
+    ASSERT_EQ(store::table::USE(dir / "T.DBF", buffer.data(), buffer.size()), 0);
     AppendNames({"elm"});  // without the index: its record count is now one short
     EXPECT_EQ(SET_INDEX_TO(PlantKeyMaker(), ind, 1), kCorrupted);
     std::string bytes = ReadAll(ind);
@@ -153,47 +153,47 @@ TEST_F(TableIndex, SetIndexToRefusesWithTheLayersMessages) {
     PatchInt32(bytes, 16, 1, 16, 7);  // and a damaged parent link
     WriteAll(ind, bytes);
     EXPECT_EQ(SET_INDEX_TO(PlantKeyMaker(), ind, 1), kCorrupted);
-    EXPECT_EQ(dbf::ErrorMessage(), "Index file corrupted. " + ind + " (Parent link mismatch).");
-    ASSERT_EQ(dbf::USE("", nullptr, 0), 0);
+    EXPECT_EQ(store::table::ErrorMessage(), "Index file corrupted. " + ind + " (Parent link mismatch).");
+    ASSERT_EQ(store::table::USE("", nullptr, 0), 0);
     EXPECT_EQ(SET_INDEX_TO(PlantKeyMaker(), ind, 1), kNoTable);
 }
 
 TEST_F(TableIndex, IndexOnAndReindexChecksAndOptions) {
     AppendNames({"robert", "rupert", "oak", "ash"});
     EXPECT_EQ(REINDEX(), kIndexNotOpen);
-    EXPECT_EQ(dbf::ErrorMessage(), "No open indexes with " + dbf::DbfName() + " [REINDEX]");
+    EXPECT_EQ(store::table::ErrorMessage(), "No open indexes with " + store::table::DbfName() + " [REINDEX]");
     EXPECT_EQ(Index_On(PlantKeyMaker(), "  "), kBadArgument);
-    EXPECT_EQ(dbf::ErrorMessage(), "Index filename not specified. [Index_On/MakeIndex]");
+    EXPECT_EQ(store::table::ErrorMessage(), "Index filename not specified. [Index_On/MakeIndex]");
     BuildAndOpen(" DESCENDING");
     EXPECT_EQ(Index_On(PlantKeyMaker(), dir / "t.ind"), kInUse);
     EXPECT_EQ(Walk(), (std::vector<std::string>{"rupert2", "robert1", "oak3", "ash4"}));
-    ASSERT_EQ(dbf::GO(3), 0);
-    ASSERT_EQ(REINDEX(), 0) << dbf::ErrorMessage();
+    ASSERT_EQ(store::table::GO(3), 0);
+    ASSERT_EQ(REINDEX(), 0) << store::table::ErrorMessage();
     EXPECT_EQ(Walk(), (std::vector<std::string>{"rupert2", "robert1", "oak3", "ash4"}));
     ASSERT_EQ(FIND("OAK"), 0);
     EXPECT_TRUE(Found());
-    EXPECT_EQ(dbf::RecNo(), 3);
+    EXPECT_EQ(store::table::RecNo(), 3);
 
     ASSERT_EQ(Index_On(PlantKeyMaker(), dir / "S SOUNDEX"), 0);
     ASSERT_EQ(SET_INDEX_TO(PlantKeyMaker(), dir / "S.IND SOUNDEX", 1), 0);
     ASSERT_EQ(FIND("Rupert"), 0);  // R163: both names share it; the first in key order wins
     EXPECT_TRUE(Found());
-    EXPECT_EQ(dbf::RecNo(), 1);
+    EXPECT_EQ(store::table::RecNo(), 1);
 }
 
 TEST_F(TableIndex, PackRebuildsTheIndexWithoutTheDeletedRecords) {
     AppendNames({"oak", "ash", "elm", "fir"});
     BuildAndOpen();
-    ASSERT_EQ(dbf::GO(2), 0);
-    ASSERT_EQ(dbf::DeleteRec(), 0);
-    ASSERT_EQ(dbf::Pack(), 0) << dbf::ErrorMessage();
+    ASSERT_EQ(store::table::GO(2), 0);
+    ASSERT_EQ(store::table::DeleteRec(), 0);
+    ASSERT_EQ(store::table::Pack(), 0) << store::table::ErrorMessage();
     EXPECT_EQ(Walk(), (std::vector<std::string>{"elm2", "fir3", "oak1"}));
     EXPECT_EQ(std::filesystem::file_size(dir / "T.IND"), 4 * NodeSize(16));
     for (int i = 1; i <= 3; ++i) {
-        ASSERT_EQ(dbf::GO(i), 0);
-        ASSERT_EQ(dbf::DeleteRec(), 0);
+        ASSERT_EQ(store::table::GO(i), 0);
+        ASSERT_EQ(store::table::DeleteRec(), 0);
     }
-    ASSERT_EQ(dbf::Pack(), 0);
+    ASSERT_EQ(store::table::Pack(), 0);
     EXPECT_EQ(std::filesystem::file_size(dir / "T.IND"), 2 * NodeSize(16));
     EXPECT_TRUE(Walk().empty());
 }
@@ -210,13 +210,13 @@ TEST_F(TableIndex, GoToARecordWhoseKeyIsNotInTheIndexIsError212) {
     ASSERT_EQ(Index_On(maker, ind), 0);
     ASSERT_EQ(SET_INDEX_TO(maker, ind, 1), 0);
     shifted = true;
-    EXPECT_EQ(dbf::GO(1), kBadRecordPosition);
-    EXPECT_EQ(dbf::ErrorMessage(), "Key: \"ZAK" + std::string(12, ' ') + "1\" not in index: " + ind + ". [GO]");
+    EXPECT_EQ(store::table::GO(1), kBadRecordPosition);
+    EXPECT_EQ(store::table::ErrorMessage(), "Key: \"ZAK" + std::string(12, ' ') + "1\" not in index: " + ind + ". [GO]");
 }
 
 TEST_F(TableIndex, WriteThroughWritesTheHeaderAfterEveryChange) {
     AppendNames({"oak"});
-    dbf::SetWriteThrough(true);
+    store::table::SetWriteThrough(true);
     BuildAndOpen();
     AppendNames({"ash"});
     const Header header = HeaderOf(ReadAll(dir / "T.IND"));

@@ -3,7 +3,7 @@
 #include "store/table/fatal_report.h"
 #include "table_fixture.h"
 
-namespace dbf::testing {
+namespace store::table::testing {
 namespace {
 
 using FatalTest = TableTest;
@@ -58,4 +58,4 @@ TEST(FatalReport, ItsOwnWording) {
 }
 
 }  // namespace
-}  // namespace dbf::testing
+}  // namespace store::table::testing

@@ -8,7 +8,7 @@
 #include "platform/fault.h"
 #include "table_fixture.h"
 
-namespace dbf::testing {
+namespace store::table::testing {
 namespace {
 
 constexpr std::size_t kHeader = 97;
@@ -132,4 +132,4 @@ TEST_F(FaultTest, ADiskFullErrorIsReportedAs101WithTheFileName) {
 }
 
 }  // namespace
-}  // namespace dbf::testing
+}  // namespace store::table::testing

@@ -4,7 +4,7 @@
 #include "platform/clock.h"
 #include "table_fixture.h"
 
-namespace dbf::testing {
+namespace store::table::testing {
 namespace {
 
 std::uint32_t Le(const std::string& s, std::size_t at, int n) {
@@ -214,4 +214,4 @@ TEST_F(FormatTest, OldLayoutIsRead) {
 }
 
 }  // namespace
-}  // namespace dbf::testing
+}  // namespace store::table::testing

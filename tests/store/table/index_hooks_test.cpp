@@ -3,7 +3,7 @@
 #include "store/table/index_hooks.h"
 #include "table_fixture.h"
 
-namespace dbf::testing {
+namespace store::table::testing {
 namespace {
 
 using Names = std::vector<std::string>;
@@ -147,4 +147,4 @@ TEST_F(IndexHooksTest, ReadsThatDoNotMove) {
 }
 
 }  // namespace
-}  // namespace dbf::testing
+}  // namespace store::table::testing

@@ -1,7 +1,7 @@
 // LOCATE and CONTINUE.
 #include "table_fixture.h"
 
-namespace dbf::testing {
+namespace store::table::testing {
 namespace {
 
 class LocateTest : public TableTest {
@@ -65,4 +65,4 @@ TEST_F(LocateTest, BadSpecifications) {
 }
 
 }  // namespace
-}  // namespace dbf::testing
+}  // namespace store::table::testing

@@ -1,7 +1,7 @@
 // GoTop, GoBottom, SKIP and GO over visible records, without an index.
 #include "table_fixture.h"
 
-namespace dbf::testing {
+namespace store::table::testing {
 namespace {
 
 using Names = std::vector<std::string>;
@@ -96,4 +96,4 @@ TEST_F(NavigationTest, AnEmptyTable) {
 }
 
 }  // namespace
-}  // namespace dbf::testing
+}  // namespace store::table::testing

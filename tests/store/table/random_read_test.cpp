@@ -5,7 +5,7 @@
 
 #include "table_fixture.h"
 
-namespace dbf::testing {
+namespace store::table::testing {
 namespace {
 
 constexpr std::size_t kHeader = 97;
@@ -92,4 +92,4 @@ TEST_F(RandomReadTest, AFileCutShortUnderneathReadsAsAShortRecord) {
 }
 
 }  // namespace
-}  // namespace dbf::testing
+}  // namespace store::table::testing

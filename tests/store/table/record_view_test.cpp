@@ -4,7 +4,7 @@
 #include "store/table/real48.h"
 #include "table_fixture.h"
 
-namespace dbf::testing {
+namespace store::table::testing {
 namespace {
 
 const std::vector<FieldDef> kAllTypes = {
@@ -82,4 +82,4 @@ TEST(Real48, RoundTripsTypicalValues) {
 }
 
 }  // namespace
-}  // namespace dbf::testing
+}  // namespace store::table::testing

@@ -12,7 +12,7 @@
 #include "store/table/table.h"
 #include "support/temp_dir.h"
 
-namespace dbf::testing {
+namespace store::table::testing {
 
 // NAME C 10, QTY N 5, the fields of the small test table.
 inline const std::vector<FieldDef> kSmallFields = {{"NAME", 'C', 10, 0}, {"QTY", 'N', 5, 0}};
@@ -63,4 +63,4 @@ protected:
     TableLayout layout = BuildLayout(kSmallFields);
 };
 
-}  // namespace dbf::testing
+}  // namespace store::table::testing

@@ -6,7 +6,7 @@
 
 #include "table_fixture.h"
 
-namespace dbf::testing {
+namespace store::table::testing {
 namespace {
 
 using Names = std::vector<std::string>;
@@ -132,4 +132,4 @@ TEST_F(WorkAreaTest, CopyFileKeepsTheDateAndTime) {
 }
 
 }  // namespace
-}  // namespace dbf::testing
+}  // namespace store::table::testing

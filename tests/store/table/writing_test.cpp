@@ -3,7 +3,7 @@
 #include "platform/fault.h"
 #include "table_fixture.h"
 
-namespace dbf::testing {
+namespace store::table::testing {
 namespace {
 
 using Names = std::vector<std::string>;
@@ -137,4 +137,4 @@ TEST_F(WritingTest, BufferedAppendsAreSeenByEveryRead) {
 }
 
 }  // namespace
-}  // namespace dbf::testing
+}  // namespace store::table::testing
