@@ -9,7 +9,6 @@
 // within a gap; the target is a count at least every 100 ms).
 // Usage: bench_app [N ...]   (default 100000 1000000)
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -36,6 +35,7 @@
 #include "store/table/index_hooks.h"
 #include "store/table/table.h"
 #include "views/plant_list_window.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -186,11 +186,9 @@ int main(int argc, char** argv) {
     std::vector<std::uint64_t> sizes;
     for (int i = 1; i < argc; ++i) sizes.push_back(std::strtoull(argv[i], nullptr, 10));
     if (sizes.empty()) sizes = {100000, 1000000};
-    const fs::path dir = fs::temp_directory_path() / ("orva-bench-app-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const testing_support::TempDir scratch;
     store::table::SetErrorHalt(false);
     InitSafetyPool();  // the Plant List asks for low memory before each name
-    for (std::uint64_t n : sizes) RunSize(n, dir);
-    fs::remove_all(dir);
+    for (std::uint64_t n : sizes) RunSize(n, scratch.Dir());
     return 0;
 }

@@ -30,8 +30,10 @@
 #include "store/index/index_file_open.h"
 #include "store/index/index_tree.h"
 #include "store/index/plant_key.h"
+#include "store/record_schema.h"
 #include "store/table/index_hooks.h"
 #include "store/table/table.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -110,13 +112,15 @@ void RunSize(int n, const fs::path& dir) {
 
     // The table: the plant name field and the rest of a plant record's width.
     const std::string table = (dir / "BENCH.DBF").string();
-    std::vector<std::uint8_t> buffer(1 + 51 + 255 + 255 + 197);
-    Check(store::table::CreateDbf(table, {{"PLANTNAME", 'C', 50, 0}, {"REST1", 'C', 254, 0}, {"REST2", 'C', 254, 0},
-                                 {"REST3", 'C', 196, 0}}) == 0,
-          "CreateDbf");
+    const std::vector<store::table::FieldDef> fields = {{"PLANTNAME", 'C', store::kPlantNameWidth, 0},
+                                                        {"REST1", 'C', 254, 0},
+                                                        {"REST2", 'C', 254, 0},
+                                                        {"REST3", 'C', 196, 0}};
+    std::vector<std::uint8_t> buffer(store::table::BuildLayout(fields).bufferSize);
+    Check(store::table::CreateDbf(table, fields) == 0, "CreateDbf");
     Check(store::table::USE(table, buffer.data(), buffer.size()) == 0, "USE");
     for (const std::string& name : names) {
-        (void)store::table::ClearRecord();
+        Check(store::table::ClearRecord() == 0, "ClearRecord");
         store::table::CurrentRecord().SetFieldText(1, name);
         Check(store::table::Append() == 0, "Append");
     }
@@ -124,7 +128,10 @@ void RunSize(int n, const fs::path& dir) {
 
     const double readOnce = Seconds([] {
         std::int64_t sum = 0;
-        for (Check(store::table::GoTop() == 0, "GoTop"); !store::table::dEOF(); (void)store::table::SKIP(1)) sum += store::table::RecNo();
+        for (Check(store::table::GoTop() == 0, "GoTop"); !store::table::dEOF();
+             Check(store::table::SKIP(1) == 0, "SKIP")) {
+            sum += store::table::RecNo();
+        }
         benchmark::DoNotOptimize(sum);
     });
 
@@ -136,7 +143,7 @@ void RunSize(int n, const fs::path& dir) {
         std::ofstream out(keys, std::ios::binary);
         for (int i = 0; i < n; ++i) {
             std::string name = names[static_cast<std::size_t>(i)];
-            name.resize(50, ' ');
+            name.resize(store::kPlantNameWidth, ' ');
             out << store::index::PlantKey(name, i + 1) << '\n';
         }
     }
@@ -153,6 +160,7 @@ void RunSize(int n, const fs::path& dir) {
         lookups[static_cast<std::size_t>(i)] = platform::UpCaseText(name);
         prefixes[static_cast<std::size_t>(i)] = platform::UpCaseText(name.substr(0, 3 + random() % 6));
     }
+    // A FIND that fails finds nothing, so the check of the misses below catches it.
     int missed = 0;
     const double find = Seconds([&] {
         for (const std::string& key : lookups) {
@@ -169,7 +177,10 @@ void RunSize(int n, const fs::path& dir) {
     Check(missed == 0, "FIND of existing names");
     const double walk = Seconds([] {
         std::int64_t sum = 0;
-        for (Check(store::table::GoTop() == 0, "GoTop"); !store::table::dEOF(); (void)store::table::SKIP(1)) sum += store::table::RecNo();
+        for (Check(store::table::GoTop() == 0, "GoTop"); !store::table::dEOF();
+             Check(store::table::SKIP(1) == 0, "SKIP")) {
+            sum += store::table::RecNo();
+        }
         benchmark::DoNotOptimize(sum);
     });
     // The same walk without the table's record reads: NextKey alone.
@@ -186,7 +197,7 @@ void RunSize(int n, const fs::path& dir) {
     std::uint64_t nextName = static_cast<std::uint64_t>(n);  // names the table does not have yet
     const double append = Seconds([&] {
         for (int i = 0; i < kWrites; ++i) {
-            (void)store::table::ClearRecord();
+            Check(store::table::ClearRecord() == 0, "ClearRecord");
             store::table::CurrentRecord().SetFieldText(1, benchgen::PlantName(nextName++));
             Check(store::table::Append() == 0, "Append");
         }
@@ -262,10 +273,8 @@ int main(int argc, char** argv) {
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty()) sizes = {100000, 1000000};
-    const fs::path dir = fs::temp_directory_path() / ("orva-bench-index-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const testing_support::TempDir scratch;
     store::table::SetErrorHalt(false);
-    for (int n : sizes) RunSize(n, dir);
-    fs::remove_all(dir);
+    for (int n : sizes) RunSize(n, scratch.Dir());
     return 0;
 }

@@ -21,6 +21,7 @@
 #include "store/record_schema.h"
 #include "store/table/layer_state.h"
 #include "store/table/table.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -86,27 +87,27 @@ void Row(const char* what, double seconds, double limit) {
     std::printf("  %-34s %8.3f s   limit %7.3f s   ratio %5.2f\n", what, seconds, limit, seconds / limit);
 }
 
-void RunAt(long n, const std::string& dir) {
-    const std::string path = dir + "/BENCH.DBF";
+void RunAt(long n, const testing_support::TempDir& dir) {
+    const std::string path = dir / "BENCH.DBF";
     std::vector<std::uint8_t> buffer(store::kPlantBufferSize);
     const store::table::TableLayout& layout = store::PlantLayout(store::DataKind::Landscape);
     // A pool of generated records, so that the Append figure measures the table layer.
-    constexpr long kPool = 4096;
+    constexpr std::size_t kPool = 4096;
     std::vector<std::vector<std::uint8_t>> pool(kPool, std::vector<std::uint8_t>(buffer.size()));
-    for (long i = 0; i < kPool; ++i) benchgen::FillPlantRecord(static_cast<std::uint64_t>(i), store::table::RecordView(layout, pool[i]));
+    for (std::size_t i = 0; i < kPool; ++i) benchgen::FillPlantRecord(i, store::table::RecordView(layout, pool[i]));
 
     auto start = Clock::now();
     Check(store::table::CreateDbf(path, store::FieldDefinitions(store::DataKind::Landscape)), "CreateDbf");
     Check(store::table::USE(path, buffer.data(), buffer.size()), "USE");
     for (long i = 0; i < n; ++i) {
-        std::memcpy(buffer.data(), pool[i % kPool].data(), buffer.size());
+        std::memcpy(buffer.data(), pool[static_cast<std::size_t>(i) % kPool].data(), buffer.size());
         Check(store::table::Append(), "Append");
     }
     Check(store::table::USE("", nullptr, 0), "close");
     const double append = Seconds(start);
     const std::size_t bytes = std::filesystem::file_size(path);
-    const double writeLimit = WriteOnce(dir + "/plain.bin", bytes);
-    std::filesystem::remove(dir + "/plain.bin");
+    const double writeLimit = WriteOnce(dir / "plain.bin", bytes);
+    std::filesystem::remove(dir / "plain.bin");
 
     ReadOnce(path);  // warm the page cache, as every run below finds it
     const double readLimit = ReadOnce(path);
@@ -114,12 +115,15 @@ void RunAt(long n, const std::string& dir) {
     Check(store::table::USE(path, buffer.data(), buffer.size()), "USE");
     start = Clock::now();
     long seen = 0;
-    for (store::table::GoTop(); !store::table::dEOF(); store::table::SKIP(1)) ++seen;
+    for (Check(store::table::GoTop(), "GoTop"); !store::table::dEOF(); Check(store::table::SKIP(1), "SKIP")) ++seen;
     const double scan = Seconds(start);
 
     start = Clock::now();
     long found = 0;
-    for (store::table::LOCATE("NOTES NOCASE CONTAINED", benchgen::kMarkerWord); !store::table::dEOF(); store::table::CONTINUE()) ++found;
+    for (Check(store::table::LOCATE("NOTES NOCASE CONTAINED", benchgen::kMarkerWord), "LOCATE"); !store::table::dEOF();
+         Check(store::table::CONTINUE(), "CONTINUE")) {
+        ++found;
+    }
     const double locate = Seconds(start);
     Check(store::table::USE("", nullptr, 0), "close");
 
@@ -157,9 +161,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) sizes.push_back(std::atol(argv[i]));
     if (sizes.empty()) sizes = {100000, 1000000};
     store::table::SetErrorHalt(false);
-    char pattern[] = "/tmp/orva-bench-XXXXXX";
-    const std::string dir = ::mkdtemp(pattern);
+    const testing_support::TempDir dir;
     for (long n : sizes) RunAt(n, dir);
-    std::filesystem::remove_all(dir);
     return 0;
 }

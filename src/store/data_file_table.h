@@ -28,7 +28,7 @@ bool FileExists(std::string_view name);
 bool RegularFileExists(std::string_view name);
 
 // Creates an empty table with the fields of kind at path; the table layer's code.
-store::table::TableCode CreateDataTable(std::string_view path, DataKind kind);
+[[nodiscard]] store::table::TableCode CreateDataTable(std::string_view path, DataKind kind);
 
 // The index beside a table: NAME.IND, taking the spelling of an existing match.
 std::string IndexPathFor(std::string_view tablePath);
@@ -42,8 +42,8 @@ struct OpenedTable {
 };
 
 using RebuildNotice = std::function<void(bool starting)>;
-OpenedTable OpenTableAndIndex(std::string_view tablePath, std::span<std::uint8_t> buffer,
-                              const RebuildNotice& rebuildNotice);
+[[nodiscard]] OpenedTable OpenTableAndIndex(std::string_view tablePath, std::span<std::uint8_t> buffer,
+                                            const RebuildNotice& rebuildNotice);
 
 // Keeps error halting off for its lifetime and restores the earlier setting.
 class ErrorHaltOff {

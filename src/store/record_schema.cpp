@@ -12,7 +12,7 @@ struct FieldNames {
 };
 
 constexpr FieldNames kFields[kPlantFieldCount] = {
-    {"PLANTNAME", "HPLANTNAME", 50}, {"COMMONNAME", "COMMONNAME", 50}, {"FAMILY", "FAMILY", 15},
+    {"PLANTNAME", "HPLANTNAME", kPlantNameWidth}, {"COMMONNAME", "COMMONNAME", 50}, {"FAMILY", "FAMILY", 15},
     {"COMPCODE", "AANCODE", 10},     {"PLT_CLASS", "PLT_CLASS", 15},   {"PLT_TYPE", "PLT_TYPE", 15},
     {"MAT_HEIGHT", "MAT_HEIGHT", 15}, {"MAT_SPREAD", "MAT_SPREAD", 15}, {"GRWTH_HAB", "PLNT_FORM", 15},
     {"DENSITY", "DENSITY", 15},      {"TEXTURE", "TEXTURE", 15},       {"SU_LF_COLR", "FOLIG_COLR", 15},

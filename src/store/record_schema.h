@@ -19,6 +19,7 @@ inline constexpr int kPlantFieldCount = 30;
 inline constexpr std::size_t kPlantRecordLength = 755;  // in the file, with the flag byte
 inline constexpr std::size_t kPlantHeaderLength = 993;
 inline constexpr std::size_t kPlantBufferSize = 785;    // the record buffer
+inline constexpr std::size_t kPlantNameWidth = 50;      // the width of field 1, the plant name
 inline constexpr std::size_t kChoiceWidth = 15;         // a stored choice is cut to this
 
 inline constexpr int kNameField = 1;

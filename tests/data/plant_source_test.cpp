@@ -38,8 +38,8 @@ TEST(PlantSourceTest, ReadsBlocksInOrderWithValuesAsGiven) {
 }
 
 TEST(PlantSourceTest, ValuesMayFillTheirFieldsExactly) {
-    const std::string text = "HPLANTNAME: " + std::string(50, 'n') + "\nZONE: " + std::string(15, 'z') +
-                             "\nNOTES: " + std::string(254, 'x') + "\n";
+    const std::string text = "HPLANTNAME: " + std::string(store::kPlantNameWidth, 'n') + "\nZONE: " +
+                             std::string(store::kChoiceWidth, 'z') + "\nNOTES: " + std::string(254, 'x') + "\n";
     const ParseResult r = ParsePlantSource(text, DataKind::Herbaceous, "h.txt");
     ASSERT_TRUE(r.Ok()) << r.error;
     EXPECT_EQ(r.records.at(0).values[29].size(), 254u);
@@ -78,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "src.txt:3: field FAMILY out of order (it comes before ZONE)"},
         BadSource{"repeated", DataKind::Landscape, "PLANTNAME: Ilex\nUSE1: Hedge\nUSE1: Screen\n",
                   "src.txt:3: field USE1 given twice in one record"},
-        BadSource{"name_too_long", DataKind::Landscape, "PLANTNAME: " + std::string(51, 'a') + "\n",
+        BadSource{"name_too_long", DataKind::Landscape,
+                  "PLANTNAME: " + std::string(store::kPlantNameWidth + 1, 'a') + "\n",
                   "src.txt:1: value of PLANTNAME has 51 characters, the field holds 50"},
         BadSource{"choice_too_long", DataKind::Herbaceous, "HPLANTNAME: Iris\nUSE1: Mass Planting 123\n",
                   "src.txt:2: value of USE1 has 17 characters, the field holds 15"},

@@ -44,7 +44,7 @@ TEST_F(PlantTableTest, AppendsTheRecordsInOrderWithTheKindsFields) {
     EXPECT_EQ(store::table::FieldText(1), "Iris sibirica" + std::string(37, ' '));
     EXPECT_EQ(store::table::FieldText(19), "#3/-40 to -30 F");
     EXPECT_EQ(store::table::FieldText(30), std::string(254, 'n'));
-    store::table::SKIP(1);
+    ASSERT_EQ(store::table::SKIP(1), 0);
     EXPECT_EQ(store::table::FieldText(1).substr(0, 5), "Caf\x82 ");
     EXPECT_EQ(store::table::FieldText(2), std::string(50, ' '));
 }

@@ -57,12 +57,14 @@ TEST_P(SampleTableTest, OpensWithOneRecordPerBlockAndUniqueNames) {
     EXPECT_EQ(store::table::RecCount(), expected);
 
     std::set<std::string> names;
-    for (store::table::GoTop(); !store::table::dEOF(); store::table::SKIP(1)) {
+    store::table::TableCode rc = store::table::GoTop();
+    for (; rc == 0 && !store::table::dEOF(); rc = store::table::SKIP(1)) {
         std::string name = store::table::FieldText(store::kNameField);
         name.erase(name.find_last_not_of(' ') + 1);
         EXPECT_FALSE(name.empty()) << "record " << store::table::RecNo();
         EXPECT_TRUE(names.insert(platform::UpCaseText(name)).second) << name;
     }
+    ASSERT_EQ(rc, 0) << store::table::ErrorMessage();
     EXPECT_EQ(static_cast<int>(names.size()), expected);
 }
 

@@ -48,16 +48,16 @@ TEST_F(InteropTest, OurTablesReadBackThroughAnIndependentReader) {
                              {"Cornus florida", "-2.25", "0", "y", "01/31/24"},
                              {"Dropped", "1", "1", "N", "  /  /  "}};
     for (const auto& row : rows) {
-        ClearRecord();
+        ASSERT_EQ(ClearRecord(), 0);
         for (int i = 0; i < 5; ++i) view.SetFieldText(i + 1, row[i]);
         ASSERT_EQ(Append(), 0);
     }
-    GO(2);
+    ASSERT_EQ(GO(2), 0);
     view.SetFieldText(1, "Betula nigra Heritage");
     ASSERT_EQ(Replace(), 0);
-    GO(3);
+    ASSERT_EQ(GO(3), 0);
     ASSERT_EQ(DeleteRec(), 0);
-    GO(4);
+    ASSERT_EQ(GO(4), 0);
     ASSERT_EQ(DeleteRec(), 0);
     ASSERT_EQ(FlushDbf(), 0);
     ASSERT_EQ(CopyFile(dir / "plants.DBF", dir / "packed.dbf"), 0);
@@ -67,7 +67,7 @@ TEST_F(InteropTest, OurTablesReadBackThroughAnIndependentReader) {
                                                     "0|Betula nigra Heritag|8.0|3|True|None\n"
                                                     "1|Cornus florida|-2.2|0|True|2024-01-31\n"
                                                     "1|Dropped|1.0|1|False|None\n");
-    Select(2);
+    ASSERT_EQ(Select(2), 0);
     ASSERT_EQ(USE(dir / "packed.dbf", buffer.data(), buffer.size()), 0);
     ASSERT_EQ(Pack(), 0);
     CloseDatabases();
@@ -83,7 +83,11 @@ TEST_F(InteropTest, ATableFromAnIndependentWriterIsScannedAndSearched) {
     EXPECT_EQ(RecCount(), 3);
     std::vector<std::string> seen;
     SetDeleted(true);
-    for (GoTop(); !dEOF(); SKIP(1)) seen.push_back(FieldText(1) + "|" + FieldText(2) + "|" + FieldText(3) + "|" + FieldText(4));
+    TableCode rc = GoTop();
+    for (; rc == 0 && !dEOF(); rc = SKIP(1)) {
+        seen.push_back(FieldText(1) + "|" + FieldText(2) + "|" + FieldText(3) + "|" + FieldText(4));
+    }
+    ASSERT_EQ(rc, 0) << ErrorMessage();
     EXPECT_EQ(seen, (std::vector<std::string>{"Acer rubrum |  12.5|N|04/12/99", "Pinus strobu|  30.0|Y|01/01/24"}));
     ASSERT_EQ(LOCATE("NAME NOCASE CONTAINED", "opaca"), 0);
     EXPECT_EQ(RecNo(), 2);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "plant_fixture.h"
+#include "platform/dos_error.h"
 #include "store/data_file_table.h"
 #include "store/index/index_commands.h"
 #include "support/temp_dir.h"
@@ -52,7 +53,7 @@ TEST_F(DataFileTable, MissingIndexIsBuiltUnderTheNoticeAndDeletedRecordsAreHidde
     EXPECT_TRUE(notices.empty()) << "a valid index is used as it is";
 }
 
-TEST_F(DataFileTable, DamagedOrForeignIndexIsRebuiltSilently) {
+TEST_F(DataFileTable, ADamagedOrEmptyIndexIsRebuiltUnderTheNotice) {
     WritePlantTable(dir / "PLANTS.DBF", {{"Ilex opaca"}, {"Cornus florida"}});
     for (const std::string& index : {std::string("garbage that is no index"), std::string()}) {
         dir.WriteFile("PLANTS.IND", index);
@@ -60,6 +61,7 @@ TEST_F(DataFileTable, DamagedOrForeignIndexIsRebuiltSilently) {
         const OpenedTable opened = Open(dir / "PLANTS.DBF");
         ASSERT_EQ(opened.code, 0) << store::table::ErrorMessage();
         EXPECT_TRUE(opened.indexRebuilt);
+        EXPECT_EQ(notices, (std::vector<bool>{true, false})) << "the notice is up while the index is built";
         EXPECT_EQ(WalkNames(), (std::vector<std::string>{"Cornus florida", "Ilex opaca"}));
         ASSERT_EQ(index::FIND("ILEX"), 0);
         EXPECT_TRUE(index::Found());
@@ -84,8 +86,10 @@ TEST_F(DataFileTable, TablesThatCannotBeOpenedLeaveNothingOpenAndTheLayerUsable)
         std::string file;
         store::table::TableCode code;
     };
-    for (const Case& c : std::vector<Case>{{"TEXT.DBF", 210}, {"OTHER.DBF", 216}, {"FOLDER.DBF", 5},
-                                            {"MISSING.DBF", 2}}) {
+    for (const Case& c : std::vector<Case>{{"TEXT.DBF", store::table::kNotDbase},
+                                            {"OTHER.DBF", store::table::kSizeMismatch},
+                                            {"FOLDER.DBF", platform::kDosAccessDenied},
+                                            {"MISSING.DBF", platform::kDosFileNotFound}}) {
         const OpenedTable opened = Open(dir / c.file);
         EXPECT_EQ(opened.code, c.code) << c.file;
         EXPECT_EQ(store::table::ErrorCode(), c.code) << c.file << ": the code stays for the report";

@@ -9,7 +9,7 @@ namespace {
 TEST(DBFError, CodeTexts) {
     const std::pair<store::table::TableCode, const char*> cases[] = {
         {7, "Undefined error"}, {14, "Unknown Unit"}, {20, "Unknown Unit"}, {101, "Disk write error"},
-        {210, "Not a dBASE data file"}, {1050, "Memo File Error"}, {1250, "Network Error"},
+        {store::table::kNotDbase, "Not a dBASE data file"}, {1050, "Memo File Error"}, {1250, "Network Error"},
         {253, "Not enough memory for spooler buffer"}, {226, "Undefined error"}, {1300, "Undefined error"},
     };
     for (const auto& [code, text] : cases) EXPECT_EQ(DBFErrorText(code), text) << code;
@@ -18,8 +18,9 @@ TEST(DBFError, CodeTexts) {
 TEST(DBFError, TheMessageTakesTheLayersText) {
     EXPECT_EQ(TakeDBFErrorReport(0), std::nullopt);
     store::table::SetErrorHalt(false);
-    store::table::ReportError(210, "/d/X.DBF is not a dBASE database.");
-    EXPECT_EQ(TakeDBFErrorReport(210), "DBFError:210 Not a dBASE data file\r/d/X.DBF is not a dBASE database.");
+    store::table::ReportError(store::table::kNotDbase, "/d/X.DBF is not a dBASE database.");
+    EXPECT_EQ(TakeDBFErrorReport(store::table::kNotDbase),
+              "DBFError:210 Not a dBASE data file\r/d/X.DBF is not a dBASE database.");
     EXPECT_EQ(store::table::ErrorMessage(), "");
     EXPECT_EQ(TakeDBFErrorReport(2), "DBFError:2 File not found\r");
     store::table::ResetTableLayer();

@@ -43,7 +43,7 @@ TEST(RecordSchema, ANewDataFileHasTheProgramsSizes) {
     ASSERT_EQ(store::table::USE(dir / "PLANTS", buffer.data(), buffer.size()), 0);
     EXPECT_EQ(KindFromFirstFieldName(store::table::Field(1)), DataKind::Landscape);
     EXPECT_EQ(dir.ReadFile("PLANTS.DBF").size(), kPlantHeaderLength + 1);
-    EXPECT_EQ(store::table::USE(dir / "PLANTS", buffer.data(), 784), 216);
+    EXPECT_EQ(store::table::USE(dir / "PLANTS", buffer.data(), 784), store::table::kSizeMismatch);
     EXPECT_NE(store::table::ErrorMessage().find("Record Size=785, Buffer Size=784"), std::string::npos);
     store::table::ResetTableLayer();
 }

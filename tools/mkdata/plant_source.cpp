@@ -9,6 +9,9 @@
 namespace mkdata {
 namespace {
 
+// The place of field n (1..30) in a record's values and in the field definitions.
+std::size_t Slot(int field) { return static_cast<std::size_t>(field - 1); }
+
 const std::string kSeparator = ": ";
 
 // The block being read: which field came last and the values so far.
@@ -55,7 +58,7 @@ private:
             return;
         }
         if (!block_) block_ = OpenBlock{{{}, lineNumber_}, 0};
-        if (!block_->record.values[field - 1].empty()) {
+        if (!block_->record.values[Slot(field)].empty()) {
             Fail(lineNumber_, "field " + name + " given twice in one record");
             return;
         }
@@ -65,7 +68,7 @@ private:
             return;
         }
         if (std::optional<std::string> value = CheckedValue(field, line.substr(split + kSeparator.size()))) {
-            block_->record.values[field - 1] = std::move(*value);
+            block_->record.values[Slot(field)] = std::move(*value);
             block_->lastField = field;
         }
     }
@@ -80,7 +83,7 @@ private:
         if (value.empty()) return Reject("an empty value");
         if (value.front() == ' ' || value.back() == ' ') return Reject("a value with leading or trailing blanks");
         if (value.find('"') != std::string::npos) return Reject("a double quote (use single quotes)");
-        const int width = Definitions()[field - 1].width;
+        const int width = Definitions()[Slot(field)].width;
         if (value.size() > static_cast<std::size_t>(width)) {
             return Reject("value of " + FieldName(field) + " has " + std::to_string(value.size()) +
                           " characters, the field holds " + std::to_string(width));
@@ -116,7 +119,7 @@ private:
     }
 
     const std::vector<store::table::FieldDef>& Definitions() const { return store::FieldDefinitions(kind_); }
-    const std::string& FieldName(int field) const { return Definitions()[field - 1].name; }
+    const std::string& FieldName(int field) const { return Definitions()[Slot(field)].name; }
     std::string KindName() const { return kind_ == store::DataKind::Landscape ? "landscape" : "herbaceous"; }
 
     int FieldNumber(const std::string& name) const {

@@ -16,7 +16,7 @@ class TemporaryTable {
 public:
     explicit TemporaryTable(std::string path) : path_(std::move(path)) {}
     ~TemporaryTable() {
-        if (!kept_) platform::RemoveFile(path_);
+        if (!kept_) (void)platform::RemoveFile(path_);  // a destructor has no one to report to
     }
     TemporaryTable(const TemporaryTable&) = delete;
     TemporaryTable& operator=(const TemporaryTable&) = delete;
@@ -38,7 +38,7 @@ store::table::TableCode AppendRecords(store::DataKind kind, const std::vector<So
     store::table::RecordView view(store::PlantLayout(kind), buffer);
     for (const SourceRecord& record : records) {
         if (store::table::TableCode rc = store::table::ClearRecord()) return rc;
-        for (int n = 1; n <= store::kPlantFieldCount; ++n) view.SetFieldText(n, record.values[n - 1]);
+        for (int n = 1; n <= store::kPlantFieldCount; ++n) view.SetFieldText(n, record.values[static_cast<std::size_t>(n - 1)]);
         if (store::table::TableCode rc = store::table::Append()) return rc;
     }
     return store::table::FlushDbf();
@@ -56,7 +56,7 @@ std::string WritePlantTable(store::DataKind kind, const std::vector<SourceRecord
     if (!rc) rc = AppendRecords(kind, records, buffer);
     if (rc) {
         const std::string error = Failure(rc);
-        store::table::USE("", nullptr, 0);
+        (void)store::table::USE("", nullptr, 0);  // the failure above is the one to report
         return error;
     }
     // Closing writes what is still buffered, so it can fail too.

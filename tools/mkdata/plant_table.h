@@ -14,7 +14,7 @@
 namespace mkdata {
 
 // "error N: " and the table layer's message, or the rename's, on failure; empty on success.
-std::string WritePlantTable(store::DataKind kind, const std::vector<SourceRecord>& records,
-                            const std::string& output);
+[[nodiscard]] std::string WritePlantTable(store::DataKind kind, const std::vector<SourceRecord>& records,
+                                          const std::string& output);
 
 }  // namespace mkdata

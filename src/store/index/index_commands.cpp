@@ -60,6 +60,7 @@ Status OpenOrderFile(const KeyMaker& keyMaker, const IndexSpec& spec, int order,
 bool OpenInAnyArea(const std::string& path) {
     const int selected = store::table::CurrentArea();
     bool inUse = false;
+    // Select only fails for an area outside 1..kWorkAreaCount, so both results are dropped.
     for (int area = 1; area <= store::table::kWorkAreaCount && !inUse; ++area) {
         (void)store::table::Select(area);
         TableIndexes* indexes = SelectedIndexes();
@@ -83,7 +84,7 @@ store::table::TableCode OpenIndexOrder(const KeyMaker& keyMaker, std::string_vie
     store::table::ClearErrorCode();
     const std::string call = "(<>," + std::string(specText) + "," + std::to_string(order) + ")]";
     if (order < 1 || order > kOrderCount) {
-        return Report(Fail(kBadArgument, "Index Order parameter out of range [Set_Index_To" + call));
+        return Report(Fail(store::table::kBadArgument, "Index Order parameter out of range [Set_Index_To" + call));
     }
     TableIndexes* indexes = SelectedIndexes();
     if (indexes != nullptr && indexes->Order(order) != nullptr) {
@@ -92,17 +93,20 @@ store::table::TableCode OpenIndexOrder(const KeyMaker& keyMaker, std::string_vie
     IndexSpec spec = ParseIndexSpec(specText);
     if (spec.name.empty()) return 0;
     const std::string where = "(<>," + spec.name + "," + std::to_string(order) + ")]";
-    if (!keyMaker) return Report(Fail(kBadArgument, "Attempt to open index with NIL KeyMaker. [SET_INDEX_TO" + where));
+    if (!keyMaker) {
+        return Report(Fail(store::table::kBadArgument,
+                           "Attempt to open index with NIL KeyMaker. [SET_INDEX_TO" + where));
+    }
     if (!TableOpen()) {
-        return Report(Fail(kNoTable, "Attempt to open " + spec.name + " index file with no DBF file open." +
-                                         " [SET_INDEX_TO" + where));
+        return Report(Fail(store::table::kNoTable, "Attempt to open " + spec.name +
+                                                       " index file with no DBF file open. [SET_INDEX_TO" + where));
     }
     spec.name = ExistingSpelling(IndexFilePath(spec.name));
     OpenOrder opened;
     if (store::table::TableCode code = Report(OpenOrderFile(keyMaker, spec, order, &opened))) return code;
     std::string key;
     if (store::table::TableCode code = Report(KeyOfCurrent(opened, "[Set_Index_To]", &key))) {
-        (void)opened.tree->Close();
+        (void)opened.tree->Close();  // the key length failure is the one to report
         return code;
     }
     if (indexes == nullptr) {
@@ -138,13 +142,14 @@ store::table::TableCode SET_INDEX_TO(const KeyMaker& keyMaker, std::string_view 
 store::table::TableCode FIND(std::string_view text) {
     store::table::ClearErrorCode();
     if (!TableOpen()) {
-        return Report(Fail(kNoTable, "No database in use [FIND]  WorkArea = " + std::to_string(store::table::CurrentArea())));
+        return Report(Fail(store::table::kNoTable,
+                           "No database in use [FIND]  WorkArea = " + std::to_string(store::table::CurrentArea())));
     }
     TableIndexes* indexes = SelectedIndexes();
     OpenOrder* primary = indexes ? indexes->Order(1) : nullptr;
     if (primary == nullptr) {
-        return Report(Fail(kIndexNotOpen, "Index not open. while searching for \"" + std::string(text) + "\" in " +
-                                              store::table::DbfName() + " [FIND]"));
+        return Report(Fail(store::table::kIndexNotOpen, "Index not open. while searching for \"" + std::string(text) +
+                                                            "\" in " + store::table::DbfName() + " [FIND]"));
     }
     found = false;
     if (text.empty() || store::table::RecCount() == 0) return 0;
@@ -171,19 +176,26 @@ store::table::TableCode FIND(std::string_view text) {
 store::table::TableCode Index_On(const KeyMaker& keyMaker, std::string_view specText) {
     store::table::ClearErrorCode();
     IndexSpec spec = ParseIndexSpec(specText);
-    if (spec.name.empty()) return Report(Fail(kBadArgument, "Index filename not specified. [Index_On/MakeIndex]"));
+    if (spec.name.empty()) {
+        return Report(Fail(store::table::kBadArgument, "Index filename not specified. [Index_On/MakeIndex]"));
+    }
     spec.name = ExistingSpelling(IndexFilePath(spec.name));
     if (!TableOpen()) {
-        return Report(Fail(kNoTable, "Database not open attempting to index to " + spec.name + ". [Index_On/MakeIndex]"));
+        return Report(Fail(store::table::kNoTable,
+                           "Database not open attempting to index to " + spec.name + ". [Index_On/MakeIndex]"));
     }
-    if (OpenInAnyArea(spec.name)) return Report(Fail(kInUse, spec.name + "  [MakeIndex/INDEX_ON]"));
-    if (!keyMaker) return Report(Fail(kBadArgument, "Attempt to open index with NIL KeyMaker. [Index_On/MakeIndex]"));
+    if (OpenInAnyArea(spec.name)) return Report(Fail(store::table::kFileInUse, spec.name + "  [MakeIndex/INDEX_ON]"));
+    if (!keyMaker) {
+        return Report(Fail(store::table::kBadArgument,
+                           "Attempt to open index with NIL KeyMaker. [Index_On/MakeIndex]"));
+    }
     const std::size_t keyLength = MakeKey(spec.keys, keyMaker()).size();
     const store::table::RecordNumber remembered = store::table::RecNo();
     const auto count = static_cast<std::int32_t>(store::table::RecCount());
     const Status built = WriteIndexFile(spec.name, keyLength, count, RecordKeys(keyMaker, spec.keys));
     if (count > 0) {
         if (remembered >= 1 && remembered <= count) {
+            // A failed reload has reported itself; the build's status is the result.
             (void)store::table::LoadRecordQuietly(remembered);
         } else {
             store::table::PositionPastEnd();
@@ -194,10 +206,11 @@ store::table::TableCode Index_On(const KeyMaker& keyMaker, std::string_view spec
 
 store::table::TableCode REINDEX() {
     store::table::ClearErrorCode();
-    if (!TableOpen()) return Report(Fail(kNoTable, "No database open in current work area [REINDEX]"));
+    if (!TableOpen()) return Report(Fail(store::table::kNoTable, "No database open in current work area [REINDEX]"));
     TableIndexes* indexes = SelectedIndexes();
     if (indexes == nullptr || !indexes->HasAnyOrder()) {
-        return Report(Fail(kIndexNotOpen, "No open indexes with " + store::table::DbfName() + " [REINDEX]"));
+        return Report(Fail(store::table::kIndexNotOpen,
+                           "No open indexes with " + store::table::DbfName() + " [REINDEX]"));
     }
     for (int order = 1; order <= kOrderCount; ++order) {
         const OpenOrder* open = indexes->Order(order);

@@ -26,10 +26,10 @@ namespace store::index {
 // right-justified in 6 (see plant_key.h).
 KeyMaker PlantKeyMaker();
 
-store::table::TableCode SET_INDEX_TO(const KeyMaker& keyMaker, std::string_view spec, int order);
-store::table::TableCode FIND(std::string_view key);
+[[nodiscard]] store::table::TableCode SET_INDEX_TO(const KeyMaker& keyMaker, std::string_view spec, int order);
+[[nodiscard]] store::table::TableCode FIND(std::string_view key);
 bool Found();
-store::table::TableCode Index_On(const KeyMaker& keyMaker, std::string_view spec);
-store::table::TableCode REINDEX();
+[[nodiscard]] store::table::TableCode Index_On(const KeyMaker& keyMaker, std::string_view spec);
+[[nodiscard]] store::table::TableCode REINDEX();
 
 }  // namespace store::index

@@ -22,17 +22,20 @@ Status OpenIndexFile(const std::string& path, std::int32_t tableRecords, const s
     }
     const Header header = DecodeHeader(bytes.data());
     if (got != bytes.size() || header.keyLength == 0 || header.keyLength > kMaxKeyLength) {
-        return Fail(kCorrupted, CorruptedMessage(path, "Invalid node size"));
+        return Fail(store::table::kIndexCorrupted, CorruptedMessage(path, "Invalid node size"));
     }
-    if (header.signature != kSignature) return Fail(kVersionMismatch, "Index file version mismatch: " + path);
+    if (header.signature != kSignature) {
+        return Fail(store::table::kIndexVersionMismatch, "Index file version mismatch: " + path);
+    }
     if (header.recordCount != tableRecords) {
-        return Fail(kCorrupted, "Index file corrupted. \r\nRecord count mismatch between " + path + " and " + tableName);
+        return Fail(store::table::kIndexCorrupted,
+                    "Index file corrupted. \r\nRecord count mismatch between " + path + " and " + tableName);
     }
     std::int64_t size = 0;
     if (DosCode rc = file.Size(&size)) return Fail(rc, "Error reading index file: " + path);
     const auto nodeSize = static_cast<std::int64_t>(NodeSize(header.keyLength));
     if (size % nodeSize != 0 || size / nodeSize > INT32_MAX) {
-        return Fail(kCorrupted, CorruptedMessage(path, "Invalid file length"));
+        return Fail(store::table::kIndexCorrupted, CorruptedMessage(path, "Invalid file length"));
     }
     auto nodes = std::make_unique<NodeFile>(std::move(file), header.keyLength, static_cast<std::int32_t>(size / nodeSize));
     if (Status s = CheckIndexStructure(*nodes, header, tableRecords, path); !s.ok()) return s;

@@ -26,6 +26,18 @@ Toward Opposite(Toward toward) { return toward == Toward::First ? Toward::Last :
 // The child on the side of the keys before (First) or after (Last) the node's own.
 std::int32_t Child(const Node& node, Toward toward) { return toward == Toward::First ? node.left : node.right; }
 
+// Points parent's link to child `from` at `to` instead; false when `from` is not its child.
+bool Relink(Node* parent, std::int32_t from, std::int32_t to) {
+    if (parent->left == from) {
+        parent->left = to;
+    } else if (parent->right == from) {
+        parent->right = to;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 IndexTree::IndexTree(OpenedIndexFile opened, std::string name, std::string where)
@@ -40,7 +52,7 @@ void IndexTree::SetWriteThrough(bool on) {
 }
 
 Status IndexTree::Read(std::int32_t n, Node* out) {
-    if (n == 0) return Fail(kInternal, "Invalid Node Number (0) in " + where_ + " " + name_);
+    if (n == 0) return Fail(store::table::kInternalError, "Invalid Node Number (0) in " + where_ + " " + name_);
     if (n < 0 || n >= file_->Count()) return LinkBroken();
     if (platform::DosCode rc = file_->Read(n, out)) return Fail(rc, "Error reading index file: " + name_);
     if (out->number != n || out->keyLengthByte != header_.keyLength) return LinkBroken();
@@ -54,7 +66,9 @@ Status IndexTree::Write(const Node& node) {
     return Ok();
 }
 
-Status IndexTree::LinkBroken() const { return Fail(kCorrupted, CorruptedMessage(name_, "Invalid node link")); }
+Status IndexTree::LinkBroken() const {
+    return Fail(store::table::kIndexCorrupted, CorruptedMessage(name_, "Invalid node link"));
+}
 
 Status IndexTree::HeaderChanged() {
     changed_ = true;
@@ -124,7 +138,7 @@ Status IndexTree::Step(Toward toward, std::int32_t* record) {
         return Ok();
     }
     if (forward ? next.key < current_.key : current_.key < next.key) {
-        return Fail(kCorrupted, CorruptedMessage(name_, "Keys out of order"));
+        return Fail(store::table::kIndexCorrupted, CorruptedMessage(name_, "Keys out of order"));
     }
     current_ = std::move(next);
     *record = current_.record;
@@ -231,14 +245,15 @@ Status IndexTree::ReplaceKey(std::string_view oldKey, std::string_view newKey, s
     bool found = false;
     if (Status s = Seek(oldKey, record, &found); !s.ok()) return s;
     if (!found) {
-        return Fail(kInternal, "Stored Key " + std::string(oldKey) + " not found." + " " + name_ + " [REPLACE]");
+        return Fail(store::table::kInternalError,
+                    "Stored Key " + std::string(oldKey) + " not found." + " " + name_ + " [REPLACE]");
     }
     if (Status s = DeleteCurrent(); !s.ok()) return s;
     return Insert(newKey, record);
 }
 
 Status IndexTree::DeleteError(std::string_view line) const {
-    return Fail(kInternal, "Error deleting node:  " + std::string(line) + " " + name_);
+    return Fail(store::table::kInternalError, "Error deleting node:  " + std::string(line) + " " + name_);
 }
 
 Status IndexTree::SetParent(std::int32_t n, std::int32_t parent) {
@@ -287,6 +302,8 @@ Status IndexTree::RotateRootChildUp(Node* d) {
     return Ok();
 }
 
+// Deletes the current node's key and leaves its node (or the node whose contents moved
+// into it) as the one to reuse for the next insert.
 Status IndexTree::DeleteCurrent() {
     Node d;
     if (Status s = Read(current_.number, &d); !s.ok()) return s;
@@ -294,69 +311,73 @@ Status IndexTree::DeleteCurrent() {
         const bool twoChildren = d.left != 0 && d.right != 0;
         return DeleteError(twoChildren ? "L:1760" : (d.left == 0 && d.right == 0) ? "L:1651" : "L:1692");
     }
-    if (header_.recordCount == 1) {
-        header_.firstRecord = header_.lastRecord = 0;
-    } else {
-        const bool bof = bof_;
-        const bool eof = eof_;
-        std::int32_t neighbour = 0;
-        if (d.record == header_.firstRecord) {
-            if (Status s = Next(&neighbour); !s.ok()) return s;
-            header_.firstRecord = neighbour;
-            current_ = d;
-        }
-        if (d.record == header_.lastRecord) {
-            if (Status s = Prev(&neighbour); !s.ok()) return s;
-            header_.lastRecord = neighbour;
-            current_ = d;
-        }
-        bof_ = bof;
-        eof_ = eof;
-    }
-    if (Status s = HeaderChanged(); !s.ok()) return s;
+    if (Status s = MoveEndsOff(d); !s.ok()) return s;
     if (d.number == 1 && (d.left == 0) != (d.right == 0)) {
         if (Status s = RotateRootChildUp(&d); !s.ok()) return s;
     }
     if (d.number == 1 && d.left == 0 && d.right == 0) return DeleteError("L:1644");
-    if (d.left != 0 && d.right != 0) {
-        Node s;
-        if (Status st = Outermost(d.right, Toward::First, &s); !st.ok()) return st;
-        if (s.number == d.number) return DeleteError("L:1708");
-        Node parent;
-        if (s.parent == d.number) {
-            parent = d;
-        } else if (Status st = Read(s.parent, &parent); !st.ok()) {
-            return st;
-        }
-        if (parent.left == s.number) {
-            parent.left = s.right;
-        } else if (parent.right == s.number) {
-            parent.right = s.right;
-        } else {
-            return DeleteError("L:1738");
-        }
-        if (Status st = SetParent(s.right, parent.number); !st.ok()) return st;
-        if (parent.number == d.number) {
-            d = parent;
-        } else if (Status st = Write(parent); !st.ok()) {
-            return st;
-        }
-        d.record = s.record;
-        d.key = s.key;
-        if (Status st = Write(d); !st.ok()) return st;
-        pendingFree_ = s.number;
-        return Ok();
+    if (d.left != 0 && d.right != 0) return DeleteWithTwoChildren(d);
+    return SpliceOut(d);
+}
+
+// The header's first and last record, when d holds one of them, move on to its neighbour
+// in key order; the position and the BOF/EOF flags stay as they were.
+Status IndexTree::MoveEndsOff(const Node& d) {
+    if (header_.recordCount == 1) {
+        header_.firstRecord = header_.lastRecord = 0;
+        return HeaderChanged();
     }
+    const bool bof = bof_;
+    const bool eof = eof_;
+    std::int32_t neighbour = 0;
+    if (d.record == header_.firstRecord) {
+        if (Status s = Next(&neighbour); !s.ok()) return s;
+        header_.firstRecord = neighbour;
+        current_ = d;
+    }
+    if (d.record == header_.lastRecord) {
+        if (Status s = Prev(&neighbour); !s.ok()) return s;
+        header_.lastRecord = neighbour;
+        current_ = d;
+    }
+    bof_ = bof;
+    eof_ = eof;
+    return HeaderChanged();
+}
+
+// d takes the record and key of its in-order successor s, the leftmost node of its right
+// subtree; s has no left child, so its right child takes its place and s's node is freed.
+Status IndexTree::DeleteWithTwoChildren(Node d) {
+    Node s;
+    if (Status st = Outermost(d.right, Toward::First, &s); !st.ok()) return st;
+    if (s.number == d.number) return DeleteError("L:1708");
+    Node parent;
+    if (s.parent == d.number) {
+        parent = d;
+    } else if (Status st = Read(s.parent, &parent); !st.ok()) {
+        return st;
+    }
+    if (!Relink(&parent, s.number, s.right)) return DeleteError("L:1738");
+    if (Status st = SetParent(s.right, parent.number); !st.ok()) return st;
+    if (parent.number == d.number) {
+        d = parent;
+    } else if (Status st = Write(parent); !st.ok()) {
+        return st;
+    }
+    d.record = s.record;
+    d.key = s.key;
+    if (Status st = Write(d); !st.ok()) return st;
+    pendingFree_ = s.number;
+    return Ok();
+}
+
+// A leaf or a node with one child: the child (none for a leaf) takes d's place under d's
+// parent, and d's node is freed.
+Status IndexTree::SpliceOut(const Node& d) {
     Node parent;
     if (Status s = Read(d.parent, &parent); !s.ok()) return s;
     const std::int32_t child = d.left != 0 ? d.left : d.right;
-    if (parent.left == d.number) {
-        parent.left = child;
-    } else if (parent.right == d.number) {
-        parent.right = child;
-    } else {
-        return DeleteError(child == 0 ? "L:1644" : "L:1686");
-    }
+    if (!Relink(&parent, d.number, child)) return DeleteError(child == 0 ? "L:1644" : "L:1686");
     if (Status s = Write(parent); !s.ok()) return s;
     if (Status s = SetParent(child, parent.number); !s.ok()) return s;
     pendingFree_ = d.number;

@@ -3,8 +3,8 @@
 //
 // Keys passed in are in stored form (options applied) and at most key length long.
 // Every loop is bounded by the file's node count and nothing recurses, so a damaged node
-// read after the open check ends an operation with 222 (or 254 for an impossible link)
-// instead of looping. The header reaches the file on Close (and after every change with
+// read after the open check ends an operation with kIndexCorrupted (or kInternalError for
+// an impossible link) instead of looping. The header reaches the file on Close (and after every change with
 // write-through on).
 #pragma once
 
@@ -72,7 +72,10 @@ private:
     Status Outermost(std::int32_t start, Toward toward, Node* out);
     Status Insert(std::string_view key, std::int32_t record);
     Status DeleteCurrent();
+    Status MoveEndsOff(const Node& d);
     Status RotateRootChildUp(Node* d);
+    Status DeleteWithTwoChildren(Node d);
+    Status SpliceOut(const Node& d);
     Status DeleteError(std::string_view line) const;
     Status SetParent(std::int32_t n, std::int32_t parent);
     Status HeaderChanged();

@@ -25,7 +25,8 @@ constexpr std::size_t kMinSlots = 256;
 
 NodeCache::NodeCache(std::size_t nodeSize, std::int32_t nodeCount, std::size_t bytesLimit)
     : nodeSize_(nodeSize), maxSlots_(PowerOfTwoAtMost(std::max(bytesLimit / nodeSize, kMinSlots))) {
-    Resize(std::min(maxSlots_, PowerOfTwoAtLeast(std::max<std::size_t>(nodeCount, kMinSlots))));
+    const auto nodes = static_cast<std::size_t>(std::max(nodeCount, 0));
+    Resize(std::min(maxSlots_, PowerOfTwoAtLeast(std::max(nodes, kMinSlots))));
 }
 
 const std::uint8_t* NodeCache::Find(std::int32_t n) const {

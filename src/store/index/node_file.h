@@ -24,17 +24,17 @@ public:
     std::int32_t Count() const { return count_; }
     const std::string& Path() const { return file_.Path(); }
 
-    platform::DosCode Read(std::int32_t n, Node* out);
-    platform::DosCode Write(const Node& node);
-    platform::DosCode WriteHeader(const Header& header);
+    [[nodiscard]] platform::DosCode Read(std::int32_t n, Node* out);
+    [[nodiscard]] platform::DosCode Write(const Node& node);
+    [[nodiscard]] platform::DosCode WriteHeader(const Header& header);
     // Puts bytes already read from the file into the cache (the open check streams them).
     void Remember(std::int32_t n, const std::uint8_t* bytes) { cache_.Store(n, bytes); }
 
     void SetWriteThrough(bool on) { writeThrough_ = on; }
-    platform::DosCode Close();
+    [[nodiscard]] platform::DosCode Close();
 
 private:
-    platform::DosCode WriteBytes(std::int32_t n, const std::uint8_t* bytes);
+    [[nodiscard]] platform::DosCode WriteBytes(std::int32_t n, const std::uint8_t* bytes);
 
     platform::File file_;
     std::size_t keyLength_;

@@ -35,7 +35,9 @@ public:
     }
 
 private:
-    Status Refuse(std::string_view reason) const { return Fail(kCorrupted, CorruptedMessage(name_, reason)); }
+    Status Refuse(std::string_view reason) const {
+        return Fail(store::table::kIndexCorrupted, CorruptedMessage(name_, reason));
+    }
 
     Status ReadAllNodes() {
         const std::size_t nodeSize = file_.NodeBytes();
@@ -168,7 +170,7 @@ std::string CorruptedMessage(const std::string& name, std::string_view reason) {
 
 Status CheckIndexStructure(NodeFile& file, const Header& header, std::int32_t tableRecords,
                            const std::string& name) {
-    if (file.Count() < 2) return Fail(kCorrupted, CorruptedMessage(name, "Invalid file length"));
+    if (file.Count() < 2) return Fail(store::table::kIndexCorrupted, CorruptedMessage(name, "Invalid file length"));
     return StructureCheck(file, header, tableRecords, name).Run();
 }
 

@@ -8,7 +8,7 @@
 //   twice, or the number of keys is not the table's record count; the header's first or
 //   last record is not the leftmost or rightmost node's; an empty index is not the
 //   placeholder root alone.
-// A refusal is error 222 "Index file corrupted. <name> (<reason>)."
+// A refusal is error kIndexCorrupted "Index file corrupted. <name> (<reason>)."
 #pragma once
 
 #include <cstdint>

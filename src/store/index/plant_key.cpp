@@ -22,8 +22,6 @@ const std::array<char, 256>& UpperCase() {
     return table;
 }
 
-constexpr std::size_t kNumberWidth = 6;
-
 }  // namespace
 
 std::string PlantKey(std::string_view nameField, std::int32_t recordNumber) {
@@ -39,7 +37,7 @@ void MakePlantKey(std::string_view nameField, std::int32_t recordNumber, std::st
     char digits[16];
     const std::size_t length =
         static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, recordNumber % 1'000'000).ptr - digits);
-    const std::size_t padding = length < kNumberWidth ? kNumberWidth - length : 0;
+    const std::size_t padding = length < kRecordNumberWidth ? kRecordNumberWidth - length : 0;
     key->resize(nameField.size() + padding + length);
     char* out = key->data();
     // Names are nearly always plain ASCII, which a loop the compiler vectorises upper-cases;

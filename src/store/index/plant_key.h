@@ -1,6 +1,6 @@
-// The program's key for its name index: the plant name field (50 characters, trailing
+// The program's key for its name index: the plant name field (at its full width, trailing
 // blanks kept) upper-cased with the program's case rule, followed by the record number
-// right-justified in 6 characters. The suffix makes every key unique and orders records
+// right-justified in kRecordNumberWidth characters. The suffix makes every key unique and orders records
 // of the same name by record number (from record 1000000 on, by its last six digits).
 // MakePlantKey writes the same key into *key, reusing its storage.
 #pragma once
@@ -11,8 +11,7 @@
 
 namespace store::index {
 
-inline constexpr std::size_t kPlantNameWidth = 50;
-inline constexpr std::size_t kPlantKeyLength = kPlantNameWidth + 6;
+inline constexpr std::size_t kRecordNumberWidth = 6;
 
 std::string PlantKey(std::string_view nameField, std::int32_t recordNumber);
 void MakePlantKey(std::string_view nameField, std::int32_t recordNumber, std::string* key);

@@ -55,6 +55,7 @@ void FillItem(std::uint8_t* item, const std::string& key, std::int32_t record) {
 
 SortedItems::~SortedItems() {
     if (workFile_.IsOpen()) {
+        // A destructor has no one to report to; a work file left behind holds no user data.
         (void)workFile_.Close();
         (void)platform::RemoveFile(workPath_);
     }
@@ -197,7 +198,9 @@ Status SortedItems::MergeRuns(std::int32_t runItems) {
         if (platform::DosCode rc = workFile_.ReadAt(r.next * static_cast<std::int64_t>(size), r.block.data(), n * size, &got)) {
             return Fail(rc, "Error reading sort page.  [Index_On/MakeIndex]");
         }
-        if (got != n * size) return Fail(kShortRead, "Error reading sort page.  [Index_On/MakeIndex]");
+        if (got != n * size) {
+            return Fail(store::table::kUnexpectedEnd, "Error reading sort page.  [Index_On/MakeIndex]");
+        }
         r.next += static_cast<std::int64_t>(n);
         r.at = 0;
         r.filled = n;
@@ -244,8 +247,12 @@ Status SortedItems::MergeRuns(std::int32_t runItems) {
 }
 
 Status SortedItems::Get(std::int32_t position, std::string* key, std::int32_t* record) {
-    if (position < 1) return Fail(kInternal, "Sequence Number less than 0 [MakeIndex/IndexOn]");
-    if (position > count_) return Fail(kInternal, "Sequence Number greater than Max [MakeIndex/IndexOn]");
+    if (position < 1) {
+        return Fail(store::table::kInternalError, "Sequence Number less than 0 [MakeIndex/IndexOn]");
+    }
+    if (position > count_) {
+        return Fail(store::table::kInternalError, "Sequence Number greater than Max [MakeIndex/IndexOn]");
+    }
     const std::size_t size = ItemBytes();
     const std::uint8_t* item = nullptr;
     if (!workFile_.IsOpen()) {
@@ -261,7 +268,9 @@ Status SortedItems::Get(std::int32_t position, std::string* key, std::int32_t* r
                                                         readBlock_.data(), n * size, &got)) {
                 return Fail(rc, "Error reading sort page.  [Index_On/MakeIndex]");
             }
-            if (got != n * size) return Fail(kShortRead, "Error reading sort page.  [Index_On/MakeIndex]");
+            if (got != n * size) {
+                return Fail(store::table::kUnexpectedEnd, "Error reading sort page.  [Index_On/MakeIndex]");
+            }
             readBlockFirst_ = first;
         }
         item = readBlock_.data() + static_cast<std::size_t>(index - first) * size;

@@ -57,7 +57,7 @@ Status KeyOfCurrent(const OpenOrder& order, std::string_view tag, std::string* k
     std::string message = "Incorrect key length returned by user defined key maker.\r\nExpected Length= " +
                           RightJustified(order.tree->KeyLength(), 3) + "\r\nKey= [" + *key + "] " + order.spec.name;
     if (!tag.empty()) message += " " + std::string(tag);
-    return Fail(kKeyLengthWrong, std::move(message));
+    return Fail(store::table::kSizeMismatch, std::move(message));
 }
 
 // A record number handed to the table must name one of its records.
@@ -67,7 +67,8 @@ store::table::RecordNumber TableIndexes::Checked(const Status& status, std::int3
         return 0;
     }
     if (record < 0 || record > store::table::RecCount()) {
-        Report(Fail(kCorrupted, CorruptedMessage(orders_[0]->spec.name, "Record number out of range")));
+        Report(Fail(store::table::kIndexCorrupted,
+                    CorruptedMessage(orders_[0]->spec.name, "Record number out of range")));
         return 0;
     }
     return record;
@@ -76,7 +77,7 @@ store::table::RecordNumber TableIndexes::Checked(const Status& status, std::int3
 store::table::RecordNumber TableIndexes::EndRecord(IndexTree::Toward toward, std::string_view where) {
     OpenOrder* primary = Order(1);
     if (primary == nullptr) {
-        Report(Fail(kIndexNotOpen, "Index not open. " + std::string(where)));
+        Report(Fail(store::table::kIndexNotOpen, "Index not open. " + std::string(where)));
         return 0;
     }
     std::int32_t record = 0;
@@ -115,14 +116,15 @@ void TableIndexes::SyncToRecord(store::table::RecordNumber recNo) {
     bool found = false;
     if (Report(primary->tree->Find(key, &found)) != 0) return;
     if (!found) {
-        Report(Fail(kBadRecordPosition,
+        Report(Fail(store::table::kBadRecordPosition,
                     "Key: \"" + std::string(platform::TrimBlanksRight(key)) + "\" not in index: " + primary->spec.name + ". [GO]"));
         return;
     }
     if (Report(primary->tree->Seek(key, static_cast<std::int32_t>(recNo), &found)) != 0) return;
     if (!found) {
-        Report(Fail(kBadRecordPosition, "Record with key: \"" + std::string(platform::TrimBlanksRight(key)) + "\" not in index: " +
-                                            primary->spec.name + ". [GO]"));
+        Report(Fail(store::table::kBadRecordPosition, "Record with key: \"" +
+                                                          std::string(platform::TrimBlanksRight(key)) +
+                                                          "\" not in index: " + primary->spec.name + ". [GO]"));
     }
 }
 
@@ -160,7 +162,8 @@ void TableIndexes::UpdateKeys() {
     }
 }
 
-void TableIndexes::Reindex() { REINDEX(); }
+// A hook reports through the table layer, which reads ErrorCode() after the call.
+void TableIndexes::Reindex() { (void)REINDEX(); }
 
 // Every order is closed even when one fails; the first failure is reported.
 void TableIndexes::Close() {

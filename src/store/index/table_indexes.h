@@ -34,8 +34,8 @@ struct OpenOrder {
     std::string storedKey;
 };
 
-// The current record's key for an order, after its options; 216 (with the operation's
-// tag at the end of the message) when its length is not the index's.
+// The current record's key for an order, after its options; kSizeMismatch (with the
+// operation's tag at the end of the message) when its length is not the index's.
 Status KeyOfCurrent(const OpenOrder& order, std::string_view tag, std::string* key);
 
 class TableIndexes final : public store::table::IndexHooks {
@@ -71,7 +71,8 @@ private:
 TableIndexes* SelectedIndexes();
 
 // Reports a failed status through the table layer (which may end the program with
-// error halting on) and returns its code.
+// error halting on) and returns its code, like ReportError, for a caller to test or pass
+// on; calling it only for the report is as good, so the result may be ignored.
 store::table::TableCode Report(const Status& status);
 
 }  // namespace store::index

@@ -103,7 +103,8 @@ Status WriteTree(platform::File& file, const std::string& name, std::size_t keyL
     const auto checkedKeys = [&](std::int32_t record, std::string* key) -> Status {
         if (Status s = keys(record, key); !s.ok()) return s;
         if (key->size() != keyLength) {
-            return Fail(kKeyLengthWrong, "Incorrect key length returned by user defined key maker. [Index_On/MakeIndex]");
+            return Fail(store::table::kSizeMismatch,
+                        "Incorrect key length returned by user defined key maker. [Index_On/MakeIndex]");
         }
         return Ok();
     };
@@ -149,7 +150,8 @@ Status WriteTree(platform::File& file, const std::string& name, std::size_t keyL
 Status WriteIndexFile(const std::string& path, std::size_t keyLength, std::int32_t count, const KeySupplier& keys,
                       const BuildLimits& limits, BuildResult* result) {
     if (keyLength == 0 || keyLength > kMaxKeyLength) {
-        return Fail(kKeyLengthWrong, "Incorrect key length returned by user defined key maker. [Index_On/MakeIndex]");
+        return Fail(store::table::kSizeMismatch,
+                    "Incorrect key length returned by user defined key maker. [Index_On/MakeIndex]");
     }
     const std::string temporary = path + ".$$$";
     platform::File file;
@@ -164,7 +166,7 @@ Status WriteIndexFile(const std::string& path, std::size_t keyLength, std::int32
             status = Fail(rc, "Error creating index file: " + path);
         }
     }
-    if (!status.ok()) (void)platform::RemoveFile(temporary);
+    if (!status.ok()) (void)platform::RemoveFile(temporary);  // the build's failure is the one to report
     return status;
 }
 

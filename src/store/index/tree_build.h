@@ -32,7 +32,7 @@ struct BuildResult {
     bool usedWorkFile = false;
 };
 
-// keyLength is the length every key must have (a key of another length is error 216);
+// keyLength is the length every key must have (a key of another length is kSizeMismatch);
 // count 0 writes the empty index (header and placeholder root).
 Status WriteIndexFile(const std::string& path, std::size_t keyLength, std::int32_t count, const KeySupplier& keys,
                       const BuildLimits& limits = {}, BuildResult* result = nullptr);

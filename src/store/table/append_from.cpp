@@ -45,14 +45,15 @@ TableCode AppendFrom(std::string_view name) {
     if (!target) return ErrorCode();
     const std::string path = TablePath(name);
     if (path == target->path) {
-        return ReportError(214, "Attempting to append file to itself. [AppendFrom(" + std::string(name) + ")]");
+        return ReportError(kFileInUse, "Attempting to append file to itself. [AppendFrom(" + std::string(name) + ")]");
     }
+    // The internal area is only ever read, so closing it writes nothing and cannot fail.
     WorkArea& source = Area(kInternalArea);
-    CloseArea(source);
-    if (AreaUsing(path, kInternalArea)) return ReportError(214, "File: " + path + " is already in use. [USE]");
+    (void)CloseArea(source);
+    if (AreaUsing(path, kInternalArea)) return ReportError(kFileInUse, "File: " + path + " is already in use. [USE]");
     if (TableCode rc = OpenArea(source, path, "*FROMFILE", nullptr, 0)) return rc;
     const TableCode copied = CopyRecords(source, *target);
-    CloseArea(source);
+    (void)CloseArea(source);
     return copied;
 }
 

@@ -47,10 +47,12 @@ TableCode WriteMemoFile(const std::string& path) {
 TableCode CreateDbf(std::string_view name, const std::vector<FieldDef>& fields) {
     ClearErrorCode();
     std::vector<FieldDef> defs;
-    if (!NormaliseFields(fields, &defs)) return ReportError(211, "Invalid dBASE field definition [CreateDBF]");
+    if (!NormaliseFields(fields, &defs)) {
+        return ReportError(kBadFieldDefinition, "Invalid dBASE field definition [CreateDBF]");
+    }
     const std::string path = TablePath(name);
     // Writing over a table that is open would destroy it under its work area.
-    if (AreaUsing(path, 0)) return ReportError(214, "File: " + path + " is already in use. [CreateDbf]");
+    if (AreaUsing(path, 0)) return ReportError(kFileInUse, "File: " + path + " is already in use. [CreateDbf]");
     const TableLayout layout = BuildLayout(defs);
     std::vector<std::uint8_t> bytes = EncodeHeader(layout, 0, platform::Today());
     bytes.push_back(kEndOfFile);

@@ -20,8 +20,8 @@ std::uint32_t Le32(std::span<const std::uint8_t> b, std::size_t at) {
     return Le16(b, at) | (Le16(b, at + 2) << 16);
 }
 
-void PutLe(std::vector<std::uint8_t>& out, std::size_t at, std::uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+void PutLe(std::vector<std::uint8_t>& out, std::size_t at, std::uint64_t value, std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes; ++i) out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
 std::string NameFrom(std::span<const std::uint8_t> bytes) {

@@ -24,7 +24,7 @@ struct FatalReport {
 
 std::string_view FatalReportText(TableCode code);  // "Undefined error" for unknown codes
 FatalReport ComposeFatalReport(TableCode code, std::string_view message);
-int FatalExitCode(TableCode code);
+[[nodiscard]] int FatalExitCode(TableCode code);
 
 [[noreturn]] void DefaultFatalHandler(TableCode code, std::string message);
 

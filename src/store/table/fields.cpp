@@ -9,7 +9,7 @@ namespace {
 
 bool ValidField(const WorkArea& area, int n, const char* operation) {
     if (n >= 1 && n <= static_cast<int>(area.layout.fields.size())) return true;
-    ReportError(220, "Invalid field number. [" + std::string(operation) + "(" + std::to_string(n) + ")]");
+    ReportError(kBadArgument, "Invalid field number. [" + std::string(operation) + "(" + std::to_string(n) + ")]");
     return false;
 }
 

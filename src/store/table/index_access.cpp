@@ -12,7 +12,8 @@ const std::uint8_t* PeekRecord(RecordNumber n, const char* operation) {
     WorkArea* area = QueryArea(operation);
     if (!area) return nullptr;
     if (n < 1 || n > area->Count()) {
-        ReportError(212, "Invalid record number = " + std::to_string(n) + " (" + area->path + ")  [GetDbfRecord]");
+        ReportError(kBadRecordPosition,
+                    "Invalid record number = " + std::to_string(n) + " (" + area->path + ")  [GetDbfRecord]");
         return nullptr;
     }
     const std::uint8_t* raw = nullptr;
@@ -50,7 +51,7 @@ TableCode ReadFieldText(RecordNumber n, int field, std::string* text) {
     if (!bytes) return ErrorCode();
     const TableLayout& layout = SelectedArea().layout;
     if (field < 1 || field > static_cast<int>(layout.fields.size())) {
-        return ReportError(220, "Invalid field number. [ReadFieldText(" + std::to_string(field) + ")]");
+        return ReportError(kBadArgument, "Invalid field number. [ReadFieldText(" + std::to_string(field) + ")]");
     }
     *text = std::string(RawFieldText(layout.fields[static_cast<std::size_t>(field - 1)], bytes));
     return 0;

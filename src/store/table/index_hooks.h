@@ -53,16 +53,16 @@ void AttachIndexHooks(std::unique_ptr<IndexHooks> hooks);
 std::unique_ptr<IndexHooks> DetachIndexHooks();
 IndexHooks* AttachedIndexHooks();  // of the selected work area, or null
 
-// Reads that do not move the selected work area. Record n must be 1..RecCount (212
-// otherwise, 215 without a table).
-TableCode ReadRawRecord(RecordNumber n, std::vector<std::uint8_t>* raw);
+// Reads that do not move the selected work area. Record n must be 1..RecCount
+// (kBadRecordPosition otherwise, kNoTable without a table).
+[[nodiscard]] TableCode ReadRawRecord(RecordNumber n, std::vector<std::uint8_t>* raw);
 // The raw bytes of record n without a copy, valid until the next call into the layer;
 // null after an error. Records asked for in physical order are read in large blocks.
 const std::uint8_t* PeekRawRecord(RecordNumber n);
-TableCode ReadFieldText(RecordNumber n, int field, std::string* text);  // stored text, full width
+[[nodiscard]] TableCode ReadFieldText(RecordNumber n, int field, std::string* text);  // stored text, full width
 // Fills the record buffer with record n and makes it current, without calling any hook
 // (for building an index: the key maker reads the buffer and RecNo).
-TableCode LoadRecordQuietly(RecordNumber n);
+[[nodiscard]] TableCode LoadRecordQuietly(RecordNumber n);
 // Blanks the record buffer and goes past the end (RecNo = RecCount + 1, dEOF true),
 // without an error and without calling any hook.
 void PositionPastEnd();

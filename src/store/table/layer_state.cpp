@@ -73,7 +73,8 @@ FatalHandler SetFatalHandler(FatalHandler handler) {
 void ResetTableLayer() {
     LayerState& s = Layer();
     s.settings.errorHalt = false;
-    for (int i = 1; i <= kInternalArea; ++i) CloseArea(Area(i));
+    // A reset starts afresh: a table that fails to write out on the way is given up.
+    for (int i = 1; i <= kInternalArea; ++i) (void)CloseArea(Area(i));
     s.settings = Settings{};
     s.fatalHandler = nullptr;
     s.errorCode = 0;

@@ -77,15 +77,15 @@ TableCode LOCATE(std::string_view spec, std::string_view value) {
     ClearErrorCode();
     const std::string context = "[LOCATE/COUNT/SUM(" + std::string(spec) + ")]";
     WorkArea& area = SelectedArea();
-    if (!area.IsOpen()) return ReportError(215, "No database in use " + context);
+    if (!area.IsOpen()) return ReportError(kNoTable, "No database in use " + context);
     const std::string upper = platform::UpCaseText(spec);
     const auto start = upper.find_first_not_of(' ');
-    if (start == std::string::npos) return ReportError(220, "No field name specified [LOCATE/COUNT/SUM]");
+    if (start == std::string::npos) return ReportError(kBadArgument, "No field name specified [LOCATE/COUNT/SUM]");
     const auto blank = upper.find(' ', start);
     const std::string name = upper.substr(start, blank == std::string::npos ? std::string::npos : blank - start);
     const std::string options = blank == std::string::npos ? std::string() : upper.substr(blank);
     const int field = area.layout.FindField(name);
-    if (field == 0) return ReportError(220, "Unrecognized field name " + context);
+    if (field == 0) return ReportError(kBadArgument, "Unrecognized field name " + context);
 
     LocateSearch search;
     search.active = true;
@@ -110,7 +110,9 @@ TableCode LOCATE(std::string_view spec, std::string_view value) {
 TableCode CONTINUE() {
     WorkArea* area = BeginOperation("CONTINUE");
     if (!area) return ErrorCode();
-    if (!area->locate.active) return ReportError(220, "Call to CONTINUE not preceeded by call to LOCATE. [CONTINUE]");
+    if (!area->locate.active) {
+        return ReportError(kBadArgument, "Call to CONTINUE not preceeded by call to LOCATE. [CONTINUE]");
+    }
     return SearchFrom(*area, area->recNo + 1);
 }
 

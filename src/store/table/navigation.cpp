@@ -121,9 +121,11 @@ TableCode SkipIn(WorkArea& area, std::int64_t count) {
     }
     if (area.Count() == 0) {
         area.bof = area.eof = true;
-        return ReportError(212, "Database " + Quoted(area.path) + " is empty. [SKIP]");
+        return ReportError(kBadRecordPosition, "Database " + Quoted(area.path) + " is empty. [SKIP]");
     }
-    if (count > 0 && area.eof) return ReportError(212, "Database " + Quoted(area.path) + " is past EOF. [SKIP]");
+    if (count > 0 && area.eof) {
+        return ReportError(kBadRecordPosition, "Database " + Quoted(area.path) + " is past EOF. [SKIP]");
+    }
     if (count < 0 && area.bof) return 0;
     area.bof = false;
     return count > 0 ? SkipForward(area, count) : SkipBackward(area, -count);
@@ -165,7 +167,8 @@ TableCode GO(RecordNumber n) {
         BufferView(*area).Clear();
         area->bof = true;
     }
-    return ReportError(212, "Invalid record number = " + std::to_string(n) + " Database " + Quoted(area->path) + " [GO]");
+    return ReportError(kBadRecordPosition,
+                       "Invalid record number = " + std::to_string(n) + " Database " + Quoted(area->path) + " [GO]");
 }
 
 bool dEOF() {

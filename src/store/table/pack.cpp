@@ -54,14 +54,17 @@ TableCode CommitPacked(WorkArea& area, RecordNumber* kept) {
     if (!rc) rc = out.Close();
     if (!rc) rc = platform::RenameFile(packed, area.path);
     if (rc) {
-        out.Close();
-        platform::RemoveFile(packed);
+        // The failure above is the one to report; the partial packed file only has to go.
+        (void)out.Close();
+        (void)platform::RemoveFile(packed);
         return rc;
     }
     platform::File reopened;
     if (TableCode open = reopened.Open(area.path, platform::OpenMode::ReadWrite)) {
         ReportError(open, "Failure to open " + area.path + " [OpenDbf]");
-        CloseArea(area);  // the packed table is on disk; this area can no longer reach it
+        // The packed table is on disk and this area can no longer reach it. The table has
+        // nothing left to write out, and the error to report is already set.
+        (void)CloseArea(area);
         return ErrorCode();
     }
     area.file.emplace(std::move(reopened), area.layout.headerLength, area.layout.recordLength, *kept);

@@ -7,7 +7,7 @@
 //    never leaves the header counting records that are not in the file.
 // Writes over existing records go to the file at once and refresh the cached copy.
 // All calls return a DOS code (0 success); a record the file does not hold completely
-// gives 213 (end of file found unexpectedly).
+// gives kUnexpectedEnd.
 #pragma once
 
 #include <cstdint>
@@ -16,10 +16,9 @@
 #include "platform/dos_error.h"
 #include "platform/file.h"
 #include "store/table/dbf_layout.h"
+#include "store/table/error_codes.h"
 
 namespace store::table {
-
-inline constexpr platform::DosCode kUnexpectedEnd = 213;
 
 class RecordFile {
 public:
@@ -27,23 +26,23 @@ public:
 
     RecordNumber Count() const { return count_; }
     // The raw bytes of record n (1..Count), valid until the next call on this object.
-    platform::DosCode Peek(RecordNumber n, const std::uint8_t** raw);
-    platform::DosCode Write(RecordNumber n, const std::uint8_t* raw);
-    platform::DosCode WriteFlag(RecordNumber n, std::uint8_t flag);
+    [[nodiscard]] platform::DosCode Peek(RecordNumber n, const std::uint8_t** raw);
+    [[nodiscard]] platform::DosCode Write(RecordNumber n, const std::uint8_t* raw);
+    [[nodiscard]] platform::DosCode WriteFlag(RecordNumber n, std::uint8_t flag);
     // Adds a record at the end; it stays in memory until WritePending unless writeOut is
     // set or the buffer is full. When writing it out fails, the record is not added.
-    platform::DosCode Append(const std::uint8_t* raw, bool writeOut);
-    platform::DosCode WritePending();
+    [[nodiscard]] platform::DosCode Append(const std::uint8_t* raw, bool writeOut);
+    [[nodiscard]] platform::DosCode WritePending();
 
-    platform::DosCode WriteAt(std::int64_t offset, const void* bytes, std::size_t n);
-    platform::DosCode Commit();  // writes out pending records, then fdatasync
+    [[nodiscard]] platform::DosCode WriteAt(std::int64_t offset, const void* bytes, std::size_t n);
+    [[nodiscard]] platform::DosCode Commit();  // writes out pending records, then fdatasync
     platform::File& File() { return file_; }
     std::int64_t RecordOffset(RecordNumber n) const {
         return static_cast<std::int64_t>(headerLength_) + (n - 1) * static_cast<std::int64_t>(recordLength_);
     }
 
 private:
-    platform::DosCode Fill(RecordNumber n);
+    [[nodiscard]] platform::DosCode Fill(RecordNumber n);
     std::uint8_t* CachedRecord(RecordNumber n);
 
     platform::File file_;

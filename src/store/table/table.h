@@ -2,7 +2,7 @@
 // buffer that the caller owns. All operations work on the selected work area, set the
 // error code (layer_state.h) to 0 first and return the code they end with; with error
 // halting on an error goes to the fatal handler. An operation that needs a table gives
-// 215 when the work area has none.
+// kNoTable when the work area has none (the codes: error_codes.h).
 //
 // Reading accepts versions 0x02, 0x03, 0x83 and 0x8B; new tables are 0x03. A header that
 // counts more records than the file holds is read as holding the complete records that
@@ -25,26 +25,29 @@
 namespace store::table {
 
 // Work areas. Select(0) picks the first free area; 1..33 select that area.
-TableCode Select(int area);
+[[nodiscard]] TableCode Select(int area);
 int CurrentArea();
 // Closes the area's table; then, unless name is empty, opens name (".DBF" added when it
 // has no extension, found case-blind) with the caller's record buffer, which must be
 // exactly the size the table's fields need, and goes to the first visible record.
-TableCode USE(std::string_view name, void* buffer, std::size_t size);
-TableCode CloseDatabases();  // all areas 1..33; error code 0; area 1 selected
-std::string DbfName();       // with its directory; empty without a table
+[[nodiscard]] TableCode USE(std::string_view name, void* buffer, std::size_t size);
+// Closes all areas 1..33 and selects area 1. A table that fails to write out while closing
+// reaches the fatal handler with error halting on; the error code is 0 afterwards either
+// way, so the result (always 0) may be ignored.
+TableCode CloseDatabases();
+std::string DbfName();  // with its directory; empty without a table
 
 // Creating and copying tables and files.
-TableCode CreateDbf(std::string_view name, const std::vector<FieldDef>& fields);
-TableCode CopyStruTo(std::string_view name);
-TableCode AppendFrom(std::string_view name);
-TableCode CopyFile(std::string_view source, std::string_view destination);
+[[nodiscard]] TableCode CreateDbf(std::string_view name, const std::vector<FieldDef>& fields);
+[[nodiscard]] TableCode CopyStruTo(std::string_view name);
+[[nodiscard]] TableCode AppendFrom(std::string_view name);
+[[nodiscard]] TableCode CopyFile(std::string_view source, std::string_view destination);
 
 // Positioning: visible records (SET DELETED) in primary-index order, else physical order.
-TableCode GoTop();
-TableCode GoBottom();
-TableCode SKIP(std::int64_t count = 1);
-TableCode GO(RecordNumber n);
+[[nodiscard]] TableCode GoTop();
+[[nodiscard]] TableCode GoBottom();
+[[nodiscard]] TableCode SKIP(std::int64_t count = 1);
+[[nodiscard]] TableCode GO(RecordNumber n);
 bool dEOF();
 bool dBOF();
 RecordNumber RecNo();
@@ -52,13 +55,13 @@ RecordNumber RecCount();
 bool Deleted();
 
 // Writing.
-TableCode Append();
-TableCode Replace();
-TableCode DeleteRec();
-TableCode RecallRec();
-TableCode FlushDbf();
-TableCode Pack();
-TableCode ClearRecord();
+[[nodiscard]] TableCode Append();
+[[nodiscard]] TableCode Replace();
+[[nodiscard]] TableCode DeleteRec();
+[[nodiscard]] TableCode RecallRec();
+[[nodiscard]] TableCode FlushDbf();
+[[nodiscard]] TableCode Pack();
+[[nodiscard]] TableCode ClearRecord();
 
 // Fields and the record buffer.
 int FieldCount();
@@ -67,7 +70,7 @@ std::string FieldText(int n);
 bool BuffersDiffer(const void* a, const void* b, std::size_t length);
 
 // Searching in physical order. spec: field name, then any of NOCASE, EXACT, CONTAINED.
-TableCode LOCATE(std::string_view spec, std::string_view value);
-TableCode CONTINUE();
+[[nodiscard]] TableCode LOCATE(std::string_view spec, std::string_view value);
+[[nodiscard]] TableCode CONTINUE();
 
 }  // namespace store::table

@@ -4,14 +4,11 @@
 
 namespace store::table {
 
-TableCode NoTable(std::string_view operation, int area) {
-    return ReportError(215, "No database in use [" + std::string(operation) + "]  WorkArea = " + std::to_string(area));
-}
-
 WorkArea* QueryArea(std::string_view operation) {
     WorkArea& area = SelectedArea();
     if (area.IsOpen()) return &area;
-    NoTable(operation, area.number);
+    ReportError(kNoTable,
+                "No database in use [" + std::string(operation) + "]  WorkArea = " + std::to_string(area.number));
     return nullptr;
 }
 
@@ -42,7 +39,8 @@ bool CurrentVisible(const WorkArea& area) { return !(DeletedFilterOn() && area.b
 
 TableCode LoadRecord(WorkArea& area, RecordNumber n) {
     if (n < 1 || n > area.Count()) {
-        return ReportError(212, "Invalid record number = " + std::to_string(n) + " (" + area.path + ")  [GetDbfRecord]");
+        return ReportError(kBadRecordPosition,
+                           "Invalid record number = " + std::to_string(n) + " (" + area.path + ")  [GetDbfRecord]");
     }
     const std::uint8_t* raw = nullptr;
     if (TableCode rc = area.file->Peek(n, &raw)) return ReportError(rc, "File:  " + area.path + "  [GetDbfRecord]");

@@ -11,11 +11,10 @@
 namespace store::table {
 
 // Starts an operation on the selected work area: error code 0, then the area, or null
-// after error 215 when it has no table.
+// after kNoTable when it has no table.
 WorkArea* BeginOperation(std::string_view operation);
-// The selected area for a query (the error code is left alone); null after 215.
+// The selected area for a query (the error code is left alone); null after kNoTable.
 WorkArea* QueryArea(std::string_view operation);
-TableCode NoTable(std::string_view operation, int area);
 
 RecordView BufferView(WorkArea& area);
 std::string Quoted(std::string_view text);
@@ -25,26 +24,26 @@ std::string TablePath(std::string_view name);
 int AreaUsing(const std::string& path, int except);
 
 // buffer null: the area uses a buffer of its own, sized to the table.
-TableCode OpenArea(WorkArea& area, const std::string& path, std::string alias,
-                   std::uint8_t* buffer, std::size_t size);
-TableCode CloseArea(WorkArea& area);
-TableCode FlushArea(WorkArea& area);
-TableCode WriteOutPending(WorkArea& area);
+[[nodiscard]] TableCode OpenArea(WorkArea& area, const std::string& path, std::string alias,
+                                 std::uint8_t* buffer, std::size_t size);
+[[nodiscard]] TableCode CloseArea(WorkArea& area);
+[[nodiscard]] TableCode FlushArea(WorkArea& area);
+[[nodiscard]] TableCode WriteOutPending(WorkArea& area);
 
 // Reads record n into the record buffer; RecNo := n.
-TableCode LoadRecord(WorkArea& area, RecordNumber n);
+[[nodiscard]] TableCode LoadRecord(WorkArea& area, RecordNumber n);
 // Whether the record just loaded into the buffer is visible.
 bool CurrentVisible(const WorkArea& area);
 // Blank record buffer, RecNo := RecCount + 1, EOF; no hook is called.
 void GoPastEnd(WorkArea& area);
 // Goes past the end and tells the index so.
-TableCode GoPastEndWithIndex(WorkArea& area);
-TableCode GoTopIn(WorkArea& area);
-TableCode SkipIn(WorkArea& area, std::int64_t count);
+[[nodiscard]] TableCode GoPastEndWithIndex(WorkArea& area);
+[[nodiscard]] TableCode GoTopIn(WorkArea& area);
+[[nodiscard]] TableCode SkipIn(WorkArea& area, std::int64_t count);
 // GO to a valid record n: read it, position the index, capture keys.
-TableCode GoToRecord(WorkArea& area, RecordNumber n);
+[[nodiscard]] TableCode GoToRecord(WorkArea& area, RecordNumber n);
 // Appends the raw record of the area (Append's work after the buffer was converted).
-TableCode AppendRaw(WorkArea& area);
-TableCode CaptureKeys(WorkArea& area);
+[[nodiscard]] TableCode AppendRaw(WorkArea& area);
+[[nodiscard]] TableCode CaptureKeys(WorkArea& area);
 
 }  // namespace store::table

@@ -45,10 +45,10 @@ TableCode Select(int area) {
                 return 0;
             }
         }
-        return ReportError(220, "No free workarea available [Select(0)]");
+        return ReportError(kBadArgument, "No free workarea available [Select(0)]");
     }
     if (area < 1 || area > kWorkAreaCount) {
-        return ReportError(220, "Invalid workarea selected = [Select(" + std::to_string(area) + ")]");
+        return ReportError(kBadArgument, "Invalid workarea selected = [Select(" + std::to_string(area) + ")]");
     }
     SelectArea(area);
     return 0;
@@ -63,9 +63,9 @@ TableCode USE(std::string_view name, void* buffer, std::size_t size) {
     std::string fileName, alias;
     SplitAliasOption(spec, &fileName, &alias);
     const std::string path = TablePath(fileName);
-    if (AreaUsing(path, area.number)) return ReportError(214, "File: " + path + " is already in use. [USE]");
+    if (AreaUsing(path, area.number)) return ReportError(kFileInUse, "File: " + path + " is already in use. [USE]");
     if (!buffer || size == 0) {
-        return ReportError(220, "Buffer is NIL or size is zero, attempting to open " + path + " [USE]");
+        return ReportError(kBadArgument, "Buffer is NIL or size is zero, attempting to open " + path + " [USE]");
     }
     return OpenArea(area, path, alias, static_cast<std::uint8_t*>(buffer), size);
 }
@@ -84,21 +84,25 @@ TableCode OpenArea(WorkArea& area, const std::string& path, std::string alias, s
     head.resize(got);
 
     ParsedHeader parsed = ParseHeader(head);
-    if (parsed.status == HeaderStatus::NotDbase) return ReportError(210, path + " is not a dBASE database.");
+    if (parsed.status == HeaderStatus::NotDbase) return ReportError(kNotDbase, path + " is not a dBASE database.");
     if (parsed.status == HeaderStatus::BadFieldType) {
-        return ReportError(211, "Field: " + parsed.badFieldName + " [" + std::string(1, parsed.badFieldType) +
-                                    "] in " + path + " is not a valid field type.");
+        return ReportError(kBadFieldDefinition, "Field: " + parsed.badFieldName + " [" +
+                                                    std::string(1, parsed.badFieldType) + "] in " + path +
+                                                    " is not a valid field type.");
     }
     if (alias.empty()) alias = platform::UpCaseText(platform::SplitPath(path).name);
-    if (AliasInUse(alias, area.number)) return ReportError(220, "Alias name " + Quoted(alias) + " already in use. [USE]");
+    if (AliasInUse(alias, area.number)) {
+        return ReportError(kBadArgument, "Alias name " + Quoted(alias) + " already in use. [USE]");
+    }
     if (!buffer) {
         area.ownBuffer.assign(parsed.layout.bufferSize, 0);
         buffer = area.ownBuffer.data();
         size = area.ownBuffer.size();
     }
     if (parsed.layout.bufferSize != size) {
-        return ReportError(216, "Database record/buffer size mismatch: " + path + " [USE]\n\rRecord Size=" +
-                                    std::to_string(parsed.layout.bufferSize) + ", Buffer Size=" + std::to_string(size));
+        return ReportError(kSizeMismatch, "Database record/buffer size mismatch: " + path + " [USE]\n\rRecord Size=" +
+                                              std::to_string(parsed.layout.bufferSize) +
+                                              ", Buffer Size=" + std::to_string(size));
     }
     // A header that counts more records than the file holds: the complete records are the table.
     const auto recordLength = static_cast<std::int64_t>(parsed.layout.recordLength);
@@ -159,7 +163,9 @@ TableCode CloseArea(WorkArea& area) {
 }
 
 TableCode CloseDatabases() {
-    for (int i = 1; i <= kWorkAreaCount; ++i) CloseArea(Area(i));
+    // A table that fails to write out has reached the fatal handler if halting is on; the
+    // other areas still close, and the result is 0 (table.h).
+    for (int i = 1; i <= kWorkAreaCount; ++i) (void)CloseArea(Area(i));
     ClearErrorCode();
     SelectArea(1);
     return 0;

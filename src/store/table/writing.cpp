@@ -60,7 +60,7 @@ TableCode Replace() {
     if (!area) return ErrorCode();
     if (area->recNo < 1 || area->recNo > area->Count()) {
         const char* const where = area->Count() == 0 ? " is empty." : " is at EOF.";
-        return ReportError(212, "Database " + Quoted(area->path) + where + " [REPLACE]");
+        return ReportError(kBadRecordPosition, "Database " + Quoted(area->path) + where + " [REPLACE]");
     }
     BufferView(*area).ToRaw(area->raw.data());
     if (TableCode rc = area->file->Write(area->recNo, area->raw.data())) {

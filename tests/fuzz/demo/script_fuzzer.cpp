@@ -13,7 +13,7 @@
 namespace {
 
 const std::string& ScratchPath() {
-    static const fuzzing::ScratchFile scratch("orva-fuzz-demo", "");
+    static const fuzzing::ScratchFile scratch("script");
     return scratch.Path();
 }
 

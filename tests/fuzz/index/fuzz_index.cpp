@@ -7,46 +7,42 @@
 // reaches the deeper checks far more often than random files do.
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
-#include <system_error>
 #include <vector>
-
-#include <unistd.h>
 
 #include "store/index/index_commands.h"
 #include "store/table/index_hooks.h"
 #include "store/table/table.h"
+#include "support/temp_dir.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kRecords = 12;
 const char* const kNames[kRecords] = {"maple", "oak", "ash", "birch", "oak", "elm",
                                       "yew", "acer", "alder", "box", "maple", "fir"};
 
-std::string ReadAll(const fs::path& path) {
+std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void WriteAll(const fs::path& path, const std::string& bytes) {
+void WriteAll(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 // The scratch folder with the pristine table and a valid index of it; removed at exit.
 struct Setup {
-    fs::path dir = fs::temp_directory_path() / ("orva-fuzz-index-" + std::to_string(::getpid()));
+    testing_support::TempDir dir;
     std::string table;  // pristine table bytes
     std::string index;  // a valid index of it
     std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(1 + 11 + 5);
 
+    // Results are not checked here: a setup that went wrong gives an index that never
+    // opens, which the fuzzer shows as no coverage beyond the open.
     Setup() {
-        fs::create_directories(dir);
         store::table::SetErrorHalt(false);
-        const std::string path = (dir / "T.DBF").string();
+        const std::string path = dir / "T.DBF";
         (void)store::table::CreateDbf(path, {{"NAME", 'C', 10, 0}, {"NOTE", 'C', 4, 0}});
         (void)store::table::USE(path, buffer.data(), buffer.size());
         for (const char* name : kNames) {
@@ -55,14 +51,10 @@ struct Setup {
             (void)store::table::Append();
         }
         (void)store::table::DeleteRec();
-        (void)store::index::Index_On(store::index::PlantKeyMaker(), (dir / "T.IND").string());
+        (void)store::index::Index_On(store::index::PlantKeyMaker(), dir / "T.IND");
         (void)store::table::USE("", nullptr, 0);
         table = ReadAll(dir / "T.DBF");
         index = ReadAll(dir / "T.IND");
-    }
-    ~Setup() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 };
 
@@ -100,8 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteAll(s.dir / "T.IND", index);
     store::table::SetErrorHalt(false);
     store::table::SetDeleted(true);
-    if (store::table::USE((s.dir / "T.DBF").string(), s.buffer.data(), s.buffer.size()) != 0) return 0;
-    if (store::index::SET_INDEX_TO(store::index::PlantKeyMaker(), (s.dir / "T.IND").string() + " NOCACHE", 1) == 0) {
+    if (store::table::USE(s.dir / "T.DBF", s.buffer.data(), s.buffer.size()) != 0) return 0;
+    if (store::index::SET_INDEX_TO(store::index::PlantKeyMaker(), (s.dir / "T.IND") + " NOCACHE", 1) == 0) {
+        // Any error code is fine from here on (see above); only what the calls do counts.
         (void)store::index::FIND("MAPLE");
         (void)store::index::FIND("O");
         Walk(true);

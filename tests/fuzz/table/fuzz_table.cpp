@@ -11,8 +11,26 @@
 namespace {
 
 const std::string& TablePath() {
-    static const fuzzing::ScratchFile scratch("orva-fuzz-table", ".dbf");
+    static const fuzzing::ScratchFile scratch("fuzz.dbf");
     return scratch.Path();
+}
+
+// Both walks and a search over the open table; any error code is fine and ends its loop.
+void Scan() {
+    using store::table::TableCode;
+    for (TableCode rc = store::table::GoTop(); rc == 0 && !store::table::dEOF(); rc = store::table::SKIP(1)) {
+        store::table::FieldText(1);
+    }
+    store::table::SetDeleted(true);
+    for (TableCode rc = store::table::GoBottom(); rc == 0 && !store::table::dEOF() && !store::table::dBOF();
+         rc = store::table::SKIP(-1)) {
+        store::table::Deleted();
+    }
+    if (store::table::FieldCount() == 0) return;
+    const std::string spec = store::table::Field(1) + " NOCASE CONTAINED";
+    for (TableCode rc = store::table::LOCATE(spec, "a"); rc == 0 && !store::table::dEOF();
+         rc = store::table::CONTINUE()) {
+    }
 }
 
 }  // namespace
@@ -24,23 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fwrite(data, 1, size, f);
         std::fclose(f);
     }
-    // Open once with a one-byte buffer to learn the size the table needs (216 says it).
+    // Open once with a one-byte buffer to learn the size the table needs (the size
+    // mismatch message says it).
     std::vector<std::uint8_t> probe(1);
-    if (store::table::USE(TablePath(), probe.data(), probe.size()) == 216) {
+    if (store::table::USE(TablePath(), probe.data(), probe.size()) == store::table::kSizeMismatch) {
         const std::string& message = store::table::ErrorMessage();
         const auto at = message.find("Record Size=");
         const std::size_t needed = std::stoul(message.substr(at + 12));
         std::vector<std::uint8_t> buffer(needed);
-        if (store::table::USE(TablePath(), buffer.data(), buffer.size()) == 0) {
-            for (store::table::GoTop(); !store::table::dEOF() && store::table::ErrorCode() == 0; store::table::SKIP(1)) store::table::FieldText(1);
-            store::table::SetDeleted(true);
-            for (store::table::GoBottom(); !store::table::dEOF() && !store::table::dBOF() && store::table::ErrorCode() == 0; store::table::SKIP(-1)) store::table::Deleted();
-            if (store::table::FieldCount() > 0) {
-                const std::string spec = store::table::Field(1) + " NOCASE CONTAINED";
-                for (store::table::LOCATE(spec, "a"); !store::table::dEOF() && store::table::ErrorCode() == 0; store::table::CONTINUE()) {
-                }
-            }
-        }
+        if (store::table::USE(TablePath(), buffer.data(), buffer.size()) == 0) Scan();
     }
     store::table::ResetTableLayer();
     return 0;

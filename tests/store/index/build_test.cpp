@@ -8,6 +8,7 @@
 namespace store::index::testing {
 namespace {
 
+using store::table::kSizeMismatch;
 using testing_support::TempDir;
 
 struct Expected {
@@ -159,7 +160,7 @@ TEST(IndexBuild, WrongKeyLengthFailsAndKeepsTheOldIndex) {
     dir.WriteFile("T.IND", "old index");
     const std::vector<std::string> keys{"AAA", "BB", "CCC"};
     Status s = WriteIndexFile(dir / "T.IND", 3, 3, KeysOf(keys));
-    EXPECT_EQ(s.code, kKeyLengthWrong);
+    EXPECT_EQ(s.code, kSizeMismatch);
     EXPECT_EQ(s.message, "Incorrect key length returned by user defined key maker. [Index_On/MakeIndex]");
     EXPECT_EQ(dir.ReadFile("T.IND"), "old index");
     EXPECT_FALSE(std::filesystem::exists(dir / "T.IND.$$$"));

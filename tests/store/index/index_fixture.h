@@ -86,9 +86,14 @@ inline void WriteAll(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// Where node n starts in the file.
+inline std::size_t NodeOffset(std::size_t keyLength, std::int32_t n) {
+    return static_cast<std::size_t>(n) * NodeSize(keyLength);
+}
+
 inline Node NodeAt(const std::string& bytes, std::size_t keyLength, std::int32_t n) {
     Node node;
-    DecodeNode(reinterpret_cast<const std::uint8_t*>(bytes.data()) + n * NodeSize(keyLength), keyLength, &node);
+    DecodeNode(reinterpret_cast<const std::uint8_t*>(bytes.data()) + NodeOffset(keyLength, n), keyLength, &node);
     return node;
 }
 
@@ -98,7 +103,7 @@ inline Header HeaderOf(const std::string& bytes) {
 
 // Overwrites the little-endian longint at byte offset `field` of node n.
 inline void PatchInt32(std::string& bytes, std::size_t keyLength, std::int32_t n, std::size_t field, std::int32_t value) {
-    PutInt32(reinterpret_cast<std::uint8_t*>(bytes.data()) + n * NodeSize(keyLength) + field, value);
+    PutInt32(reinterpret_cast<std::uint8_t*>(bytes.data()) + NodeOffset(keyLength, n) + field, value);
 }
 
 }  // namespace store::index::testing

@@ -28,7 +28,7 @@ TEST(IndexKeys, MakeKeyAppliesTheOptions) {
 TEST(IndexKeys, PlantKeyIsTheUpperCasedNameAndRightJustifiedRecordNumber) {
     const std::string name = std::string("Acer rubrum") + std::string(39, ' ');
     EXPECT_EQ(PlantKey(name, 12), "ACER RUBRUM" + std::string(39, ' ') + "    12");
-    EXPECT_EQ(PlantKey(name, 12).size(), kPlantKeyLength);
+    EXPECT_EQ(PlantKey(name, 12).size(), name.size() + kRecordNumberWidth);
     EXPECT_EQ(PlantKey(std::string("\x84", 1) + std::string(49, ' '), 123456).substr(0, 1), "\x8E");
     EXPECT_EQ(PlantKey(name, 1'000'012), "ACER RUBRUM" + std::string(39, ' ') + "    12");
 }

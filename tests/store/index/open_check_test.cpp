@@ -7,6 +7,8 @@
 namespace store::index::testing {
 namespace {
 
+using store::table::kIndexCorrupted;
+using store::table::kIndexVersionMismatch;
 using testing_support::TempDir;
 
 constexpr std::size_t kKey = 3;
@@ -18,33 +20,46 @@ std::vector<std::string> SevenKeys() { return {"AAA", "BBB", "CCC", "DDD", "EEE"
 struct Damage {
     std::string what;
     std::function<void(std::string&)> apply;
-    std::uint16_t code;
+    store::table::TableCode code;
     std::string reason;  // the text in parentheses, empty for other messages
     std::int32_t tableRecords = 7;
 };
 
 TEST(IndexOpenCheck, DamagedFilesAreRefused) {
     const std::vector<Damage> cases = {
-        {"signature", [](std::string& b) { b[1] = 'X'; }, kVersionMismatch, ""},
-        {"record count", [](std::string& b) { PatchInt32(b, kKey, 0, 13, 8); }, kCorrupted, ""},
-        {"short header", [](std::string& b) { b.resize(20); }, kCorrupted, "Invalid node size"},
-        {"key length over 100", [](std::string& b) { b[10] = 101; }, kCorrupted, "Invalid node size"},
-        {"partial node", [](std::string& b) { b.pop_back(); }, kCorrupted, "Invalid file length"},
-        {"stored node number", [](std::string& b) { PatchInt32(b, kKey, 5, kNumber, 6); }, kCorrupted, "Invalid node number"},
-        {"key length byte", [](std::string& b) { b[5 * NodeSize(kKey) + 20] = 4; }, kCorrupted, "Key length byte mismatch"},
-        {"link outside the file", [](std::string& b) { PatchInt32(b, kKey, 4, kLeft, 99); }, kCorrupted, "Node link outside the file"},
-        {"negative link", [](std::string& b) { PatchInt32(b, kKey, 4, kRight, -1); }, kCorrupted, "Node link outside the file"},
-        {"parent field", [](std::string& b) { PatchInt32(b, kKey, 5, kParent, 3); }, kCorrupted, "Parent link mismatch"},
-        {"root with a parent", [](std::string& b) { PatchInt32(b, kKey, 1, kParent, 2); }, kCorrupted, "Parent link mismatch"},
-        {"cycle back to an ancestor", [](std::string& b) { PatchInt32(b, kKey, 4, kLeft, 2); }, kCorrupted, "Parent link mismatch"},
+        {"signature", [](std::string& b) { b[1] = 'X'; }, kIndexVersionMismatch, ""},
+        {"record count", [](std::string& b) { PatchInt32(b, kKey, 0, 13, 8); }, kIndexCorrupted, ""},
+        {"short header", [](std::string& b) { b.resize(20); }, kIndexCorrupted, "Invalid node size"},
+        {"key length over 100", [](std::string& b) { b[10] = 101; }, kIndexCorrupted, "Invalid node size"},
+        {"partial node", [](std::string& b) { b.pop_back(); }, kIndexCorrupted, "Invalid file length"},
+        {"stored node number", [](std::string& b) { PatchInt32(b, kKey, 5, kNumber, 6); },
+         kIndexCorrupted, "Invalid node number"},
+        {"key length byte", [](std::string& b) { b[5 * NodeSize(kKey) + 20] = 4; },
+         kIndexCorrupted, "Key length byte mismatch"},
+        {"link outside the file", [](std::string& b) { PatchInt32(b, kKey, 4, kLeft, 99); },
+         kIndexCorrupted, "Node link outside the file"},
+        {"negative link", [](std::string& b) { PatchInt32(b, kKey, 4, kRight, -1); },
+         kIndexCorrupted, "Node link outside the file"},
+        {"parent field", [](std::string& b) { PatchInt32(b, kKey, 5, kParent, 3); },
+         kIndexCorrupted, "Parent link mismatch"},
+        {"root with a parent", [](std::string& b) { PatchInt32(b, kKey, 1, kParent, 2); },
+         kIndexCorrupted, "Parent link mismatch"},
+        {"cycle back to an ancestor", [](std::string& b) { PatchInt32(b, kKey, 4, kLeft, 2); },
+         kIndexCorrupted, "Parent link mismatch"},
         {"both children the same",
-         [](std::string& b) { PatchInt32(b, kKey, 2, kRight, 4); }, kCorrupted, "Cycle in tree"},
-        {"keys out of order", [](std::string& b) { b[4 * NodeSize(kKey) + 21] = 'Z'; }, kCorrupted, "Keys out of order"},
-        {"record beyond the table", [](std::string& b) { PatchInt32(b, kKey, 6, kRecord, 8); }, kCorrupted, "Record number out of range"},
-        {"record twice", [](std::string& b) { PatchInt32(b, kKey, 6, kRecord, 7); }, kCorrupted, "Record number repeated"},
-        {"first record", [](std::string& b) { PatchInt32(b, kKey, 0, 2, 2); }, kCorrupted, "First/last record mismatch"},
-        {"last record", [](std::string& b) { PatchInt32(b, kKey, 0, 6, 6); }, kCorrupted, "First/last record mismatch"},
-        {"lost subtree", [](std::string& b) { PatchInt32(b, kKey, 3, kRight, 0); }, kCorrupted, "Key count mismatch"},
+         [](std::string& b) { PatchInt32(b, kKey, 2, kRight, 4); }, kIndexCorrupted, "Cycle in tree"},
+        {"keys out of order", [](std::string& b) { b[4 * NodeSize(kKey) + 21] = 'Z'; },
+         kIndexCorrupted, "Keys out of order"},
+        {"record beyond the table", [](std::string& b) { PatchInt32(b, kKey, 6, kRecord, 8); },
+         kIndexCorrupted, "Record number out of range"},
+        {"record twice", [](std::string& b) { PatchInt32(b, kKey, 6, kRecord, 7); },
+         kIndexCorrupted, "Record number repeated"},
+        {"first record", [](std::string& b) { PatchInt32(b, kKey, 0, 2, 2); },
+         kIndexCorrupted, "First/last record mismatch"},
+        {"last record", [](std::string& b) { PatchInt32(b, kKey, 0, 6, 6); },
+         kIndexCorrupted, "First/last record mismatch"},
+        {"lost subtree", [](std::string& b) { PatchInt32(b, kKey, 3, kRight, 0); },
+         kIndexCorrupted, "Key count mismatch"},
     };
     for (const Damage& d : cases) {
         SCOPED_TRACE(d.what);
@@ -96,7 +111,7 @@ TEST(IndexOpenCheck, EmptyIndexMustBeThePlaceholderAlone) {
     PatchInt32(bytes, kKey, 1, kRecord, 1);
     WriteAll(path, bytes);
     std::unique_ptr<IndexTree> tree;
-    EXPECT_EQ(OpenTree(path, 0, &tree).code, kCorrupted);
+    EXPECT_EQ(OpenTree(path, 0, &tree).code, kIndexCorrupted);
 }
 
 }  // namespace

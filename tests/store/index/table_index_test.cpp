@@ -10,6 +10,13 @@
 namespace store::index::testing {
 namespace {
 
+using store::table::kBadArgument;
+using store::table::kBadRecordPosition;
+using store::table::kFileInUse;
+using store::table::kIndexCorrupted;
+using store::table::kIndexNotOpen;
+using store::table::kNoTable;
+using store::table::kSizeMismatch;
 using testing_support::TempDir;
 
 // A table T.DBF with a 10-character NAME field and a 4-character NOTE, open in work
@@ -139,7 +146,7 @@ TEST_F(TableIndex, SetIndexToRefusesWithTheLayersMessages) {
     EXPECT_EQ(store::table::ErrorMessage(), "Unable to open index: " + dir / "NONE.IND");
     EXPECT_EQ(SET_INDEX_TO(nullptr, ind, 2), kBadArgument);
     const KeyMaker shortKey = [] { return std::string("X"); };
-    EXPECT_EQ(SET_INDEX_TO(shortKey, ind, 1), kKeyLengthWrong);
+    EXPECT_EQ(SET_INDEX_TO(shortKey, ind, 1), kSizeMismatch);
     EXPECT_EQ(store::table::ErrorMessage(), "Incorrect key length returned by user defined key maker.\r\nExpected Length=  16\r\nKey= [X] " +
                                        ind + " [Set_Index_To]");
     EXPECT_EQ(FIND("OAK"), kIndexNotOpen);  // order 1 was closed by that attempt and stays empty
@@ -147,12 +154,12 @@ TEST_F(TableIndex, SetIndexToRefusesWithTheLayersMessages) {
     ASSERT_EQ(store::table::USE("", nullptr, 0), 0);
     ASSERT_EQ(store::table::USE(dir / "T.DBF", buffer.data(), buffer.size()), 0);
     AppendNames({"elm"});  // without the index: its record count is now one short
-    EXPECT_EQ(SET_INDEX_TO(PlantKeyMaker(), ind, 1), kCorrupted);
+    EXPECT_EQ(SET_INDEX_TO(PlantKeyMaker(), ind, 1), kIndexCorrupted);
     std::string bytes = ReadAll(ind);
     PatchInt32(bytes, 16, 0, 13, 3);
     PatchInt32(bytes, 16, 1, 16, 7);  // and a damaged parent link
     WriteAll(ind, bytes);
-    EXPECT_EQ(SET_INDEX_TO(PlantKeyMaker(), ind, 1), kCorrupted);
+    EXPECT_EQ(SET_INDEX_TO(PlantKeyMaker(), ind, 1), kIndexCorrupted);
     EXPECT_EQ(store::table::ErrorMessage(), "Index file corrupted. " + ind + " (Parent link mismatch).");
     ASSERT_EQ(store::table::USE("", nullptr, 0), 0);
     EXPECT_EQ(SET_INDEX_TO(PlantKeyMaker(), ind, 1), kNoTable);
@@ -165,7 +172,7 @@ TEST_F(TableIndex, IndexOnAndReindexChecksAndOptions) {
     EXPECT_EQ(Index_On(PlantKeyMaker(), "  "), kBadArgument);
     EXPECT_EQ(store::table::ErrorMessage(), "Index filename not specified. [Index_On/MakeIndex]");
     BuildAndOpen(" DESCENDING");
-    EXPECT_EQ(Index_On(PlantKeyMaker(), dir / "t.ind"), kInUse);
+    EXPECT_EQ(Index_On(PlantKeyMaker(), dir / "t.ind"), kFileInUse);
     EXPECT_EQ(Walk(), (std::vector<std::string>{"rupert2", "robert1", "oak3", "ash4"}));
     ASSERT_EQ(store::table::GO(3), 0);
     ASSERT_EQ(REINDEX(), 0) << store::table::ErrorMessage();

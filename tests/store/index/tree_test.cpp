@@ -9,6 +9,7 @@
 namespace store::index::testing {
 namespace {
 
+using store::table::kInternalError;
 using testing_support::TempDir;
 
 TEST(IndexTree, FindStandsOnTheFirstKeyWithThePrefix) {
@@ -150,10 +151,10 @@ TEST(IndexTree, ReplaceOfAMissingStoredKeyIsAnInternalError) {
     const std::string path = BuildFile(dir, {"AAA", "BBB", "CCC"}, 3);
     auto tree = MustOpen(path, 3);
     Status s = tree->ReplaceKey("XXX", "YYY", 2);
-    EXPECT_EQ(s.code, kInternal);
+    EXPECT_EQ(s.code, kInternalError);
     EXPECT_EQ(s.message, "Stored Key XXX not found. " + path + " [REPLACE]");
     s = tree->ReplaceKey("AAA", "YYY", 2);  // a key that belongs to another record
-    EXPECT_EQ(s.code, kInternal);
+    EXPECT_EQ(s.code, kInternalError);
     EXPECT_EQ(WalkForward(*tree), (std::vector<std::int32_t>{1, 2, 3}));
 }
 

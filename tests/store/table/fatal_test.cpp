@@ -12,13 +12,13 @@ TEST_F(FatalTest, WithHaltingOnEveryErrorGoesToTheHandlerWithItsMessage) {
     std::vector<std::pair<TableCode, std::string>> calls;
     SetFatalHandler([&](TableCode code, std::string message) { calls.emplace_back(code, std::move(message)); });
     SetErrorHalt(true);
-    EXPECT_EQ(GoTop(), 215);
+    EXPECT_EQ(GoTop(), kNoTable);
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].first, 215);
+    EXPECT_EQ(calls[0].first, kNoTable);
     EXPECT_EQ(calls[0].second, "No database in use [GoTop]  WorkArea = 1");
     EXPECT_EQ(ErrorMessage(), "");  // taken by the report
     SetErrorHalt(false);
-    EXPECT_EQ(GoTop(), 215);
+    EXPECT_EQ(GoTop(), kNoTable);
     EXPECT_EQ(calls.size(), 1u);
 }
 
@@ -29,7 +29,7 @@ TEST_F(FatalTest, TheDefaultHandlerReportsAndExitsWithTheCode) {
     EXPECT_EXIT(
         {
             platform::FaultPlan plan(1, platform::kDosWriteFault, platform::FaultMode::FromThenOn);
-            Append();
+            (void)Append();  // fails, and the handler ends the process
         },
         ::testing::ExitedWithCode(101),
         "\a\n\nProgram halted\\.\nError # 101 \\(Disk write error \\(probable cause: Disk Full\\)\\.\\)\nFile:  .*t\\.DBF "
@@ -42,7 +42,7 @@ TEST(FatalReport, ComposesTheLinesAndTheWindowHeight) {
     EXPECT_EQ(report.lines, (std::vector<std::string>{"", "Program halted.", "Error #   7 (Undefined error)", "first",
                                                       "second", "third"}));
     EXPECT_EQ(report.windowRows, 8);
-    EXPECT_EQ(ComposeFatalReport(212, "").windowRows, 6);
+    EXPECT_EQ(ComposeFatalReport(kBadRecordPosition, "").windowRows, 6);
     EXPECT_EQ(report.prompt, "Press any key to continue.");
 }
 
@@ -54,7 +54,7 @@ TEST(FatalReport, ItsOwnWording) {
     };
     for (const auto& [code, text] : cases) EXPECT_EQ(FatalReportText(code), text) << code;
     EXPECT_EQ(FatalExitCode(1300), 255);
-    EXPECT_EQ(FatalExitCode(215), 215);
+    EXPECT_EQ(FatalExitCode(kNoTable), kNoTable);
 }
 
 }  // namespace

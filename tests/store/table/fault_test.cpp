@@ -28,7 +28,7 @@ protected:
         const std::string file = dir.ReadFile("t.DBF");
         EXPECT_GE(file.size(), kHeader);
         std::uint32_t count = 0;
-        for (int i = 3; i >= 0; --i) count = (count << 8) | static_cast<std::uint8_t>(file[4 + i]);
+        for (std::size_t i = 4; i-- > 0;) count = (count << 8) | static_cast<std::uint8_t>(file[4 + i]);
         EXPECT_LE(kHeader + count * kRecord, file.size()) << "header counts records that are not there";
         Snapshot s;
         for (std::uint32_t n = 0; n < count && kHeader + (n + 1) * kRecord <= file.size(); ++n) {
@@ -69,7 +69,7 @@ TEST_F(FaultTest, AppendLosesNothingThatWasThere) {
     ForEveryFailure(
         [&] {
             for (int i = 0; i < 3; ++i) {
-                ClearRecord();
+                if (ClearRecord()) return;
                 View().SetFieldText(1, "new" + std::to_string(i));
                 if (Append()) return;
             }
@@ -90,7 +90,7 @@ TEST_F(FaultTest, ReplaceAndDeleteChangeOnlyTheirRecord) {
             if (GO(3)) return;
             View().SetFieldText(1, "changed");
             if (Replace() || GO(5)) return;
-            DeleteRec();
+            (void)DeleteRec();  // whatever it returns, the check judges the file
         },
         [](const Snapshot& before, const Snapshot& after) {
             ASSERT_EQ(after.records.size(), before.records.size());
@@ -107,7 +107,7 @@ TEST_F(FaultTest, ReplaceAndDeleteChangeOnlyTheirRecord) {
 }
 
 TEST_F(FaultTest, PackLeavesTheOldTableOrThePackedOne) {
-    ForEveryFailure([&] { Pack(); },
+    ForEveryFailure([&] { (void)Pack(); },  // whatever it returns, the check judges the file
                     [](const Snapshot& before, const Snapshot& after) {
                         std::vector<std::string> packed;
                         for (const std::string& r : before.records) {
@@ -121,11 +121,11 @@ TEST_F(FaultTest, ADiskFullErrorIsReportedAs101WithTheFileName) {
     MakeSmallTable("t", {"a"});
     SetWriteThrough(true);
     platform::FaultPlan plan(1, platform::kDosWriteFault, platform::FaultMode::FromThenOn);
-    ClearRecord();
+    ASSERT_EQ(ClearRecord(), 0);
     EXPECT_EQ(Append(), 101);
     EXPECT_EQ(ErrorMessage(), "File:  " + Path("t.DBF") + " [Replace/Append/PutDbfRecord]");
     EXPECT_EQ(RecCount(), 1);
-    GO(1);
+    (void)GO(1);  // every file operation fails now, this read too; record 1 stays current
     EXPECT_EQ(DeleteRec(), 101);
     EXPECT_EQ(ErrorMessage(), "File:  " + Path("t.DBF") + " [DeleteRec/RecallRec]");
     EXPECT_FALSE(Deleted());

@@ -7,9 +7,9 @@
 namespace store::table::testing {
 namespace {
 
-std::uint32_t Le(const std::string& s, std::size_t at, int n) {
+std::uint32_t Le(const std::string& s, std::size_t at, std::size_t n) {
     std::uint32_t v = 0;
-    for (int i = n - 1; i >= 0; --i) v = (v << 8) | static_cast<std::uint8_t>(s[at + i]);
+    for (std::size_t i = n; i-- > 0;) v = (v << 8) | static_cast<std::uint8_t>(s[at + i]);
     return v;
 }
 
@@ -46,7 +46,7 @@ TEST_F(FormatTest, NewEmptyTableIsHeaderDescriptorsTerminatorAndEndByte) {
 TEST_F(FormatTest, AppendMovesTheEndByteOnFlush) {
     MakeSmallTable("t", {});
     const std::size_t header = 32 * 3 + 1;
-    ClearRecord();
+    ASSERT_EQ(ClearRecord(), 0);
     View().SetFieldText(1, "Acer");
     View().SetFieldText(2, "42");
     ASSERT_EQ(Append(), 0);
@@ -62,7 +62,7 @@ TEST_F(FormatTest, AppendMovesTheEndByteOnFlush) {
 TEST_F(FormatTest, RecordBufferSizeMustMatchTheFields) {
     MakeSmallTable("t", {"a"});
     std::vector<std::uint8_t> small(kSmallBuffer - 1);
-    EXPECT_EQ(USE(Path("t"), small.data(), small.size()), 216);
+    EXPECT_EQ(USE(Path("t"), small.data(), small.size()), kSizeMismatch);
     EXPECT_EQ(ErrorMessage(), "Database record/buffer size mismatch: " + Path("t.DBF") +
                                   " [USE]\n\rRecord Size=16, Buffer Size=15");
     EXPECT_EQ(DbfName(), "");
@@ -92,16 +92,16 @@ TEST_F(FormatTest, DamagedTablesAreRefusedWithTheirCode) {
         TableCode code;
     };
     const Case cases[] = {
-        {"version byte 0x05", [](std::string& t) { t[0] = 0x05; }, 210},
-        {"header length beyond the file", [](std::string& t) { t[8] = 0; t[9] = 0x40; }, 210},
-        {"header shorter than a descriptor", [](std::string& t) { t[8] = 20; }, 210},
-        {"descriptors without 0x0D", [](std::string& t) { t[96] = 'X'; }, 210},
-        {"field lengths do not add up", [](std::string& t) { t[10] = 9; }, 210},
-        {"unknown field type", [](std::string& t) { t[64 + 11] = 'X'; }, 211},
-        {"zero-width numeric field", [](std::string& t) { t[64 + 16] = 0; t[10] = 5; }, 211},
-        {"date field of the wrong width", [](std::string& t) { t[64 + 11] = 'D'; }, 211},
-        {"empty file", [](std::string& t) { t.clear(); }, 210},
-        {"header cut short", [](std::string& t) { t.resize(40); }, 210},
+        {"version byte 0x05", [](std::string& t) { t[0] = 0x05; }, kNotDbase},
+        {"header length beyond the file", [](std::string& t) { t[8] = 0; t[9] = 0x40; }, kNotDbase},
+        {"header shorter than a descriptor", [](std::string& t) { t[8] = 20; }, kNotDbase},
+        {"descriptors without 0x0D", [](std::string& t) { t[96] = 'X'; }, kNotDbase},
+        {"field lengths do not add up", [](std::string& t) { t[10] = 9; }, kNotDbase},
+        {"unknown field type", [](std::string& t) { t[64 + 11] = 'X'; }, kBadFieldDefinition},
+        {"zero-width numeric field", [](std::string& t) { t[64 + 16] = 0; t[10] = 5; }, kBadFieldDefinition},
+        {"date field of the wrong width", [](std::string& t) { t[64 + 11] = 'D'; }, kBadFieldDefinition},
+        {"empty file", [](std::string& t) { t.clear(); }, kNotDbase},
+        {"header cut short", [](std::string& t) { t.resize(40); }, kNotDbase},
     };
     for (const Case& c : cases) {
         std::string table = ValidTable();
@@ -112,11 +112,11 @@ TEST_F(FormatTest, DamagedTablesAreRefusedWithTheirCode) {
     std::string table = ValidTable();
     table[64 + 11] = 'X';
     dir.WriteFile("bad.dbf", table);
-    USE(Path("bad.dbf"), buffer.data(), 10);
+    EXPECT_EQ(USE(Path("bad.dbf"), buffer.data(), 10), kBadFieldDefinition);
     EXPECT_EQ(ErrorMessage(), "Field: N [X] in " + Path("bad.dbf") + " is not a valid field type.");
     table[0] = 0x05;
     dir.WriteFile("bad.dbf", table);
-    USE(Path("bad.dbf"), buffer.data(), 10);
+    EXPECT_EQ(USE(Path("bad.dbf"), buffer.data(), 10), kNotDbase);
     EXPECT_EQ(ErrorMessage(), Path("bad.dbf") + " is not a dBASE database.");
 }
 
@@ -141,19 +141,19 @@ TEST_F(FormatTest, ACountBeyondTheFileMeansTheCompleteRecordsThatAreThere) {
         dir.WriteFile("cut.dbf", table);
         ASSERT_EQ(USE(Path("cut.dbf"), buffer.data(), bufferSize), 0) << c.what;
         EXPECT_EQ(RecCount(), c.expected) << c.what;
-        GO(c.expected);
+        EXPECT_EQ(GO(c.expected), 0) << c.what;
         EXPECT_EQ(ErrorCode(), 0) << c.what;
         EXPECT_EQ(SKIP(1), 0) << c.what;
         EXPECT_TRUE(dEOF()) << c.what;
     }
-    USE("", nullptr, 0);
+    ASSERT_EQ(USE("", nullptr, 0), 0);
     // The header is corrected by the next write.
     std::string table = ValidTable();
     table[4] = 9;
     dir.WriteFile("cut.dbf", table);
     ASSERT_EQ(USE(Path("cut.dbf"), buffer.data(), bufferSize), 0);
     ASSERT_EQ(Replace(), 0);
-    USE("", nullptr, 0);
+    ASSERT_EQ(USE("", nullptr, 0), 0);
     EXPECT_EQ(dir.ReadFile("cut.dbf")[4], 2);
 }
 
@@ -197,15 +197,15 @@ TEST_F(FormatTest, OldLayoutIsRead) {
     EXPECT_EQ(Field(2), "N");
     EXPECT_EQ(RecCount(), 2);
     EXPECT_EQ(FieldText(1), "abcd");
-    SKIP(1);
+    ASSERT_EQ(SKIP(1), 0);
     EXPECT_EQ(FieldText(1), "efgh");
     EXPECT_EQ(FieldText(2), " 22");
     EXPECT_TRUE(Deleted());
     // Writing keeps the old layout: the count stays a 16-bit word at offset 1.
     ASSERT_EQ(RecallRec(), 0);
-    ClearRecord();
+    ASSERT_EQ(ClearRecord(), 0);
     ASSERT_EQ(Append(), 0);
-    USE("", nullptr, 0);
+    ASSERT_EQ(USE("", nullptr, 0), 0);
     const std::string written = dir.ReadFile("old.dbf");
     EXPECT_EQ(written[1], 3);
     EXPECT_EQ(written[2], 0);

@@ -39,7 +39,7 @@ public:
     }
     void UpdateKeys() override {
         Log("Update " + CurrentRecord().FieldText(1).substr(0, 1));
-        if (failUpdate) ReportError(254, "Stored Key x not found.");
+        if (failUpdate) ReportError(kInternalError, "Stored Key x not found.");
     }
     void Reindex() override { Log("Reindex " + std::to_string(RecCount())); }
     void Close() override { Log("Close"); }
@@ -47,7 +47,7 @@ public:
     bool failUpdate = false;
 
 private:
-    RecordNumber At(int pos) const { return pos >= 0 && pos < static_cast<int>(order_.size()) ? order_[pos] : 0; }
+    RecordNumber At(int pos) const { return pos >= 0 && pos < static_cast<int>(order_.size()) ? order_[static_cast<std::size_t>(pos)] : 0; }
     void Log(const std::string& call) { log_->push_back(call); }
     std::vector<RecordNumber> order_;
     int pos_ = 0;
@@ -72,68 +72,68 @@ TEST_F(IndexHooksTest, TheIndexOrderDrivesTopBottomAndSkip) {
     EXPECT_EQ(VisitedNames(), (Names{"a", "b", "c", "d"}));
     SetDeleted(true);
     log.clear();
-    GoTop();
+    ASSERT_EQ(GoTop(), 0);
     EXPECT_EQ(Name(), "b");
     EXPECT_EQ(log, (Names{"First", "Next", "Capture 4"}));  // passes the deleted "a"
     log.clear();
-    GoBottom();
-    SKIP(-1);
+    ASSERT_EQ(GoBottom(), 0);
+    ASSERT_EQ(SKIP(-1), 0);
     EXPECT_EQ(Name(), "c");
     EXPECT_EQ(log, (Names{"Last", "Capture 3", "Prev", "Capture 1"}));
     log.clear();
-    SKIP(2);
+    ASSERT_EQ(SKIP(2), 0);
     EXPECT_TRUE(dEOF());
     EXPECT_EQ(log, (Names{"Next", "Next", "End", "Capture 5"}));
     log.clear();
-    SKIP(-9);
+    ASSERT_EQ(SKIP(-9), 0);
     EXPECT_EQ(Name(), "b");
     EXPECT_TRUE(dBOF());
     EXPECT_EQ(log, (Names{"Last", "Prev", "Prev", "Prev", "Prev", "Sync 4", "Capture 4"}));
 }
 
 TEST_F(IndexHooksTest, CallsAroundGoAppendReplacePackAndClose) {
-    GO(3);
+    ASSERT_EQ(GO(3), 0);
     EXPECT_EQ(log, (Names{"Sync 3", "Capture 3"}));
     log.clear();
-    ClearRecord();
+    ASSERT_EQ(ClearRecord(), 0);
     View().SetFieldText(1, "e");
-    Append();
+    ASSERT_EQ(Append(), 0);
     EXPECT_EQ(log, (Names{"Add 5", "Capture 5"}));
     EXPECT_EQ(VisitedNames().front(), "e");
     log.clear();
-    GO(1);
+    ASSERT_EQ(GO(1), 0);
     View().SetFieldText(1, "f");
-    Replace();
+    ASSERT_EQ(Replace(), 0);
     EXPECT_EQ(log, (Names{"Sync 1", "Capture 1", "Update f", "Capture 1"}));
     log.clear();
-    Pack();
+    ASSERT_EQ(Pack(), 0);
     EXPECT_EQ(log, (Names{"Reindex 4"}));
     log.clear();
-    LOCATE("NAME", "d");
+    ASSERT_EQ(LOCATE("NAME", "d"), 0);
     EXPECT_EQ(log, (Names{"Sync 2", "Capture 2"}));
     log.clear();
-    USE("", nullptr, 0);
+    ASSERT_EQ(USE("", nullptr, 0), 0);
     EXPECT_EQ(log, (Names{"Close"}));
 }
 
 TEST_F(IndexHooksTest, AnIndexErrorStopsTheOperation) {
     fake->failUpdate = true;
-    GO(1);
+    ASSERT_EQ(GO(1), 0);
     log.clear();
-    EXPECT_EQ(Replace(), 254);
+    EXPECT_EQ(Replace(), kInternalError);
     EXPECT_EQ(log, (Names{"Update c"}));  // no CaptureKeys after the failure
     EXPECT_EQ(ErrorMessage(), "Stored Key x not found.");
 }
 
 TEST_F(IndexHooksTest, ReadsThatDoNotMove) {
-    GO(3);
+    ASSERT_EQ(GO(3), 0);
     std::string text;
     ASSERT_EQ(ReadFieldText(4, 1, &text), 0);
     EXPECT_EQ(text, "b         ");
     std::vector<std::uint8_t> raw;
     ASSERT_EQ(ReadRawRecord(2, &raw), 0);
     EXPECT_EQ(raw[0], '*');
-    EXPECT_EQ(ReadRawRecord(5, &raw), 212);
+    EXPECT_EQ(ReadRawRecord(5, &raw), kBadRecordPosition);
     EXPECT_EQ(RecNo(), 3);
     log.clear();
     ASSERT_EQ(LoadRecordQuietly(4), 0);

@@ -39,7 +39,7 @@ TEST_F(LocateTest, MatchesByOptions) {
             ASSERT_EQ(CONTINUE(), 0);
         }
         EXPECT_EQ(found, c.found) << c.spec << " [" << c.value << "]";
-        EXPECT_EQ(CONTINUE(), 220) << "nothing left to continue";
+        EXPECT_EQ(CONTINUE(), kBadArgument) << "nothing left to continue";
     }
 }
 
@@ -50,17 +50,17 @@ TEST_F(LocateTest, AMatchIsTheCurrentRecordAndNoMatchIsTheEnd) {
     ASSERT_EQ(LOCATE("NAME NOCASE CONTAINED", "elm"), 0);
     EXPECT_TRUE(dEOF());
     EXPECT_EQ(FieldText(1), std::string(10, ' '));
-    EXPECT_EQ(CONTINUE(), 220);
+    EXPECT_EQ(CONTINUE(), kBadArgument);
     EXPECT_EQ(ErrorMessage(), "Call to CONTINUE not preceeded by call to LOCATE. [CONTINUE]");
 }
 
 TEST_F(LocateTest, BadSpecifications) {
-    EXPECT_EQ(LOCATE("  ", "x"), 220);
+    EXPECT_EQ(LOCATE("  ", "x"), kBadArgument);
     EXPECT_EQ(ErrorMessage(), "No field name specified [LOCATE/COUNT/SUM]");
-    EXPECT_EQ(LOCATE("COLOR NOCASE", "x"), 220);
+    EXPECT_EQ(LOCATE("COLOR NOCASE", "x"), kBadArgument);
     EXPECT_EQ(ErrorMessage(), "Unrecognized field name [LOCATE/COUNT/SUM(COLOR NOCASE)]");
-    USE("", nullptr, 0);
-    EXPECT_EQ(LOCATE("NAME", "x"), 215);
+    ASSERT_EQ(USE("", nullptr, 0), 0);
+    EXPECT_EQ(LOCATE("NAME", "x"), kNoTable);
     EXPECT_EQ(ErrorMessage(), "No database in use [LOCATE/COUNT/SUM(NAME)]");
 }
 

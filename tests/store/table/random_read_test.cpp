@@ -17,7 +17,7 @@ protected:
 
     void AppendNames(int from, int to) {
         for (int n = from; n <= to; ++n) {
-            ClearRecord();
+            ASSERT_EQ(ClearRecord(), 0);
             View().SetFieldText(1, NameOf(n));
             ASSERT_EQ(Append(), 0) << ErrorMessage();
         }
@@ -39,22 +39,22 @@ TEST_F(RandomReadTest, SeesTheLayersOwnWritesAndTheRecordsAppendedSince) {
     MakeSmallTable("t", {});
     AppendNames(1, 40);
     ExpectScattered(40, NameOf);
-    GO(7);
+    ASSERT_EQ(GO(7), 0);
     View().SetFieldText(1, "changed");
     ASSERT_EQ(Replace(), 0);
-    GO(9);
+    ASSERT_EQ(GO(9), 0);
     ASSERT_EQ(DeleteRec(), 0);
-    GO(30);
-    GO(7);
+    ASSERT_EQ(GO(30), 0);
+    ASSERT_EQ(GO(7), 0);
     EXPECT_EQ(Name(), "changed");
-    GO(9);
+    ASSERT_EQ(GO(9), 0);
     EXPECT_TRUE(Deleted());
 
     AppendNames(41, 100);  // the file grows well beyond what was read before
     ExpectScattered(100, [](int n) { return n == 7 ? std::string("changed") : NameOf(n); });
     AppendNames(101, 101);  // and by one record
-    GO(5);
-    GO(101);
+    ASSERT_EQ(GO(5), 0);
+    ASSERT_EQ(GO(101), 0);
     EXPECT_EQ(Name(), NameOf(101));
 }
 
@@ -62,7 +62,7 @@ TEST_F(RandomReadTest, ReadsThePackedTableAfterPack) {
     MakeSmallTable("t", {});
     AppendNames(1, 40);
     for (int n = 1; n <= 40; n += 2) {
-        GO(n);
+        ASSERT_EQ(GO(n), 0);
         ASSERT_EQ(DeleteRec(), 0);
     }
     ExpectScattered(40, NameOf);
@@ -79,7 +79,7 @@ TEST_F(RandomReadTest, AFileCutShortUnderneathReadsAsAShortRecord) {
         ExpectScattered(records, NameOf);
         std::filesystem::resize_file(Path("t.DBF"), kHeader + 10 * kRecord + kRecord / 2);
         for (const int n : {records, 11, records / 2}) {
-            EXPECT_EQ(GO(n), 213) << records << " records, record " << n;
+            EXPECT_EQ(GO(n), kUnexpectedEnd) << records << " records, record " << n;
             EXPECT_EQ(ErrorMessage(), "File:  " + Path("t.DBF") + "  [GetDbfRecord]");
         }
         ASSERT_EQ(GO(3), 0);

@@ -36,7 +36,7 @@ protected:
         int qty = 0;
         for (const std::string& entry : names) {
             const bool deleted = !entry.empty() && entry[0] == '*';
-            ClearRecord();
+            ASSERT_EQ(ClearRecord(), 0);
             View().SetFieldText(1, deleted ? entry.substr(1) : entry);
             View().SetFieldText(2, std::to_string(++qty));
             View().SetDeleted(deleted);
@@ -51,10 +51,12 @@ protected:
         std::string text = FieldText(1);
         return text.erase(text.find_last_not_of(' ') + 1);
     }
-    // Names of the records a GoTop/SKIP(1) loop visits.
+    // Names of the records a GoTop/SKIP(1) loop visits; a failing step ends the loop.
     std::vector<std::string> VisitedNames() {
         std::vector<std::string> names;
-        for (GoTop(); !dEOF(); SKIP(1)) names.push_back(Name());
+        TableCode rc = GoTop();
+        for (; rc == 0 && !dEOF(); rc = SKIP(1)) names.push_back(Name());
+        EXPECT_EQ(rc, 0) << ErrorMessage();
         return names;
     }
 

@@ -18,15 +18,15 @@ TEST_F(WorkAreaTest, SelectingAreas) {
     EXPECT_EQ(Select(0), 0);
     EXPECT_EQ(CurrentArea(), 2);  // the first area without a table
     EXPECT_EQ(Select(33), 0);
-    EXPECT_EQ(Select(34), 220);
+    EXPECT_EQ(Select(34), kBadArgument);
     EXPECT_EQ(ErrorMessage(), "Invalid workarea selected = [Select(34)]");
     EXPECT_EQ(CurrentArea(), 33);
     EXPECT_EQ(DbfName(), "");
     EXPECT_EQ(RecCount(), 0);
-    EXPECT_EQ(ErrorCode(), 215);
+    EXPECT_EQ(ErrorCode(), kNoTable);
     EXPECT_EQ(ErrorMessage(), "No database in use [RecCount]  WorkArea = 33");
-    EXPECT_EQ(GoTop(), 215);
-    Select(1);
+    EXPECT_EQ(GoTop(), kNoTable);
+    ASSERT_EQ(Select(1), 0);
     EXPECT_EQ(DbfName(), Path("t.DBF"));
 }
 
@@ -35,10 +35,10 @@ TEST_F(WorkAreaTest, AllAreasInUse) {
     for (int i = 2; i <= kWorkAreaCount; ++i) {
         const std::string name = "t" + std::to_string(i);
         ASSERT_EQ(CreateDbf(Path(name), kSmallFields), 0);
-        Select(i);
+        ASSERT_EQ(Select(i), 0);
         ASSERT_EQ(USE(Path(name), buffer.data(), buffer.size()), 0);
     }
-    EXPECT_EQ(Select(0), 220);
+    EXPECT_EQ(Select(0), kBadArgument);
     EXPECT_EQ(ErrorMessage(), "No free workarea available [Select(0)]");
     EXPECT_EQ(CloseDatabases(), 0);
     EXPECT_EQ(CurrentArea(), 1);
@@ -47,13 +47,13 @@ TEST_F(WorkAreaTest, AllAreasInUse) {
 
 TEST_F(WorkAreaTest, UseRefusals) {
     MakeSmallTable("t", {"a"});
-    Select(2);
-    EXPECT_EQ(USE(Path("T.dbf"), buffer.data(), buffer.size()), 214);  // the same file, found case-blind
+    ASSERT_EQ(Select(2), 0);
+    EXPECT_EQ(USE(Path("T.dbf"), buffer.data(), buffer.size()), kFileInUse);  // the same file, found case-blind
     EXPECT_EQ(ErrorMessage(), "File: " + Path("t.DBF") + " is already in use. [USE]");
     ASSERT_EQ(CopyFile(Path("t.DBF"), Path("u.dbf")), 0);
-    EXPECT_EQ(USE(Path("u"), nullptr, 16), 220);
+    EXPECT_EQ(USE(Path("u"), nullptr, 16), kBadArgument);
     EXPECT_EQ(ErrorMessage(), "Buffer is NIL or size is zero, attempting to open " + Path("u.dbf") + " [USE]");
-    EXPECT_EQ(USE(Path("u ALIAS t"), buffer.data(), buffer.size()), 220);
+    EXPECT_EQ(USE(Path("u ALIAS t"), buffer.data(), buffer.size()), kBadArgument);
     EXPECT_EQ(ErrorMessage(), "Alias name \"t\" already in use. [USE]");
     EXPECT_EQ(USE(Path("missing"), buffer.data(), buffer.size()), 2);
     EXPECT_EQ(ErrorMessage(), "Failure to open " + Path("missing.DBF") + " [OpenDbf]");
@@ -64,22 +64,24 @@ TEST_F(WorkAreaTest, UseRefusals) {
 TEST_F(WorkAreaTest, OneBufferCopiesARecordFromTableToTable) {
     MakeSmallTable("t", {"a", "b"});
     ASSERT_EQ(CopyStruTo(Path("copy")), 0);
-    Select(2);
+    ASSERT_EQ(Select(2), 0);
     ASSERT_EQ(USE(Path("copy"), buffer.data(), buffer.size()), 0);
-    Select(1);
-    for (GoTop(); !dEOF(); SKIP(1)) {
-        Select(2);
+    ASSERT_EQ(Select(1), 0);
+    TableCode rc = GoTop();
+    for (; rc == 0 && !dEOF(); rc = SKIP(1)) {
+        ASSERT_EQ(Select(2), 0);
         ASSERT_EQ(Append(), 0);
-        Select(1);
+        ASSERT_EQ(Select(1), 0);
     }
-    Select(2);
+    ASSERT_EQ(rc, 0) << ErrorMessage();
+    ASSERT_EQ(Select(2), 0);
     EXPECT_EQ(VisitedNames(), (Names{"a", "b"}));
 }
 
 TEST_F(WorkAreaTest, AppendFromCopiesWholeRecordsOrFieldsByName) {
     MakeSmallTable("source", {"a", "*b", "c"});
     ASSERT_EQ(CreateDbf(Path("other"), {{"QTY", 'C', 5, 0}, {"EXTRA", 'L', 1, 0}, {"NAME", 'C', 2, 0}}), 0);
-    USE("", nullptr, 0);
+    ASSERT_EQ(USE("", nullptr, 0), 0);
     MakeSmallTable("same", {"x"});
     SetDeleted(true);
     ASSERT_EQ(AppendFrom(Path("source")), 0);
@@ -91,20 +93,20 @@ TEST_F(WorkAreaTest, AppendFromCopiesWholeRecordsOrFieldsByName) {
     ASSERT_EQ(USE(Path("other"), other.data(), other.size()), 0);
     ASSERT_EQ(AppendFrom(Path("source")), 0);
     ASSERT_EQ(RecCount(), 3);
-    GO(2);
+    ASSERT_EQ(GO(2), 0);
     EXPECT_TRUE(Deleted());
     EXPECT_EQ(FieldText(1), "    2");  // the number as text
     EXPECT_EQ(FieldText(2), "N");
     EXPECT_EQ(FieldText(3), "b ");  // cut to the width
-    EXPECT_EQ(AppendFrom(Path("other")), 214);
+    EXPECT_EQ(AppendFrom(Path("other")), kFileInUse);
     EXPECT_EQ(ErrorMessage(), "Attempting to append file to itself. [AppendFrom(" + Path("other") + ")]");
     EXPECT_EQ(AppendFrom(Path("missing")), 2);
 }
 
 TEST_F(WorkAreaTest, CreatingOverAnOpenTableIsRefused) {
     MakeSmallTable("t", {"a"});
-    EXPECT_EQ(CopyStruTo(Path("t")), 214);
-    EXPECT_EQ(CreateDbf(Path("t.DBF"), kSmallFields), 214);
+    EXPECT_EQ(CopyStruTo(Path("t")), kFileInUse);
+    EXPECT_EQ(CreateDbf(Path("t.DBF"), kSmallFields), kFileInUse);
     EXPECT_EQ(CopyFile(Path("t.DBF"), Path("t.DBF")), 5);
     EXPECT_EQ(RecCount(), 1);
 }
@@ -114,7 +116,7 @@ TEST_F(WorkAreaTest, BadFieldDefinitions) {
         {}, {{"A", 'X', 5, 0}}, {{"A", 'C', 0, 0}}, {{"A", 'N', 0, 0}}, {{"", 'C', 5, 0}}, {{"A", 'C', 256, 0}},
     };
     for (const auto& fields : cases) {
-        EXPECT_EQ(CreateDbf(Path("bad"), fields), 211);
+        EXPECT_EQ(CreateDbf(Path("bad"), fields), kBadFieldDefinition);
         EXPECT_EQ(ErrorMessage(), "Invalid dBASE field definition [CreateDBF]");
     }
     EXPECT_FALSE(std::filesystem::exists(Path("bad.DBF")));

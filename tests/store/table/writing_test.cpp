@@ -12,19 +12,19 @@ constexpr std::size_t kRecord = 16;
 
 class WritingTest : public TableTest {
 protected:
-    char FlagInFile(int n) { return dir.ReadFile("t.DBF")[kHeader + (n - 1) * kRecord]; }
+    char FlagInFile(std::size_t n) { return dir.ReadFile("t.DBF")[kHeader + (n - 1) * kRecord]; }
 };
 
 TEST_F(WritingTest, ReplaceWritesTheBufferOverTheCurrentRecord) {
     MakeSmallTable("t", {"a", "b"});
-    GO(2);
+    ASSERT_EQ(GO(2), 0);
     View().SetFieldText(1, "Betula nigra and more");  // cut to the width
     ASSERT_EQ(Replace(), 0);
     EXPECT_EQ(FieldText(1), "Betula nig");
     ASSERT_EQ(FlushDbf(), 0);
     EXPECT_EQ(dir.ReadFile("t.DBF").substr(kHeader + kRecord, kRecord), " Betula nig    2");
-    SKIP(1);
-    EXPECT_EQ(Replace(), 212);
+    ASSERT_EQ(SKIP(1), 0);
+    EXPECT_EQ(Replace(), kBadRecordPosition);
     EXPECT_EQ(ErrorMessage(), "Database \"" + Path("t.DBF") + "\" is at EOF. [REPLACE]");
 }
 
@@ -32,39 +32,39 @@ TEST_F(WritingTest, ReplaceWritesTheBufferOverTheCurrentRecord) {
 // as for a read-only file) opens for reading; writes then fail with 5 and change nothing.
 TEST_F(WritingTest, AReadOnlyTableOpensForReadingAndRefusesWrites) {
     MakeSmallTable("t", {"a", "b"});
-    USE("", nullptr, 0);
+    ASSERT_EQ(USE("", nullptr, 0), 0);
     const std::string before = dir.ReadFile("t.DBF");
     {
         platform::FaultPlan refuseWriting(1, platform::kDosAccessDenied);
         ASSERT_EQ(USE(Path("t.DBF"), buffer.data(), buffer.size()), 0) << ErrorMessage();
     }
     EXPECT_EQ(VisitedNames(), (Names{"a", "b"}));
-    GO(1);
+    ASSERT_EQ(GO(1), 0);
     View().SetFieldText(1, "changed");
     EXPECT_EQ(Replace(), 5);
     EXPECT_EQ(DeleteRec(), 5);
-    ClearRecord();
+    ASSERT_EQ(ClearRecord(), 0);
     View().SetFieldText(1, "new");
-    Append();
+    (void)Append();  // failing now or at the flush below, it must leave the file unchanged
     EXPECT_EQ(FlushDbf(), 5);
-    USE("", nullptr, 0);
+    (void)USE("", nullptr, 0);  // closing writes out again and fails again; the file is what counts
     EXPECT_EQ(dir.ReadFile("t.DBF"), before);
 }
 
 TEST_F(WritingTest, DeletedRecordsStayInTheFileUntilPacked) {
     MakeSmallTable("t", {"a", "b", "c"});
-    GO(2);
+    ASSERT_EQ(GO(2), 0);
     ASSERT_EQ(DeleteRec(), 0);
     EXPECT_TRUE(Deleted());
     EXPECT_EQ(FlagInFile(2), '*');
     SetDeleted(true);
     EXPECT_EQ(VisitedNames(), (Names{"a", "c"}));
-    GO(2);
+    ASSERT_EQ(GO(2), 0);
     ASSERT_EQ(RecallRec(), 0);
     EXPECT_FALSE(Deleted());
     EXPECT_EQ(FlagInFile(2), ' ');
-    SKIP(1);
-    SKIP(1);
+    ASSERT_EQ(SKIP(1), 0);
+    ASSERT_EQ(SKIP(1), 0);
     ASSERT_TRUE(dEOF());
     EXPECT_EQ(DeleteRec(), 0);  // no current record: nothing happens
     EXPECT_EQ(RecCount(), 3);
@@ -113,7 +113,7 @@ TEST_F(WritingTest, FlushStampsTheDateAndCountOnlyWhenChanged) {
 TEST_F(WritingTest, WriteThroughPutsEveryAppendInTheFileAtOnce) {
     MakeSmallTable("t", {});
     SetWriteThrough(true);
-    ClearRecord();
+    ASSERT_EQ(ClearRecord(), 0);
     View().SetFieldText(1, "now");
     ASSERT_EQ(Append(), 0);
     EXPECT_EQ(dir.ReadFile("t.DBF").substr(kHeader, 4), " now");
@@ -122,12 +122,12 @@ TEST_F(WritingTest, WriteThroughPutsEveryAppendInTheFileAtOnce) {
 TEST_F(WritingTest, BufferedAppendsAreSeenByEveryRead) {
     MakeSmallTable("t", {"a"});
     for (const char* name : {"b", "c"}) {
-        ClearRecord();
+        ASSERT_EQ(ClearRecord(), 0);
         View().SetFieldText(1, name);
         ASSERT_EQ(Append(), 0);
     }
     EXPECT_EQ(RecNo(), 3);
-    GO(2);
+    ASSERT_EQ(GO(2), 0);
     EXPECT_EQ(Name(), "b");
     EXPECT_EQ(VisitedNames(), (Names{"a", "b", "c"}));
     ASSERT_EQ(CopyFile(Path("t.DBF"), Path("copy.dbf")), 0);
