@@ -15,6 +15,14 @@ std::string TCellBuffer::RowText(int y) const {
     return text;
 }
 
+TCellBuffer ScreenImage(const TCellBuffer& cells, int width, int height) {
+    TCellBuffer image(width, height);  // a fresh buffer is all blanks in the normal attribute
+    for (int y = 0; y < height && y < cells.Height(); ++y) {
+        for (int x = 0; x < width && x < cells.Width(); ++x) image.At(x, y) = cells.At(x, y);
+    }
+    return image;
+}
+
 void TDrawBuffer::MoveChar(int x, std::uint8_t c, std::uint8_t attr, int count) {
     for (int i = 0; i < count && x + i < Width(); ++i) {
         if (x + i < 0) continue;

@@ -55,6 +55,11 @@ private:
     std::vector<TCell> cells_;
 };
 
+// What a terminal of width x height shows when cells go to its top left corner: the
+// cells it has room for, and blanks in the normal attribute wherever the cells end
+// before the terminal does (a 25-row screen on a taller terminal, for example).
+TCellBuffer ScreenImage(const TCellBuffer& cells, int width, int height);
+
 // Length of a "~" text as shown (the tildes do not count).
 int CStrLen(std::string_view text);
 // The hot letter of a "~" text (the first character after the first "~"), upper-cased; 0 if none.

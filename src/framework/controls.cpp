@@ -12,9 +12,11 @@ TStaticText::TStaticText(const TRect& bounds, std::string_view t) : TView(bounds
 std::vector<std::string> WrapStaticText(std::string_view text, int width) {
     std::vector<std::string> lines;
     if (width <= 0) return lines;
+    // A text that begins with the centring mark is centred in all its lines.
+    const bool centerAll = !text.empty() && text.front() == 3;
     std::size_t i = 0;
     while (i < text.size()) {
-        bool center = false;
+        bool center = centerAll;
         if (text[i] == 3) {
             center = true;
             ++i;

@@ -16,8 +16,10 @@ TListViewer::TListViewer(const TRect& bounds, TScrollBar* bar) : TView(bounds), 
 
 void TListViewer::SetRange(int count) {
     range = std::max(0, count);
-    if (vScrollBar) vScrollBar->SetParams(0, 0, std::max(0, range - 1), std::max(1, size.y - 1), 1);
-    FocusItemNum(std::clamp(focused, 0, std::max(0, range - 1)));
+    // The bar takes the kept focus as its value: any other value would move the focus there.
+    const int kept = std::clamp(focused, 0, std::max(0, range - 1));
+    if (vScrollBar) vScrollBar->SetParams(kept, 0, std::max(0, range - 1), std::max(1, size.y - 1), 1);
+    FocusItemNum(kept);
     DrawView();
 }
 

@@ -32,6 +32,7 @@ public:
     virtual std::string GetText(int item, int maxChars) const = 0;
     virtual void FocusItem(int item);
     virtual void SelectItem(int item);
+    // A new item count; the focus stays on its row, or the last item when the range ends before it.
     void SetRange(int count);
     void FocusItemNum(int item);  // FocusItem clamped to the range
 

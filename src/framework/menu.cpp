@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "framework/keys.h"
 #include "framework/program.h"
@@ -200,156 +201,163 @@ void TMenuBar::CloseBoxesFrom(std::size_t depth) {
     DrawView();
 }
 
+void TMenuBar::OpenTop() {
+    CloseBoxesFrom(0);
+    TMenuItem& item = menu_->items[static_cast<std::size_t>(selected_)];
+    if (item.subMenu) OpenBox(0, *item.subMenu, MakeGlobal(TPoint{ItemX(selected_) - 1, 1}));
+    DrawView();
+}
+
+void TMenuBar::Choose(RunState& run, std::size_t depth, int i) {
+    if (i < 0) return;
+    TMenuItem& item = boxes_[depth]->menu.items[static_cast<std::size_t>(i)];
+    if (!ItemEnabled(item)) return;
+    if (item.subMenu) {
+        const TMenuBox* box = boxes_[depth];
+        OpenBox(static_cast<int>(depth) + 1, *item.subMenu, TPoint{box->origin.x + 3, box->origin.y + i + 2});
+    } else {
+        run.End(item.command);
+    }
+}
+
+void TMenuBar::ChooseBarItem(RunState& run, int i) {
+    selected_ = i;
+    TMenuItem& item = menu_->items[static_cast<std::size_t>(i)];
+    if (item.subMenu) {
+        OpenTop();
+    } else if (ItemEnabled(item)) {
+        run.End(item.command);
+    }
+}
+
 std::uint16_t TMenuBar::Run(Start how, int index, TEvent* mouse) {
-    auto& items = menu_->items;
-    if (items.empty()) return 0;
-    selected_ = std::clamp(index, 0, static_cast<int>(items.size()) - 1);
+    if (menu_->items.empty()) return 0;
+    selected_ = std::clamp(index, 0, static_cast<int>(menu_->items.size()) - 1);
     closing_ = false;
-    auto openTop = [&] {
-        CloseBoxesFrom(0);
-        TMenuItem& item = items[static_cast<std::size_t>(selected_)];
-        if (item.subMenu) OpenBox(0, *item.subMenu, MakeGlobal(TPoint{ItemX(selected_) - 1, 1}));
-        DrawView();
-    };
-    std::uint16_t result = 0;
-    bool done = false;
-    // Acts on item i of box depth: opens a submenu or ends with the command.
-    auto choose = [&](std::size_t depth, int i) {
-        if (i < 0) return;
-        TMenuItem& item = boxes_[depth]->menu.items[static_cast<std::size_t>(i)];
-        if (!ItemEnabled(item)) return;
-        if (item.subMenu) {
-            const TMenuBox* box = boxes_[depth];
-            OpenBox(static_cast<int>(depth) + 1, *item.subMenu, TPoint{box->origin.x + 3, box->origin.y + i + 2});
-        } else {
-            result = item.command;
-            done = true;
-        }
-    };
-    auto chooseTop = [&] {
-        TMenuItem& item = items[static_cast<std::size_t>(selected_)];
-        if (item.subMenu) {
-            openTop();
-        } else if (ItemEnabled(item)) {
-            result = item.command;
-            done = true;
-        }
-    };
-    if (how == Start::OpenBox) openTop();
+    RunState run{how};
+    if (how == Start::OpenBox) OpenTop();
     DrawView();
 
-    TEvent first;
-    bool haveFirst = false;
-    if (how == Start::Mouse && mouse) {
-        first = *mouse;
-        haveFirst = true;
-    }
-    while (!done) {
+    std::optional<TEvent> first;
+    if (how == Start::Mouse && mouse) first = *mouse;
+    while (!run.done) {
         TEvent e;
-        if (haveFirst) {
-            e = first;
-            haveFirst = false;
+        if (first) {
+            e = *first;
+            first.reset();
         } else {
             GetEvent(e);
         }
         if (closing_ || (TProgram::application && TProgram::application->Quitting())) break;
-        TMenuBox* box = boxes_.empty() ? nullptr : boxes_.back();
-        const std::size_t depth = boxes_.empty() ? 0 : boxes_.size() - 1;
-        const int n = static_cast<int>(items.size());
         if (e.what == evKeyDown) {
-            switch (e.keyCode) {
-                case kbLeft:
-                case kbRight:
-                    if (e.keyCode == kbLeft && boxes_.size() > 1) {
-                        CloseBoxesFrom(boxes_.size() - 1);
-                    } else if (e.keyCode == kbRight && box && box->current >= 0 &&
-                               box->menu.items[static_cast<std::size_t>(box->current)].subMenu) {
-                        choose(depth, box->current);
-                    } else {
-                        const bool wasOpen = box != nullptr;
-                        selected_ = (selected_ + (e.keyCode == kbLeft ? -1 : 1) + n) % n;
-                        CloseBoxesFrom(0);
-                        if (wasOpen) openTop();
-                    }
-                    break;
-                case kbDown:
-                    if (box) box->Step(1); else openTop();
-                    break;
-                case kbUp:
-                    if (box) box->Step(-1);
-                    break;
-                case kbEnter:
-                    if (box) choose(depth, box->current); else chooseTop();
-                    break;
-                case kbEsc:
-                    if (box && (depth > 0 || how != Start::OpenBox)) {
-                        CloseBoxesFrom(depth);
-                    } else {
-                        done = true;
-                    }
-                    break;
-                default: {
-                    if (const TMenuItem* item = FindShortcut(*menu_, e.keyCode)) {
-                        result = item->command;
-                        done = true;
-                    } else if (const char alt = CharOfAltCode(e.keyCode); alt != 0) {
-                        if (const int i = FindHot(*menu_, alt); i >= 0) {
-                            selected_ = i;
-                            chooseTop();
-                        }
-                    } else if (const char c = static_cast<char>(e.CharCode()); c > ' ') {
-                        if (box) {
-                            if (const int i = FindHot(box->menu, c); i >= 0) {
-                                box->current = i;
-                                choose(depth, i);
-                            }
-                        } else if (const int i = FindHot(*menu_, c); i >= 0) {
-                            selected_ = i;
-                            chooseTop();
-                        }
-                    }
-                    break;
-                }
-            }
+            HandleMenuKey(run, e);
             DrawView();
         } else if (e.what & (evMouseDown | evMouseMove | evMouseUp)) {
-            if (e.what == evMouseMove && e.mouse.buttons == 0) continue;
-            const TPoint p = e.mouse.where;
-            int hitBox = -1;
-            for (int d = static_cast<int>(boxes_.size()) - 1; d >= 0; --d) {
-                if (boxes_[static_cast<std::size_t>(d)]->MouseInView(p)) {
-                    hitBox = d;
-                    break;
-                }
-            }
-            if (hitBox >= 0) {
-                TMenuBox* b = boxes_[static_cast<std::size_t>(hitBox)];
-                const int i = b->ItemAt(p);
-                if (i >= 0 && !b->menu.items[static_cast<std::size_t>(i)].IsSeparator()) {
-                    b->current = i;
-                    CloseBoxesFrom(static_cast<std::size_t>(hitBox) + 1);
-                    TMenuItem& item = b->menu.items[static_cast<std::size_t>(i)];
-                    if (item.subMenu && e.what != evMouseUp) choose(static_cast<std::size_t>(hitBox), i);
-                    if (e.what == evMouseUp) choose(static_cast<std::size_t>(hitBox), i);
-                }
-                DrawView();
-            } else if (const int i = BarItemAt(p); i >= 0) {
-                if (e.what != evMouseUp && (i != selected_ || boxes_.empty())) {
-                    selected_ = i;
-                    openTop();
-                } else if (e.what == evMouseUp && !items[static_cast<std::size_t>(i)].subMenu) {
-                    selected_ = i;
-                    chooseTop();
-                }
-            } else if (e.what != evMouseMove) {
-                done = true;  // a click or release outside the menus leaves them
-            }
+            HandleMenuMouse(run, e);
         }
     }
     CloseBoxesFrom(0);
     selected_ = -1;
     DrawView();
-    return result;
+    return run.command;
+}
+
+void TMenuBar::HandleMenuKey(RunState& run, const TEvent& e) {
+    TMenuBox* box = boxes_.empty() ? nullptr : boxes_.back();
+    const std::size_t depth = boxes_.empty() ? 0 : boxes_.size() - 1;
+    switch (e.keyCode) {
+        case kbLeft: StepSideways(run, -1); break;
+        case kbRight: StepSideways(run, 1); break;
+        case kbDown:
+            if (box) box->Step(1); else OpenTop();
+            break;
+        case kbUp:
+            if (box) box->Step(-1);
+            break;
+        case kbEnter:
+            if (box) Choose(run, depth, box->current); else ChooseBarItem(run, selected_);
+            break;
+        case kbEsc:
+            if (box && (depth > 0 || run.how != Start::OpenBox)) {
+                CloseBoxesFrom(depth);
+            } else {
+                run.done = true;
+            }
+            break;
+        default: HandleMenuLetter(run, e); break;
+    }
+}
+
+void TMenuBar::StepSideways(RunState& run, int dir) {
+    TMenuBox* box = boxes_.empty() ? nullptr : boxes_.back();
+    if (dir < 0 && boxes_.size() > 1) {
+        CloseBoxesFrom(boxes_.size() - 1);
+    } else if (dir > 0 && box && box->current >= 0 &&
+               box->menu.items[static_cast<std::size_t>(box->current)].subMenu) {
+        Choose(run, boxes_.size() - 1, box->current);
+    } else {
+        const bool wasOpen = box != nullptr;
+        const int n = static_cast<int>(menu_->items.size());
+        selected_ = (selected_ + dir + n) % n;
+        CloseBoxesFrom(0);
+        if (wasOpen) OpenTop();
+    }
+}
+
+void TMenuBar::HandleMenuLetter(RunState& run, const TEvent& e) {
+    if (const TMenuItem* item = FindShortcut(*menu_, e.keyCode)) {
+        run.End(item->command);
+    } else if (const char alt = CharOfAltCode(e.keyCode); alt != 0) {
+        if (const int i = FindHot(*menu_, alt); i >= 0) ChooseBarItem(run, i);
+    } else if (const char c = static_cast<char>(e.CharCode()); c > ' ') {
+        if (!boxes_.empty()) {
+            TMenuBox* box = boxes_.back();
+            if (const int i = FindHot(box->menu, c); i >= 0) {
+                box->current = i;
+                Choose(run, boxes_.size() - 1, i);
+            }
+        } else if (const int i = FindHot(*menu_, c); i >= 0) {
+            ChooseBarItem(run, i);
+        }
+    }
+}
+
+void TMenuBar::HandleMenuMouse(RunState& run, const TEvent& e) {
+    if (e.what == evMouseMove && e.mouse.buttons == 0) return;
+    if (const int depth = BoxAt(e.mouse.where); depth >= 0) {
+        MouseOnBox(run, static_cast<std::size_t>(depth), e);
+    } else if (const int i = BarItemAt(e.mouse.where); i >= 0) {
+        MouseOnBar(run, i, e);
+    } else if (e.what != evMouseMove) {
+        run.done = true;  // a click or release outside the menus leaves them
+    }
+}
+
+int TMenuBar::BoxAt(TPoint global) const {
+    for (int d = static_cast<int>(boxes_.size()) - 1; d >= 0; --d) {
+        if (boxes_[static_cast<std::size_t>(d)]->MouseInView(global)) return d;
+    }
+    return -1;
+}
+
+void TMenuBar::MouseOnBox(RunState& run, std::size_t depth, const TEvent& e) {
+    TMenuBox* box = boxes_[depth];
+    const int i = box->ItemAt(e.mouse.where);
+    if (i >= 0 && !box->menu.items[static_cast<std::size_t>(i)].IsSeparator()) {
+        box->current = i;
+        CloseBoxesFrom(depth + 1);
+        if (e.what == evMouseUp || box->menu.items[static_cast<std::size_t>(i)].subMenu) Choose(run, depth, i);
+    }
+    DrawView();
+}
+
+void TMenuBar::MouseOnBar(RunState& run, int i, const TEvent& e) {
+    if (e.what != evMouseUp && (i != selected_ || boxes_.empty())) {
+        selected_ = i;
+        OpenTop();
+    } else if (e.what == evMouseUp && !menu_->items[static_cast<std::size_t>(i)].subMenu) {
+        ChooseBarItem(run, i);
+    }
 }
 
 void TMenuBar::Close() {

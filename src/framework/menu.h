@@ -58,8 +58,40 @@ public:
 
 private:
     enum class Start { Keyboard, OpenBox, Mouse };
+    // One run of the modal menu loop: how it was entered, and how it ended.
+    struct RunState {
+        Start how;
+        std::uint16_t command = 0;
+        bool done = false;
+        void End(std::uint16_t chosen) {
+            command = chosen;
+            done = true;
+        }
+    };
+    // The modal loop: hands keys and mouse events to the handlers below until an item is
+    // chosen (its command is returned) or the menu is left (0).
     std::uint16_t Run(Start how, int index, TEvent* mouse);
+    // Keys: arrows move, Enter chooses, Esc closes a box or leaves; other keys go to HandleMenuLetter.
+    void HandleMenuKey(RunState& run, const TEvent& e);
+    // Left/Right: out of a submenu, into the highlighted item's submenu, or to the next bar item.
+    void StepSideways(RunState& run, int dir);
+    // A shortcut key ends the run with its command; Alt+letter chooses from the bar; a plain
+    // letter chooses from the innermost box, or from the bar while no box is open.
+    void HandleMenuLetter(RunState& run, const TEvent& e);
+    // The mouse: on a box, on the bar, or a click or release elsewhere that leaves the menu.
+    void HandleMenuMouse(RunState& run, const TEvent& e);
+    // Pressing or dragging on a box highlights the item (and opens its submenu); releasing chooses it.
+    void MouseOnBox(RunState& run, std::size_t depth, const TEvent& e);
+    // Pressing or dragging on the bar opens that item's box; releasing on an item without one chooses it.
+    void MouseOnBar(RunState& run, int i, const TEvent& e);
+    // Opens the box of the selected bar item (none for an item without a submenu).
+    void OpenTop();
+    // Item i of the box at depth: opens its submenu, or ends the run with its command.
+    void Choose(RunState& run, std::size_t depth, int i);
+    // Selects bar item i and opens its box, or ends the run with its command.
+    void ChooseBarItem(RunState& run, int i);
     int BarItemAt(TPoint global) const;
+    int BoxAt(TPoint global) const;  // the innermost open box under the mouse, or -1
     void OpenBox(int depth, TMenu& menu, TPoint at);
     void CloseBoxesFrom(std::size_t depth);
     const TMenuItem* CurrentItem() const;

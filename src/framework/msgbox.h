@@ -1,8 +1,8 @@
 // messageBox: a modal dialog with a text and a row of buttons, run on the desktop
 // through the application's event stream. Styles give the title ("Warning", "Error",
 // "Information", "Confirm"); button flags choose the buttons; the result is the
-// command of the button pressed, or cmCancel for Esc. A text paragraph that begins
-// with character 3 is centred.
+// command of the button pressed, or cmCancel for Esc. A text that begins with
+// character 3 is centred in every line (so is a later paragraph that begins with it).
 #pragma once
 
 #include <cstdint>

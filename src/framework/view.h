@@ -97,13 +97,14 @@ public:
     bool GetState(std::uint16_t mask) const { return (state & mask) == mask; }
     void Select();
     virtual std::uint16_t GetHelpCtx() const;
+    // This view when it is modal, else the innermost modal view that holds it (the application when none does).
     TView* TopView();
 
     // Dialog data transfer: a control copies its value to and from a plain record of
     // DataSize() bytes; groups do it for their subviews in insertion order.
     virtual std::size_t DataSize() const { return 0; }
     virtual void GetData(void* record) const { (void)record; }
-    virtual void SetData(const void* record) { (void)record; }  // the innermost modal view that holds this one
+    virtual void SetData(const void* record) { (void)record; }
 
     // The application's command set.
     static bool CommandEnabled(std::uint16_t command);

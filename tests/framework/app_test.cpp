@@ -266,9 +266,25 @@ TEST_F(ExampleApp, TerminalResizeAndScreenModeKeepStatusLineAtTheBottom) {
     session_.RunUntilIdle();
     EXPECT_NE(session_.Row(39).find("F5 Zoom"), std::string::npos);
     EXPECT_NE(session_.Row(0).find("File"), std::string::npos);
-    app_->SetScreenMode(app_->screenMode & ~smFont8x8);
+    app_->SetScreenMode(static_cast<std::uint16_t>(app_->screenMode & ~smFont8x8));
     session_.RunUntilIdle();
     EXPECT_NE(session_.Row(24).find("F5 Zoom"), std::string::npos);
+}
+
+// Going back to 25 rows on a taller terminal blanks the rows below the screen (normal
+// attribute) instead of leaving the full-height screen's rows there.
+TEST_F(ExampleApp, TheRowsBelowA25RowScreenAreBlank) {
+    session_.Driver().Resize(80, 50);
+    app_->SetScreenMode(app_->screenMode | smFont8x8);
+    session_.RunUntilIdle();
+    ASSERT_NE(session_.Row(49).find("F5 Zoom"), std::string::npos);
+    app_->SetScreenMode(static_cast<std::uint16_t>(app_->screenMode & ~smFont8x8));
+    session_.RunUntilIdle();
+    EXPECT_NE(session_.Row(24).find("F5 Zoom"), std::string::npos);
+    for (int y = 25; y < 50; ++y) {
+        ASSERT_EQ(session_.Row(y), std::string(80, ' ')) << y;
+        ASSERT_EQ(session_.AttrAt(79, y), 0x07) << y;
+    }
 }
 
 // An application that shows help the usual way: from its GetEvent filter, as a modal

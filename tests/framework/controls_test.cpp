@@ -229,6 +229,30 @@ TEST_F(Controls, ListBoxKeysMouseAndScrollBar) {
     EXPECT_EQ(+out.list.selection, 3);
 }
 
+// A change of the range (a name added or cut) keeps the focus on its row; only a
+// range that no longer reaches it moves it, to the new last item.
+TEST_F(Controls, ListBoxKeepsItsFocusWhenTheRangeChanges) {
+    TStringCollection names;
+    for (const char* n : {"Acer", "Betula", "Ilex", "Malus", "Picea", "Quercus"}) names.Insert(n);
+    RunForm([&](Form& f) {
+        f.list->NewList(&names);
+        f.list->Select();
+    });
+    TListBox& list = *form_->list;
+    session_.Press(kbDown);
+    session_.Press(kbDown);
+    session_.Press(kbDown);
+    struct Step {
+        int range, focused;
+    };
+    for (const Step s : {Step{5, 3}, Step{6, 3}, Step{3, 2}, Step{0, 0}}) {
+        list.SetRange(s.range);
+        session_.RunUntilIdle();
+        EXPECT_EQ(list.focused, s.focused) << s.range;
+        EXPECT_EQ(list.vScrollBar->value, s.focused) << s.range;
+    }
+}
+
 TEST_F(Controls, ListBoxDoubleClickSelects) {
     TStringCollection names;
     names.Insert("Acer");

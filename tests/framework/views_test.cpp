@@ -246,13 +246,18 @@ TEST_F(Views, MessageBoxStylesAndButtons) {
     }
 }
 
-TEST(StaticText, WrapsAndCentresParagraphsThatStartWithCharacter3) {
-    const auto lines = WrapStaticText("\x03" "ab cd\nleft aligned text here", 9);
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], "  ab cd");
-    EXPECT_EQ(lines[1], "left");
-    EXPECT_EQ(lines[2], "aligned");
-    EXPECT_EQ(lines[3], "text here");
+// A text that begins with character 3 is centred in every line; a later paragraph that
+// begins with it is centred alone.
+TEST(StaticText, WrapsAndCentresTextsAndParagraphsThatStartWithCharacter3) {
+    const struct {
+        std::string_view text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"\x03" "ab cd\nall centred here", {"  ab cd", "   all", " centred", "  here"}},
+        {"\x03" "Could not\n/data/x", {"Could not", " /data/x"}},
+        {"left aligned\n\x03" "mid\nleft", {"left", "aligned", "   mid", "left"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WrapStaticText(c.text, 9), c.lines) << c.text;
 }
 
 }  // namespace

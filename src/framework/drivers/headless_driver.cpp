@@ -10,7 +10,7 @@ void THeadlessDriver::Resize(int width, int height) {
 }
 
 void THeadlessDriver::Flush(const TCellBuffer& cells, TPoint cursor, bool, bool) {
-    screen_ = cells;
+    screen_ = ScreenImage(cells, size_.x, size_.y);
     cursor_ = cursor;
 }
 

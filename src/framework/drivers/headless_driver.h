@@ -1,5 +1,6 @@
 // THeadlessDriver: a virtual screen of any size and an injected event stream, for
-// running views and whole applications in-process without a terminal. Events come
+// running views and whole applications in-process without a terminal. The screen
+// shows each flush as a terminal of that size would (ScreenImage). Events come
 // out in the order they were pushed. When the input runs dry the driver calls its
 // idle handler (THeadlessSession uses it to hand control back to the test).
 #pragma once

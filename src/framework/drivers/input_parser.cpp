@@ -170,13 +170,7 @@ TInputParser::Result TInputParser::ParseOne(std::vector<TEvent>& out, bool final
 
 TInputParser::Result TInputParser::ParseEscape(std::vector<TEvent>& out, bool final) {
     const std::string_view rest = std::string_view(buffer_).substr(pos_);
-    for (const auto& [seq, code] : extraKeys_) {
-        if (rest.starts_with(seq)) {
-            pos_ += seq.size();
-            out.push_back(TEvent::Key(code));
-            return Result::Done;
-        }
-    }
+    if (ParseTerminfoKey(rest, out)) return Result::Done;
     if (rest.starts_with(kPasteStart)) {
         pos_ += kPasteStart.size();
         inPaste_ = true;
@@ -188,44 +182,53 @@ TInputParser::Result TInputParser::ParseEscape(std::vector<TEvent>& out, bool fi
         out.push_back(TEvent::Key(kbEsc));
         return Result::Done;
     }
-    const char second = rest[1];
-    if (second == '[') {
-        if (!final && ParseCsi(out) == Result::NeedMore) return Result::NeedMore;
-        if (final) {
-            // An unfinished sequence at the delay: Esc, then the rest as typed.
-            if (ParseCsi(out) == Result::NeedMore) {
-                ++pos_;
-                out.push_back(TEvent::Key(kbEsc));
-            }
+    if (rest[1] == '[') return ParseCsi(out, final);
+    if (rest[1] == 'O') return ParseSs3(out, final);
+    ParseAlt(out);
+    return Result::Done;
+}
+
+bool TInputParser::ParseTerminfoKey(std::string_view rest, std::vector<TEvent>& out) {
+    for (const auto& [seq, code] : extraKeys_) {
+        if (rest.starts_with(seq)) {
+            pos_ += seq.size();
+            out.push_back(TEvent::Key(code));
+            return true;
         }
+    }
+    return false;
+}
+
+TInputParser::Result TInputParser::ParseSs3(std::vector<TEvent>& out, bool final) {
+    const std::string_view rest = std::string_view(buffer_).substr(pos_);
+    if (rest.size() < 3) {
+        if (!final) return Result::NeedMore;
+        pos_ += 2;
+        out.push_back(TEvent::Key(kbAltO, kbAltShift));
         return Result::Done;
     }
-    if (second == 'O') {
-        if (rest.size() < 3) {
-            if (!final) return Result::NeedMore;
-            pos_ += 2;
-            out.push_back(TEvent::Key(kbAltO, kbAltShift));
-            return Result::Done;
-        }
-        pos_ += 3;
-        const char k = rest[2];
-        if (const ModifiedKey* key = LetterKey(k)) {
-            out.push_back(Modified(*key, 1));
-        } else if (k == 'M') {
-            out.push_back(TEvent::Key(kbEnter));
-        } else if (k == 'k') {
-            out.push_back(TEvent::Key(kbGrayPlus));
-        } else if (k == 'm') {
-            out.push_back(TEvent::Key(kbGrayMinus));
-        }
-        return Result::Done;
+    pos_ += 3;
+    const char k = rest[2];
+    if (const ModifiedKey* key = LetterKey(k)) {
+        out.push_back(Modified(*key, 1));
+    } else if (k == 'M') {
+        out.push_back(TEvent::Key(kbEnter));
+    } else if (k == 'k') {
+        out.push_back(TEvent::Key(kbGrayPlus));
+    } else if (k == 'm') {
+        out.push_back(TEvent::Key(kbGrayMinus));
     }
+    return Result::Done;
+}
+
+void TInputParser::ParseAlt(std::vector<TEvent>& out) {
+    const char second = buffer_[pos_ + 1];
     const auto c = static_cast<std::uint8_t>(second);
     if (c == 0x1B || c < 0x20 || c >= 0x7F) {
         // Esc before a control or another Esc: a plain Esc; the next byte stands alone.
         ++pos_;
         out.push_back(TEvent::Key(kbEsc));
-        return Result::Done;
+        return;
     }
     pos_ += 2;
     std::uint16_t code = AltCodeOfChar(second);
@@ -237,10 +240,19 @@ TInputParser::Result TInputParser::ParseEscape(std::vector<TEvent>& out, bool fi
     } else {
         Char(c, out);
     }
+}
+
+TInputParser::Result TInputParser::ParseCsi(std::vector<TEvent>& out, bool final) {
+    if (ParseCsiSequence(out) == Result::NeedMore) {
+        if (!final) return Result::NeedMore;
+        // An unfinished sequence at the delay: Esc, then the rest as typed.
+        ++pos_;
+        out.push_back(TEvent::Key(kbEsc));
+    }
     return Result::Done;
 }
 
-TInputParser::Result TInputParser::ParseCsi(std::vector<TEvent>& out) {
+TInputParser::Result TInputParser::ParseCsiSequence(std::vector<TEvent>& out) {
     const std::string_view rest = std::string_view(buffer_).substr(pos_);
     // Linux console F1-F5: ESC [ [ A..E
     if (rest.size() >= 3 && rest[2] == '[') {
@@ -271,11 +283,20 @@ TInputParser::Result TInputParser::ParseCsi(std::vector<TEvent>& out) {
     const char final = rest[i];
     pos_ += i + 1;
     if (sgrMouse) {
-        if ((final == 'M' || final == 'm') && params.size() == 3) {
-            Mouse(params[0], params[1] - 1, params[2] - 1, final == 'm', out);
-        }
-        return Result::Done;
+        SgrMouse(params, final, out);
+    } else {
+        CsiKey(params, final, out);
     }
+    return Result::Done;
+}
+
+void TInputParser::SgrMouse(const std::vector<int>& params, char final, std::vector<TEvent>& out) {
+    if ((final == 'M' || final == 'm') && params.size() == 3) {
+        Mouse(params[0], params[1] - 1, params[2] - 1, final == 'm', out);
+    }
+}
+
+void TInputParser::CsiKey(const std::vector<int>& params, char final, std::vector<TEvent>& out) {
     const int mod = params.size() >= 2 ? params[1] : 1;
     if (final == '~') {
         int consoleShift = 0;
@@ -287,7 +308,6 @@ TInputParser::Result TInputParser::ParseCsi(std::vector<TEvent>& out) {
     } else if (const ModifiedKey* key = LetterKey(final)) {
         out.push_back(Modified(*key, mod));
     }
-    return Result::Done;
 }
 
 void TInputParser::Mouse(int b, int x, int y, bool release, std::vector<TEvent>& out) {

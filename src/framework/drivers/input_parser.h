@@ -31,9 +31,23 @@ public:
 
 private:
     enum class Result { Done, NeedMore };
+    // Each Parse... reads from pos_ and moves it past what it used; NeedMore leaves pos_
+    // alone. `final` is set at the Esc delay, when no more bytes will complete a sequence.
     Result ParseOne(std::vector<TEvent>& out, bool final);
+    // A sequence that starts with Esc: a terminfo key, bracketed paste, a lone Esc, or by
+    // its second byte a CSI, SS3 or Alt sequence.
     Result ParseEscape(std::vector<TEvent>& out, bool final);
-    Result ParseCsi(std::vector<TEvent>& out);
+    bool ParseTerminfoKey(std::string_view rest, std::vector<TEvent>& out);
+    // ESC O x: application-mode cursor keys, F1-F4 and keypad keys; ESC O alone is Alt-O.
+    Result ParseSs3(std::vector<TEvent>& out, bool final);
+    // ESC and a printable character is Alt with it; before a control or Esc a plain Esc.
+    void ParseAlt(std::vector<TEvent>& out);
+    // ESC [: an unfinished sequence at the delay is Esc followed by the rest as typed.
+    Result ParseCsi(std::vector<TEvent>& out, bool final);
+    // ESC [ parameters final-byte: a key (CsiKey) or an SGR mouse report (SgrMouse).
+    Result ParseCsiSequence(std::vector<TEvent>& out);
+    void CsiKey(const std::vector<int>& params, char final, std::vector<TEvent>& out);
+    void SgrMouse(const std::vector<int>& params, char final, std::vector<TEvent>& out);
     void Mouse(int b, int x, int y, bool release, std::vector<TEvent>& out);
     void Char(std::uint8_t c, std::vector<TEvent>& out);
 

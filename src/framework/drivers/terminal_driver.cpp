@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -144,6 +145,17 @@ constexpr short kDosToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLO
 
 SCREEN* gScreen = nullptr;
 
+// The SGR sequence for a DOS attribute: ANSI colour numbers run red-green-blue where the DOS
+// ones run blue-green-red.
+std::string AnsiColor(std::uint8_t attr) {
+    constexpr char kDosToAnsi[8] = {'0', '4', '2', '6', '1', '5', '3', '7'};
+    std::string sgr = "\x1b[0;";
+    if (attr & 0x08) sgr += "1;";
+    return sgr + '3' + kDosToAnsi[attr & 7] + ";4" + kDosToAnsi[(attr >> 4) & 7] + 'm';
+}
+
+std::string CursorToRow(int row) { return "\x1b[" + std::to_string(row) + ";1H"; }
+
 }  // namespace
 
 void RestoreTerminal() {
@@ -159,6 +171,42 @@ void RestoreTerminal() {
     }
     if (gHaveSavedTermios) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &gSavedTermios);
     ::tcflush(STDIN_FILENO, TCIFLUSH);
+}
+
+std::string ReportScreenText(const std::vector<std::string>& lines, int height, std::uint8_t attr) {
+    std::string out = "\a\n" + AnsiColor(attr);
+    for (int row = 1; row <= height; ++row) {
+        out += CursorToRow(row) + "\x1b[2K";
+        if (static_cast<std::size_t>(row - 1) < lines.size()) out += lines[static_cast<std::size_t>(row - 1)];
+    }
+    return out + "\x1b[0m" + CursorToRow(height + 1);
+}
+
+void WriteReportScreen(const std::vector<std::string>& lines, int height, std::uint8_t attr) {
+    const std::string text = ReportScreenText(lines, height, attr);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+void WaitForOneKey() {
+    const int fd = STDIN_FILENO;
+    termios saved{};
+    const bool tty = ::isatty(fd) && ::tcgetattr(fd, &saved) == 0;
+    if (tty) {
+        termios raw = saved;
+        raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        ::tcsetattr(fd, TCSANOW, &raw);
+        ::tcflush(fd, TCIFLUSH);
+    }
+    char byte;
+    if (::read(fd, &byte, 1) == 1 && tty) {
+        pollfd p{fd, POLLIN, 0};
+        while (::poll(&p, 1, 50) > 0 && ::read(fd, &byte, 1) == 1) {
+        }
+    }
+    if (tty) ::tcsetattr(fd, TCSANOW, &saved);
 }
 
 std::unique_ptr<TTerminalDriver> TTerminalDriver::Create() {
@@ -234,29 +282,10 @@ void TTerminalDriver::Flush(const TCellBuffer& cells, TPoint cursor, bool cursor
         refresh();
         return;
     }
-    for (int y = 0; y < cells.Height() && y < LINES; ++y) {
-        for (int x = 0; x < cells.Width() && x < COLS; ++x) {
-            const TCell& c = cells.At(x, y);
-            const int fg = c.attr & 0x0F;
-            const int bg = (c.attr >> 4) & 0x0F;
-            attr_t attrs = A_NORMAL;
-            short pair = 0;
-            if (colors16_) {
-                pair = static_cast<short>(1 + bg * 16 + fg);
-            } else if (colors8_) {
-                pair = static_cast<short>(1 + (bg & 7) * 8 + (fg & 7));
-                if (fg & 8) attrs |= A_BOLD;
-            } else {
-                if (bg & 7) attrs |= A_REVERSE;
-                if (fg & 8) attrs |= A_BOLD;
-                if ((c.attr & 0x77) == 0x01) attrs |= A_UNDERLINE;
-            }
-            wchar_t text[2] = {static_cast<wchar_t>(platform::Cp437ToUnicode(c.ch)), 0};
-            if (text[0] == 0) text[0] = L' ';
-            cchar_t cc;
-            setcchar(&cc, text, attrs, pair, nullptr);
-            mvadd_wch(y, x, &cc);
-        }
+    // The whole terminal is written: rows and columns the screen does not reach go blank.
+    const TCellBuffer image = ScreenImage(cells, COLS, LINES);
+    for (int y = 0; y < image.Height(); ++y) {
+        for (int x = 0; x < image.Width(); ++x) PutCell(x, y, image.At(x, y));
     }
     if (cursorVisible && cursor.x < COLS && cursor.y < LINES) {
         move(cursor.y, cursor.x);
@@ -265,6 +294,28 @@ void TTerminalDriver::Flush(const TCellBuffer& cells, TPoint cursor, bool cursor
         curs_set(0);
     }
     refresh();
+}
+
+void TTerminalDriver::PutCell(int x, int y, const TCell& c) const {
+    const int fg = c.attr & 0x0F;
+    const int bg = (c.attr >> 4) & 0x0F;
+    attr_t attrs = A_NORMAL;
+    short pair = 0;
+    if (colors16_) {
+        pair = static_cast<short>(1 + bg * 16 + fg);
+    } else if (colors8_) {
+        pair = static_cast<short>(1 + (bg & 7) * 8 + (fg & 7));
+        if (fg & 8) attrs |= A_BOLD;
+    } else {
+        if (bg & 7) attrs |= A_REVERSE;
+        if (fg & 8) attrs |= A_BOLD;
+        if ((c.attr & 0x77) == 0x01) attrs |= A_UNDERLINE;
+    }
+    wchar_t text[2] = {static_cast<wchar_t>(platform::Cp437ToUnicode(c.ch)), 0};
+    if (text[0] == 0) text[0] = L' ';
+    cchar_t cc;
+    setcchar(&cc, text, attrs, pair, nullptr);
+    mvadd_wch(y, x, &cc);
 }
 
 void TTerminalDriver::ReadInput() {

@@ -13,8 +13,11 @@
 // every 50 ms). One instance at a time; Create returns null when there is no usable terminal.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "framework/driver.h"
 #include "framework/drivers/input_parser.h"
@@ -39,6 +42,7 @@ public:
 private:
     TTerminalDriver() = default;
     void ReadInput();
+    void PutCell(int x, int y, const TCell& cell) const;  // one cell in its colours, at column x of row y
     void Stop();  // Ctrl-Z: suspend the process, then come back
     std::deque<TEvent> events_;
     TInputParser parser_;
@@ -54,3 +58,14 @@ private:
 // Puts the terminal back into the state the program found it in. Safe to call more
 // than once and from a signal handler; the program's fatal report calls it first.
 void RestoreTerminal();
+
+// A report over the shell screen after RestoreTerminal (the program's fatal report).
+// ReportScreenText gives the bytes: a bell and a line end, then rows 1 to `height`, each
+// cleared and given its line of `lines` (rows past the lines stay empty) in the DOS
+// attribute `attr` (a bright foreground as bold), then normal colours and the cursor in
+// column 1 of the row below. WriteReportScreen writes them to the terminal.
+std::string ReportScreenText(const std::vector<std::string>& lines, int height, std::uint8_t attr);
+void WriteReportScreen(const std::vector<std::string>& lines, int height, std::uint8_t attr);
+// Waits for one key on the terminal and swallows the rest of what it sent (an arrow or
+// function key sends several bytes). Keys typed before the wait are discarded.
+void WaitForOneKey();
