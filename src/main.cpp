@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     int exitCode = 0;
+    std::string shutDownFailure;
     {
         app::TOrvaApp application(*driver, *resources, files, std::move(args));
         if (application.QueueReady()) {
@@ -52,7 +53,13 @@ int main(int argc, char** argv) {
             messageBox("Not enough memory to build event queue.", mfError | mfOKButton);
             exitCode = 1;
         }
+        application.ShutDown();
+        shutDownFailure = application.ShutDownFailure();
     }
-    driver.reset();
+    driver.reset();  // the user's terminal is back: a failure that no box could show goes here
+    if (!shutDownFailure.empty()) {
+        std::fprintf(stderr, "dovuza: the choice lists were not saved. %s\n", shutDownFailure.c_str());
+        exitCode = 1;
+    }
     return exitCode;
 }

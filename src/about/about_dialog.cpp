@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "framework/controls.h"
+#include "session/help_contexts.h"
 
 namespace about {
 namespace {
@@ -14,7 +15,6 @@ constexpr std::uint16_t kFirstLine = 1139;
 constexpr int kLineCount = 9;
 constexpr std::uint16_t kOldNotice1 = 1784;
 constexpr std::uint16_t kOldNotice2 = 1785;
-constexpr std::uint16_t hcOkButton = 1110;
 constexpr std::array<std::string_view, 12> kMonths = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                                       "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
@@ -72,7 +72,7 @@ std::unique_ptr<TDialog> MakeAboutDialog(const TStringList& hints, const platfor
         AddCentred(*dialog, 15, hints.Get(kOldNotice2));
     }
     auto* ok = dialog->Insert(std::make_unique<TButton>(TRect(15, 16, 25, 18), " O~K~ ", cmOK, bfNormal));
-    ok->helpCtx = hcOkButton;
+    ok->helpCtx = session::hcOkButton;
     ok->Select();
     return dialog;
 }

@@ -1,15 +1,14 @@
 #include "app/help.h"
 
-#include "session/commands.h"
-#include "session/program_state.h"
 #include "framework/desktop.h"
 #include "framework/help_window.h"
 #include "framework/msgbox.h"
 #include "framework/program.h"
+#include "session/help_contexts.h"
 
 namespace app {
 
-void ShowHelp(const std::string& helpFileName, bool fromAltF1) {
+void ShowHelp(const std::string& helpFileName, bool fromAltF1, bool& inHelp) {
     TProgram* program = TProgram::application;
     if (!program || !program->deskTop) return;
     auto file = THelpFile::Open(helpFileName, nullptr);
@@ -19,11 +18,11 @@ void ShowHelp(const std::string& helpFileName, bool fromAltF1) {
     }
     auto window = program->ValidViewOf(std::make_unique<THelpWindow>(std::move(file), program->GetHelpCtx()));
     if (!window) return;
-    session::InHelp = true;
+    inHelp = true;
     window->helpCtx = session::hcHelpWindow;
     if (fromAltF1) window->Previous();
     program->deskTop->ExecView(*window);
-    session::InHelp = false;
+    inHelp = false;
 }
 
 }  // namespace app

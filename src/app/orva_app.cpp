@@ -1,22 +1,19 @@
 #include "app/orva_app.h"
 
 #include "about/about_dialog.h"
-#include "session/command_states.h"
-#include "session/commands.h"
-#include "session/exec_dialog.h"
 #include "app/help.h"
 #include "app/orva_status_line.h"
-#include "session/program_state.h"
 #include "app/termination.h"
 #include "framework/chdir_dialog.h"
 #include "framework/history_block.h"
 #include "framework/keys.h"
 #include "framework/menu.h"
 #include "framework/msgbox.h"
-#include "platform/paths.h"
 #include "search/text_search.h"
-#include "datafile/data_file.h"
-#include "store/data_file_table.h"
+#include "session/command_states.h"
+#include "session/commands.h"
+#include "session/exec_dialog.h"
+#include "session/help_contexts.h"
 
 namespace app {
 namespace {
@@ -45,11 +42,12 @@ std::string FileArgument(const std::vector<std::string>& args) {
 
 TOrvaApp::TOrvaApp(TScreenDriver& driver, const TResourceFile& resources, ProgramFiles files,
                    std::vector<std::string> args, TOrvaAppOptions options)
-    : TDemoApp(driver, std::move(options.clock)),
+    : demo::TDemoApp(driver, std::move(options.clock)),
       resources_(resources),
       files_(std::move(files)),
       args_(std::move(args)),
-      today_(options.today ? std::move(options.today) : std::function<platform::Date()>(platform::Today)) {
+      today_(options.today ? std::move(options.today) : std::function<platform::Date()>(platform::Today)),
+      dataFiles_(state_.dataFile, state_.recordBuffer, resources_) {
     ArmMemoryReport();
     SetHistorySize(session::kHistorySize);
     Init();
@@ -73,42 +71,34 @@ void TOrvaApp::StartUp() {
     if (Driver().Size().y < kVideoModeMinRows || !Driver().HasColors()) DisableCommand(session::cmVideoMode);
     session::SetFileCommandStates(false);
     if (!DemoAvailable()) DisableCommand(session::cmDemo);
-    session::HintList = resources_.LoadStringList(kHintListName);
+    state_.hintList = resources_.LoadStringList(kHintListName);
 
-    session::DataFilePath = FileArgument(args_);
-    if (session::DataFilePath.empty()) {
+    const std::string argument = FileArgument(args_);
+    if (argument.empty()) {
         PutEvent(TEvent::Command(session::cmAbout));
         return;
     }
-    platform::PathParts parts = platform::SplitPath(session::DataFilePath);
-    if (parts.ext != ".DBF") parts.ext = ".DBF";
-    session::DataDir = parts.dir;
-    session::DataName = parts.name;
-    session::DataExt = parts.ext;
-    session::DataFilePath = parts.dir + parts.name + parts.ext;
-    if (const auto found = platform::ResolveExisting(session::DataFilePath); found && store::FileExists(*found)) {
-        session::DataFilePath = *found;
-        datafile::OpenDataFile(resources_, session::DataFilePath);
-    }
+    dataFiles_.OpenStartUpFile(argument);
 }
 
 void TOrvaApp::ShutDown() {
-    if (session::DataFileOpen) {
-        datafile::CloseDataFile();
+    if (state_.dataFile.IsOpen()) {
+        std::string failure = dataFiles_.CloseDataFile();
+        if (Quitting()) shutDownFailure_ = std::move(failure);
         HistoryBlock().Clear();
     }
-    session::HintList.reset();
+    state_.hintList.reset();
     DisarmMemoryReport();
 }
 
 void TOrvaApp::GetEvent(TEvent& event) {
-    TDemoApp::GetEvent(event);
-    if (event.what == evKeyDown && event.keyCode == kbAltF1 && !session::InHelp) {
+    demo::TDemoApp::GetEvent(event);
+    if (event.what == evKeyDown && event.keyCode == kbAltF1 && !state_.inHelp) {
         ClearEvent(event);
-        ShowHelp(files_.helpFileName, true);
-    } else if (event.what == evCommand && event.command == cmHelp && !session::InHelp) {
+        ShowHelp(files_.helpFileName, true, state_.inHelp);
+    } else if (event.what == evCommand && event.command == cmHelp && !state_.inHelp) {
         ClearEvent(event);
-        ShowHelp(files_.helpFileName, false);
+        ShowHelp(files_.helpFileName, false, state_.inHelp);
     } else if (event.what == evMouseDown && event.mouse.buttons == mbRightButton) {
         ClearEvent(event);
         message(this, evCommand, cmClose, nullptr);
@@ -118,7 +108,7 @@ void TOrvaApp::GetEvent(TEvent& event) {
 }
 
 void TOrvaApp::HandleEvent(TEvent& event) {
-    TDemoApp::HandleEvent(event);
+    demo::TDemoApp::HandleEvent(event);
     if (event.what == evCommand && RunCommand(event.command)) ClearEvent(event);
 }
 
@@ -127,31 +117,34 @@ void TOrvaApp::OutOfMemory() {
 }
 
 bool TOrvaApp::RunCommand(std::uint16_t cmd) {
+    using namespace session;
+    const DataFileState& file = state_.dataFile;
     switch (cmd) {
-        case session::cmNew: datafile::NewDataFile(resources_); return true;
-        case session::cmOpen: datafile::OpenDataFileCommand(resources_); return true;
-        case session::cmCloseFile: datafile::CloseDataFile(); return true;
-        case session::cmSearchPlantName: search::SearchPlantName(); return true;
-        case session::cmSearchCommonName: search::SearchCommonName(); return true;
-        case session::cmSearchFamily: search::SearchFamily(); return true;
-        case session::cmSearchNotes: search::SearchNotes(); return true;
-        case session::cmShowAllNames: search::ShowAllNames(); return true;
-        case session::cmCutName: search::CutName(); return true;
-        case session::cmClearList: search::ClearList(); return true;
-        case session::cmChangeDir: session::ExecDialog(std::make_unique<TChDirDialog>(0, 0)); return true;
-        case session::cmAbout: About(); return true;
-        case session::cmDemo: Demo(); return true;
-        case session::cmColor: SelectPalette(apColor); return true;
-        case session::cmBlackWhite: SelectPalette(apBlackWhite); return true;
-        case session::cmMonochrome: SelectPalette(apMonochrome); return true;
-        case session::cmVideoMode: ToggleVideoMode(); return true;
-        // The commands of record editing, searching, lists, printing, interchange,
-        // maintenance and the information dialog are served by their own modules as
-        // they are added; until then they do nothing.
-        case session::cmAddRecord: case session::cmModifyRecord: case session::cmDeleteRecord:
-        case session::cmSearchCharacteristics: case session::cmLoadList: case session::cmSaveList:
-        case session::cmPrint: case session::cmExport: case session::cmImport: case session::cmInformation:
-        case session::cmRebuildIndex: case session::cmUndelete: case session::cmPack: case session::cmUpdateFieldLists:
+        case cmNew: dataFiles_.NewDataFile(); return true;
+        case cmOpen: dataFiles_.OpenDataFileCommand(); return true;
+        case cmCloseFile: static_cast<void>(dataFiles_.CloseDataFile()); return true;  // its box has told the user
+        case cmSearchPlantName: search::SearchPlantName(file); return true;
+        case cmSearchCommonName: search::SearchCommonName(file); return true;
+        case cmSearchFamily: search::SearchFamily(file); return true;
+        case cmSearchNotes: search::SearchNotes(file); return true;
+        case cmShowAllNames: search::ShowAllNames(file); return true;
+        case cmCutName: search::CutName(file); return true;
+        case cmClearList: search::ClearList(file); return true;
+        case session::cmChangeDir: ExecDialog(std::make_unique<TChDirDialog>(0, 0)); return true;
+        case cmAbout: About(); return true;
+        case cmDemo: Demo(); return true;
+        case cmColor: SelectPalette(apColor); return true;
+        case cmBlackWhite: SelectPalette(apBlackWhite); return true;
+        case cmMonochrome: SelectPalette(apMonochrome); return true;
+        case cmVideoMode: ToggleVideoMode(); return true;
+        // The commands of record editing, searching by characteristics, list files,
+        // printing, interchange, maintenance and the information dialog come with their
+        // own modules; until then each says that it is not there.
+        case cmAddRecord: case cmModifyRecord: case cmDeleteRecord:
+        case cmSearchCharacteristics: case cmLoadList: case cmSaveList:
+        case cmPrint: case cmExport: case cmImport: case cmInformation:
+        case cmRebuildIndex: case cmUndelete: case cmPack: case cmUpdateFieldLists:
+            messageBox(kNotAvailable, mfInformation | mfOKButton);
             return true;
         default:
             return false;
@@ -159,10 +152,10 @@ bool TOrvaApp::RunCommand(std::uint16_t cmd) {
 }
 
 void TOrvaApp::About() {
-    session::ExecDialog(about::MakeAboutDialog(session::HintList ? *session::HintList : TStringList(), today_()));
-    if (session::FirstAbout && !session::DataFileOpen) {
+    session::ExecDialog(about::MakeAboutDialog(state_.hintList.value_or(TStringList()), today_()));
+    if (state_.firstAbout && !state_.dataFile.IsOpen()) {
         PutEvent(TEvent::Command(session::cmOpen));
-        session::FirstAbout = false;
+        state_.firstAbout = false;
     }
 }
 

@@ -8,9 +8,14 @@
 //   GetEvent filters every event: Alt-F1 and cmHelp open help (not while help is shown),
 //     a right click becomes cmClose for the window or dialog in front, and in the help
 //     window every click counts as a double click.
-//   HandleEvent: the framework first, then the program's command table.
-//   Destruction: ShutDown (an open data file is closed, the hint list freed and the
-//     memory report disarmed), then the demo and framework layers.
+//   HandleEvent: the framework first, then the program's command table. A command that
+//     this version does not have yet says so in a message box.
+//   The application owns the program state (session/program_state.h) and lends it to the
+//     commands; the data-file part is written only through its DataFileCommands.
+//   ShutDown (also run by destruction, once is enough): an open data file is closed, the
+//     hint list freed and the memory report disarmed. When the program was asked to quit
+//     from outside (SIGTERM, SIGHUP), no box can be seen: a failure to save the choice
+//     lists is kept in ShutDownFailure for the caller to report once the terminal is back.
 // The resource file must hold MENUBAR_1, STATUSLINE_1 and HINT_1 (HasRequiredResources).
 #pragma once
 
@@ -18,11 +23,15 @@
 #include <vector>
 
 #include "app/program_files.h"
+#include "datafile/data_file.h"
 #include "demo/demo_app.h"
 #include "framework/resource.h"
 #include "platform/clock.h"
+#include "session/program_state.h"
 
 namespace app {
+
+inline constexpr const char* kNotAvailable = "This command is not available in this version.";
 
 bool HasRequiredResources(const TResourceFile& resources);
 
@@ -34,7 +43,7 @@ struct TOrvaAppOptions {
     std::function<platform::Date()> today;    // default the system date
 };
 
-class TOrvaApp : public TDemoApp {
+class TOrvaApp : public demo::TDemoApp {
 public:
     TOrvaApp(TScreenDriver& driver, const TResourceFile& resources, ProgramFiles files,
              std::vector<std::string> args, TOrvaAppOptions options = {});
@@ -48,9 +57,11 @@ public:
 
     virtual void StartUp();
     virtual void ShutDown();
+    const std::string& ShutDownFailure() const { return shutDownFailure_; }
 
     const TResourceFile& Resources() const { return resources_; }
     const ProgramFiles& Files() const { return files_; }
+    const session::ProgramState& State() const { return state_; }
 
 private:
     // Runs the command table's action for cmd; false when cmd is not in the table.
@@ -64,6 +75,9 @@ private:
     ProgramFiles files_;
     std::vector<std::string> args_;
     std::function<platform::Date()> today_;
+    session::ProgramState state_;
+    datafile::DataFileCommands dataFiles_;
+    std::string shutDownFailure_;
 };
 
 }  // namespace app

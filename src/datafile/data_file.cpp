@@ -1,22 +1,22 @@
 #include "datafile/data_file.h"
 
-#include <array>
 #include <memory>
 
-#include "session/command_states.h"
-#include "session/dbf_error_box.h"
-#include "session/exec_dialog.h"
-#include "session/kind_lists.h"
-#include "session/program_state.h"
+#include "datafile/choice_lists_file.h"
+#include "datafile/data_kind_dialog.h"
 #include "framework/data_string.h"
 #include "framework/desktop.h"
 #include "framework/file_dialog.h"
+#include "framework/history_block.h"
 #include "framework/msgbox.h"
 #include "framework/program.h"
 #include "platform/paths.h"
-#include "datafile/choice_lists_file.h"
+#include "session/command_states.h"
+#include "session/dbf_error_box.h"
+#include "session/exec_dialog.h"
+#include "session/help_contexts.h"
+#include "session/kind_lists.h"
 #include "store/data_file_table.h"
-#include "datafile/data_kind_dialog.h"
 #include "store/table/table.h"
 #include "views/notice_windows.h"
 #include "views/plant_list_window.h"
@@ -26,28 +26,7 @@ namespace datafile {
 namespace {
 
 constexpr std::uint8_t kFileNameHistory = 100;
-constexpr std::uint16_t hcOpenFileDialog = 1129;
-
-// The program's one record buffer, lent to the table layer for the open data file.
-std::array<std::uint8_t, store::kPlantBufferSize> recordBuffer;
-
-void SetDataFilePath(const std::string& path) {
-    const platform::PathParts parts = platform::SplitPath(path);
-    session::DataFilePath = path;
-    session::DataDir = parts.dir;
-    session::DataName = parts.name;
-    session::DataExt = parts.ext;
-}
-
-// The name chosen in a file dialog, with the extension ".DBF"; empty when the name part
-// is empty.
-std::string DataFileSpec(const std::string& chosen) {
-    SetDataFilePath(chosen);
-    if (session::DataName.empty()) return {};
-    if (session::DataExt != ".DBF") session::DataExt = ".DBF";
-    session::DataFilePath = session::DataDir + session::DataName + session::DataExt;
-    return session::DataFilePath;
-}
+constexpr const char* kDataFileExt = ".DBF";
 
 std::string ChooseFile(std::string_view title, std::uint16_t buttons, std::uint16_t help) {
     auto dialog = std::make_unique<TFileDialog>("*.DBF", title, "~N~ame", buttons, kFileNameHistory);
@@ -58,7 +37,73 @@ std::string ChooseFile(std::string_view title, std::uint16_t buttons, std::uint1
     return name.Str();
 }
 
-void LoadOrSetUpChoiceLists(const std::string& historyPath, store::DataKind kind) {
+// The name and extension of an existing file as they are spelled on disk.
+std::string NameOnDisk(const std::string& path) {
+    const platform::PathParts parts = platform::SplitPath(platform::ResolveExisting(path).value_or(path));
+    return parts.name + parts.ext;
+}
+
+template <class Window>
+TWindow* InsertWindow(std::unique_ptr<Window> window) {
+    return TProgram::application->deskTop->Insert(std::move(window));
+}
+
+void RemoveWindow(TWindow* window) {
+    if (window && window->owner) window->owner->Destroy(window);
+}
+
+}  // namespace
+
+DataFileCommands::DataFileCommands(session::DataFileState& state, std::span<std::uint8_t> recordBuffer,
+                                   const TResourceFile& resources)
+    : state_(state), recordBuffer_(recordBuffer), resources_(resources) {}
+
+bool CreateDataFile(std::string_view path, store::DataKind kind) {
+    return !session::DBFError(store::CreateDataTable(path, kind));
+}
+
+bool DataFileCommands::TakeDataFileSpec(std::string_view chosen) {
+    const platform::PathParts parts = platform::SplitPath(chosen);
+    state_.path = parts.dir + parts.name + (parts.ext == kDataFileExt ? parts.ext : kDataFileExt);
+    return !parts.name.empty();
+}
+
+void DataFileCommands::NewDataFile() {
+    const std::optional<store::DataKind> kind = ChooseDataKind();
+    if (!kind) return;
+    const std::string chosen = ChooseFile("Save file as ...", fdOKButton, hcNoContext);
+    if (chosen.empty() || !TakeDataFileSpec(chosen)) return;
+    const std::string spec = state_.path;
+    if (store::FileExists(spec)) {
+        messageBox(NameOnDisk(spec) + " already exists.  Try another name.", mfWarning | mfOKButton);
+        return;
+    }
+    if (CreateDataFile(spec, *kind)) OpenDataFile(spec);
+}
+
+void DataFileCommands::OpenDataFileCommand() {
+    const std::string chosen = ChooseFile("Open file", fdOpenButton | fdHelpButton, session::hcOpenFileDialog);
+    if (chosen.empty() || !TakeDataFileSpec(chosen)) return;
+    const std::string spec = state_.path;
+    if (store::FileExists(spec)) {
+        OpenDataFile(spec);
+        return;
+    }
+    const std::string question =
+        state_.Dir() + state_.Name() + "\n does not exist.\nDo you want to create a new file?";
+    if (messageBox(question, mfConfirmation | mfYesButton | mfNoButton) != cmYes) return;
+    const std::optional<store::DataKind> kind = ChooseDataKind();
+    if (kind && CreateDataFile(spec, *kind)) OpenDataFile(spec);
+}
+
+void DataFileCommands::OpenStartUpFile(std::string_view argument) {
+    if (!TakeDataFileSpec(argument)) return;
+    if (const auto found = platform::ResolveExisting(state_.path); found && store::FileExists(*found)) {
+        OpenDataFile(*found);
+    }
+}
+
+void DataFileCommands::LoadOrSetUpChoiceLists(const std::string& historyPath) {
     if (store::RegularFileExists(historyPath)) {
         ChoiceListsLoad loaded;
         {
@@ -72,99 +117,55 @@ void LoadOrSetUpChoiceLists(const std::string& historyPath, store::DataKind kind
         return;
     }
     views::MessageNotice notice("Please wait... Setting up lists.");
-    session::SetUpChoiceLists(kind, *session::KindList, HistoryBlock());
+    session::SetUpChoiceLists(state_.open->kind, state_.open->kindList, HistoryBlock());
 }
 
-template <class Window>
-TWindow* InsertWindow(std::unique_ptr<Window> window) {
-    return TProgram::application->deskTop->Insert(std::move(window));
-}
-
-void RemoveWindow(TWindow*& window) {
-    if (window && window->owner) window->owner->Destroy(window);
-    window = nullptr;
-}
-
-}  // namespace
-
-bool CreateDataFile(std::string_view path, store::DataKind kind) { return !session::DBFError(store::CreateDataTable(path, kind)); }
-
-void NewDataFile(const TResourceFile& resources) {
-    const std::optional<store::DataKind> kind = ChooseDataKind();
-    if (!kind) return;
-    const std::string chosen = ChooseFile("Save file as ...", fdOKButton, hcNoContext);
-    if (chosen.empty()) return;
-    const std::string spec = DataFileSpec(chosen);
-    if (spec.empty()) return;
-    if (store::FileExists(spec)) {
-        messageBox(session::DataName + session::DataExt + " already exists.  Try another name.", mfWarning | mfOKButton);
-        return;
-    }
-    if (CreateDataFile(spec, *kind)) OpenDataFile(resources, spec);
-}
-
-void OpenDataFileCommand(const TResourceFile& resources) {
-    const std::string chosen = ChooseFile("Open file", fdOpenButton | fdHelpButton, hcOpenFileDialog);
-    if (chosen.empty()) return;
-    const std::string spec = DataFileSpec(chosen);
-    if (spec.empty()) return;
-    if (store::FileExists(spec)) {
-        OpenDataFile(resources, spec);
-        return;
-    }
-    const std::string question =
-        session::DataDir + session::DataName + "\n does not exist.\nDo you want to create a new file?";
-    if (messageBox(question, mfConfirmation | mfYesButton | mfNoButton) != cmYes) return;
-    const std::optional<store::DataKind> kind = ChooseDataKind();
-    if (kind && CreateDataFile(spec, *kind)) OpenDataFile(resources, spec);
-}
-
-bool OpenDataFile(const TResourceFile& resources, std::string_view path) {
+bool DataFileCommands::OpenDataFile(std::string_view path) {
     TWindow* rebuildNotice = nullptr;
-    const store::OpenedTable opened = store::OpenTableAndIndex(path, recordBuffer, [&rebuildNotice](bool starting) {
-        if (starting) {
-            rebuildNotice = views::OpenMessageWindow("Please wait...Creating new index");
-        } else {
-            views::CloseMessageWindow(rebuildNotice);
-        }
-    });
+    const store::OpenedTable opened =
+        store::OpenTableAndIndex(path, recordBuffer_, [&rebuildNotice](bool starting) {
+            if (starting) {
+                rebuildNotice = views::OpenMessageWindow("Please wait...Creating new index");
+            } else {
+                views::CloseMessageWindow(rebuildNotice);
+            }
+        });
     if (opened.code != 0) {
         session::DBFError(opened.code);
-        session::DataFileOpen = false;
         return false;
     }
-    SetDataFilePath(store::table::DbfName());
-    session::DataKind = opened.kind;
-    session::KindList = resources.LoadStringList(opened.kind == store::DataKind::Herbaceous ? session::kHerbaceousKindList
-                                                                                 : session::kLandscapeKindList);
-    if (!session::KindList) session::KindList.emplace();
-    LoadOrSetUpChoiceLists(store::HistoryPathFor(store::table::DbfName()), opened.kind);
+    state_.path = store::table::DbfName();
+    session::OpenDataFile& file = state_.open.emplace();
+    file.kind = opened.kind;
+    file.kindList = resources_
+                        .LoadStringList(opened.kind == store::DataKind::Herbaceous ? session::kHerbaceousKindList
+                                                                                   : session::kLandscapeKindList)
+                        .value_or(TStringList());
+    LoadOrSetUpChoiceLists(store::HistoryPathFor(state_.path));
 
-    session::NameList.emplace();
-    session::RecordDisplayWindow =
-        InsertWindow(std::make_unique<views::TRecordDisplayWindow>(session::DataName, opened.kind, *session::KindList));
-    session::PlantListWindow =
-        InsertWindow(std::make_unique<views::TPlantListWindow>(opened.kind, *session::NameList, session::RecordDisplayWindow));
+    file.recordDisplayWindow =
+        InsertWindow(std::make_unique<views::TRecordDisplayWindow>(state_.Name(), file.kind, file.kindList));
+    file.plantListWindow =
+        InsertWindow(std::make_unique<views::TPlantListWindow>(file.kind, file.names, file.recordDisplayWindow));
     session::SetFileCommandStates(true);
-    SetDataFilePath(store::table::DbfName());
-    session::DataFileOpen = true;
     return true;
 }
 
-void CloseDataFile() {
-    if (!session::DataFileOpen) return;
-    SetDataFilePath(store::table::DbfName());
-    const std::string historyPath = store::HistoryPathFor(session::DataFilePath);
+std::string DataFileCommands::CloseDataFile() {
+    if (!state_.IsOpen()) return {};
+    state_.path = store::table::DbfName();
+    const std::string historyPath = store::HistoryPathFor(state_.path);
+    std::string failure;
     if (SaveChoiceLists(historyPath, HistoryBlock()) != 0) {
-        messageBox("\x03" "Could not create\n" + historyPath, mfError | mfOKButton);
+        failure = "Could not create\n" + historyPath;
+        messageBox("\x03" + failure, mfError | mfOKButton);
     }
     store::table::CloseDatabases();
-    RemoveWindow(session::PlantListWindow);
-    RemoveWindow(session::RecordDisplayWindow);
-    session::NameList.reset();
-    session::KindList.reset();
+    RemoveWindow(state_.open->plantListWindow);
+    RemoveWindow(state_.open->recordDisplayWindow);
+    state_.open.reset();
     session::SetFileCommandStates(false);
-    session::DataFileOpen = false;
+    return failure;
 }
 
 }  // namespace datafile

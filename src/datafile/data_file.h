@@ -1,28 +1,54 @@
-// The life of a data file on the screen: the New, Open and Close commands, opening a file
-// named at start-up, and closing at shut-down. Opening brings up the Plant List and the
-// Record Display window, loads the choice lists from NAME.HST (or sets them up from the
-// kind list when there is none), switches the command states and fills the program-wide
-// state (app/program_state.h); closing saves the lists and takes everything down again.
-// Failures are shown in message boxes and leave the program without a file.
+// The life of a data file on the screen: the New, Open and Close commands, opening the file
+// named at start-up, and closing at shut-down. DataFileCommands is the one writer of the
+// program state's data-file part (session/program_state.h). Opening brings up the Plant
+// List and the Record Display window, loads the choice lists from NAME.HST (or sets them up
+// from the kind list when there is none), switches the command states and fills the state;
+// closing saves the lists and takes everything down again. Failures are shown in message
+// boxes and leave the program without a file.
 //   NewDataFile          cmNew: data kind, then a new name; refuses an existing name
 //   OpenDataFileCommand  cmOpen: a name; offers to create it when it does not exist
-//   OpenDataFile         a table by path (the start-up argument too); true when open
-//   CloseDataFile        cmCloseFile and shut-down; the choice-list store is kept
+//   OpenStartUpFile      the start-up file argument: opened when it exists, else ignored
+//                        without a message
+//   OpenDataFile         a table by path; true when open
+//   CloseDataFile        cmCloseFile and shut-down; the choice-list store is kept. Gives
+//                        the text of the box when the lists could not be saved (a box
+//                        shown while the program is quitting is not seen), else empty
 // A data file's name always gets the extension ".DBF". The kind lists (HINT_WDY,
-// HINT_GRB) come from resources.
+// HINT_GRB) come from resources. Messages about an existing file name it as it is spelled
+// on disk.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "framework/resource.h"
+#include "session/program_state.h"
 #include "store/record_schema.h"
 
 namespace datafile {
 
-void NewDataFile(const TResourceFile& resources);
-void OpenDataFileCommand(const TResourceFile& resources);
-bool OpenDataFile(const TResourceFile& resources, std::string_view path);
-void CloseDataFile();
+class DataFileCommands {
+public:
+    // The three must outlive the commands.
+    DataFileCommands(session::DataFileState& state, std::span<std::uint8_t> recordBuffer,
+                     const TResourceFile& resources);
+
+    void NewDataFile();
+    void OpenDataFileCommand();
+    void OpenStartUpFile(std::string_view argument);
+    bool OpenDataFile(std::string_view path);
+    std::string CloseDataFile();
+
+private:
+    // The chosen name with the extension ".DBF" as the state's path; false when its name
+    // part is empty.
+    bool TakeDataFileSpec(std::string_view chosen);
+    void LoadOrSetUpChoiceLists(const std::string& historyPath);
+
+    session::DataFileState& state_;
+    std::span<std::uint8_t> recordBuffer_;
+    const TResourceFile& resources_;
+};
 
 // Creates an empty table of kind at path; an error is shown through DBFError.
 bool CreateDataFile(std::string_view path, store::DataKind kind);

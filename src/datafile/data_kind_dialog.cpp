@@ -2,9 +2,10 @@
 
 #include <memory>
 
-#include "session/exec_dialog.h"
 #include "framework/cluster.h"
 #include "framework/controls.h"
+#include "session/exec_dialog.h"
+#include "session/help_contexts.h"
 
 namespace datafile {
 
@@ -12,10 +13,10 @@ TDataKindDialog::TDataKindDialog() : TDialog(TRect(0, 0, 36, 12), "ORVA Data Fil
     options |= ofCentered;
     auto* kinds = Insert(std::make_unique<TRadioButtons>(
         TRect(4, 5, 31, 7), std::vector<std::string>{"Landscape Plant Data", "Herbaceous Plant Data"}));
-    kinds->helpCtx = hcDataKindButtons;
-    Insert(std::make_unique<TButton>(TRect(5, 8, 15, 10), "~O~K", cmOK, bfDefault))->helpCtx = hcDataKindOk;
+    kinds->helpCtx = session::hcDataKindButtons;
+    Insert(std::make_unique<TButton>(TRect(5, 8, 15, 10), "~O~K", cmOK, bfDefault))->helpCtx = session::hcOkButton;
     Insert(std::make_unique<TButton>(TRect(20, 8, 30, 10), "~C~ancel", cmCancel, bfNormal))->helpCtx =
-        hcDataKindCancel;
+        session::hcCancelButton;
     Insert(std::make_unique<TStaticText>(TRect(4, 2, 32, 3), "Choose the type of data that"));
     Insert(std::make_unique<TStaticText>(TRect(4, 3, 31, 4), "will be stored in the file:"));
     kinds->Select();

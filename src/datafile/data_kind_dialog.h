@@ -11,10 +11,6 @@
 
 namespace datafile {
 
-inline constexpr std::uint16_t hcDataKindButtons = 1122;  // + the button's index
-inline constexpr std::uint16_t hcDataKindOk = 1110;
-inline constexpr std::uint16_t hcDataKindCancel = 1112;
-
 class TDataKindDialog : public TDialog {
 public:
     TDataKindDialog();

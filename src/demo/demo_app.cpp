@@ -3,11 +3,13 @@
 #include "framework/msgbox.h"
 #include "platform/clock.h"
 
-TDemoApp::TDemoApp(TScreenDriver& driver, demo::TDemoPlayer::Clock clock)
+namespace demo {
+
+TDemoApp::TDemoApp(TScreenDriver& driver, TDemoPlayer::Clock clock)
     : TQueuedApp(driver),
       player_([this](const TEvent& e) { QueueEvent(e); },
               [](const std::string& text) { messageBox(text, mfInformation); },
-              clock ? std::move(clock) : demo::TDemoPlayer::Clock(platform::ClockMs)) {
+              clock ? std::move(clock) : TDemoPlayer::Clock(platform::ClockMs)) {
     player_.Open(kScriptName);
 }
 
@@ -17,3 +19,5 @@ void TDemoApp::Idle() {
     TQueuedApp::Idle();
     if (player_.Playing()) player_.Step();
 }
+
+}  // namespace demo

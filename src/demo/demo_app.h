@@ -8,20 +8,23 @@
 #include "demo/demo_player.h"
 #include "demo/queued_app.h"
 
+namespace demo {
+
 class TDemoApp : public TQueuedApp {
 public:
     static constexpr const char* kScriptName = "DAZUZUZA.SCR";
 
     // clock: the time of day in ms (tests inject their own).
-    explicit TDemoApp(TScreenDriver& driver, demo::TDemoPlayer::Clock clock = {});
+    explicit TDemoApp(TScreenDriver& driver, TDemoPlayer::Clock clock = {});
     ~TDemoApp() override;
 
     void Idle() override;
     bool DemoAvailable() const { return player_.Available(); }
     bool DemoPlaying() const { return player_.Playing(); }
     void StartDemo() { player_.Start(); }
-    demo::TDemoPlayer& Player() { return player_; }
+    TDemoPlayer& Player() { return player_; }
 
 private:
-    demo::TDemoPlayer player_;
+    TDemoPlayer player_;
 };
+}  // namespace demo

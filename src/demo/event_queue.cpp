@@ -2,6 +2,8 @@
 
 #include <new>
 
+namespace demo {
+
 TEventQueue::TEventQueue(std::uint16_t capacity)
     : buffer_(new (std::nothrow) TEvent[capacity]), capacity_(buffer_ ? capacity : 0) {}
 
@@ -14,3 +16,5 @@ void TEventQueue::Get(TEvent& event) {
     event = buffer_[head_];
     head_ = static_cast<std::uint16_t>((head_ + 1) % capacity_);
 }
+
+}  // namespace demo

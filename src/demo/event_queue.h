@@ -9,6 +9,8 @@
 
 #include "framework/event.h"
 
+namespace demo {
+
 class TEventQueue {
 public:
     // The ring is allocated here; Allocated() is false when that failed (capacity 0).
@@ -29,3 +31,4 @@ private:
     std::uint16_t tail_ = 0;
     std::uint16_t capacity_ = 0;
 };
+}  // namespace demo

@@ -1,5 +1,7 @@
 #include "demo/queued_app.h"
 
+namespace demo {
+
 TQueuedApp::TQueuedApp(TScreenDriver& driver) : TApplication(driver), queue_(kQueueCapacity) {}
 
 void TQueuedApp::QueueEvent(const TEvent& event) {
@@ -13,3 +15,5 @@ bool TQueuedApp::GetKeyEvent(TEvent& event) {
     }
     return TApplication::GetKeyEvent(event);
 }
+
+}  // namespace demo

@@ -10,6 +10,8 @@
 #include "demo/event_queue.h"
 #include "framework/program.h"
 
+namespace demo {
+
 class TQueuedApp : public TApplication {
 public:
     static constexpr std::uint16_t kQueueCapacity = 100;
@@ -25,3 +27,4 @@ public:
 private:
     TEventQueue queue_;
 };
+}  // namespace demo

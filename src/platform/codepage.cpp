@@ -81,14 +81,14 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 std::optional<char32_t> DecodeUtf8(std::string_view bytes, std::size_t& pos) {
     const auto lead = static_cast<std::uint8_t>(bytes[pos]);
-    int extra;
+    std::size_t extra;
     char32_t cp;
     if (lead < 0x80) { ++pos; return lead; }
     if ((lead & 0xE0) == 0xC0) { extra = 1; cp = lead & 0x1F; }
     else if ((lead & 0xF0) == 0xE0) { extra = 2; cp = lead & 0x0F; }
     else if ((lead & 0xF8) == 0xF0) { extra = 3; cp = lead & 0x07; }
     else { ++pos; return 0xFFFD; }
-    for (int k = 1; k <= extra; ++k) {
+    for (std::size_t k = 1; k <= extra; ++k) {
         if (pos + k >= bytes.size()) return std::nullopt;
         const auto b = static_cast<std::uint8_t>(bytes[pos + k]);
         if ((b & 0xC0) != 0x80) { ++pos; return 0xFFFD; }

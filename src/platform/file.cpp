@@ -202,8 +202,13 @@ DosCode ReadWholeFile(const std::string& path, std::string* content) {
 }
 
 DosCode WriteWholeFile(const std::string& path, std::string_view content, const std::string& temporary) {
+    struct stat old {};
+    const bool replacing = ::stat(path.c_str(), &old) == 0;
+    // A file without any write permission is read-only, whoever runs the program: the
+    // rename would replace it all the same, so refuse as creating over it would.
+    if (replacing && (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return kDosAccessDenied;
     const auto fail = [&temporary](DosCode code) {
-        (void)RemoveFile(temporary);
+        (void)RemoveFile(temporary);  // the write's own code is the one to report
         return code;
     };
     File file;
@@ -211,6 +216,9 @@ DosCode WriteWholeFile(const std::string& path, std::string_view content, const 
     if (DosCode rc = file.Write(content.data(), content.size())) return fail(rc);
     if (DosCode rc = file.Commit()) return fail(rc);
     if (DosCode rc = file.Close()) return fail(rc);
+    if (replacing && ::chmod(temporary.c_str(), old.st_mode & 07777) != 0) {
+        return fail(DosCodeFromErrno(errno, FileOpKind::Write));
+    }
     if (DosCode rc = RenameFile(temporary, path)) return fail(rc);
     return kDosOk;
 }

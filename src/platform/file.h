@@ -62,7 +62,9 @@ DosCode CopyFileMode(const std::string& from, const std::string& to);
 // Reads a whole file; fails with 100 on a read error.
 DosCode ReadWholeFile(const std::string& path, std::string* content);
 // Replaces the file at path with content: writes and commits it under the name temporary,
-// then renames it over path. On any failure the temporary is removed and path is as it was.
+// then renames it over path, which keeps the permissions of the file it replaces. A file
+// without write permission is not replaced (access denied). On any failure the temporary
+// is removed and path is as it was.
 DosCode WriteWholeFile(const std::string& path, std::string_view content, const std::string& temporary);
 
 }  // namespace platform

@@ -16,20 +16,20 @@
 namespace search {
 namespace {
 
-constexpr std::size_t kMaxKeyLength = 50;
+constexpr std::size_t kMaxKeyLength = store::kPlantNameWidth;  // as long as a plant name
 
-bool ListIsEmpty() { return !session::NameList || session::NameList->Count() == 0; }
+bool ListIsEmpty(const session::DataFileState& file) { return !file.IsOpen() || file.open->names.Count() == 0; }
 
-void SendToList(std::uint16_t command, const std::string* name = nullptr) {
-    if (session::PlantListWindow) {
-        message(session::PlantListWindow, evBroadcast, command, const_cast<std::string*>(name));
+void SendToList(const session::DataFileState& file, std::uint16_t command, const std::string* name = nullptr) {
+    if (file.IsOpen() && file.open->plantListWindow) {
+        message(file.open->plantListWindow, evBroadcast, command, const_cast<std::string*>(name));
     }
 }
 
-ScanHooks ListHooks(views::ProgressNotice* progress) {
+ScanHooks ListHooks(const session::DataFileState& file, views::ProgressNotice* progress) {
     ScanHooks hooks;
     hooks.lowMemory = [] { return LowMemory(); };
-    hooks.addName = [](const std::string& name) { SendToList(session::cmListAddName, &name); };
+    hooks.addName = [&file](const std::string& name) { SendToList(file, session::cmListAddName, &name); };
     if (progress) hooks.showCount = [progress](std::int64_t count) { progress->Show(count); };
     return hooks;
 }
@@ -49,49 +49,52 @@ std::string AskKey(const std::string& title) {
 
 // Asks for the key under title, then runs scan with it while the progress notice
 // "Scanning <what>" counts the records found.
-void SearchWithKey(const std::string& title, const std::string& what,
+void SearchWithKey(const session::DataFileState& file, const std::string& title, const std::string& what,
                    const std::function<ScanEnd(const std::string& key, const ScanHooks&)>& scan) {
     const std::string key = AskKey(title);
     if (key.empty()) return;
     ScanEnd end;
     {
         views::ProgressNotice progress("Scanning " + what, "Records found:");
-        end = scan(key, ListHooks(&progress));
+        end = scan(key, ListHooks(file, &progress));
     }
     WarnIfStopped(end);
 }
 
-void SearchField(const std::string& what, int field) {
-    SearchWithKey("Search " + what, what, [field](const std::string& key, const ScanHooks& hooks) {
+void SearchField(const session::DataFileState& file, const std::string& what, int field) {
+    SearchWithKey(file, "Search " + what, what, [field](const std::string& key, const ScanHooks& hooks) {
         return AddNamesContaining(field, key, hooks);
     });
 }
 
 }  // namespace
 
-void SearchPlantName() { SearchWithKey("Search By Plant Name", "Plant Names", AddNamesWithPrefix); }
+void SearchPlantName(const session::DataFileState& file) {
+    SearchWithKey(file, "Search By Plant Name", "Plant Names", AddNamesWithPrefix);
+}
 
-void SearchCommonName() { SearchField("Common Name", store::kCommonNameField); }
-void SearchFamily() { SearchField("Family", store::kFamilyField); }
-void SearchNotes() { SearchField("Notes", store::kNotesField); }
+void SearchCommonName(const session::DataFileState& file) { SearchField(file, "Common Name", store::kCommonNameField); }
+void SearchFamily(const session::DataFileState& file) { SearchField(file, "Family", store::kFamilyField); }
+void SearchNotes(const session::DataFileState& file) { SearchField(file, "Notes", store::kNotesField); }
 
-void ShowAllNames() {
-    if (!ListIsEmpty()) SendToList(session::cmListClear);
+void ShowAllNames(const session::DataFileState& file) {
+    if (!ListIsEmpty(file)) SendToList(file, session::cmListClear);
     ScanEnd end;
     {
         views::MessageNotice notice("Please wait... Loading complete list.");
-        end = AddAllNames(ListHooks(nullptr));
+        end = AddAllNames(ListHooks(file, nullptr));
     }
     WarnIfStopped(end);
 }
 
-void CutName() {
-    const auto* window = dynamic_cast<views::TPlantListWindow*>(session::PlantListWindow);
-    if (!ListIsEmpty() && window && !window->ListBox->FocusedName().empty()) SendToList(session::cmListCutFocused);
+void CutName(const session::DataFileState& file) {
+    if (ListIsEmpty(file)) return;
+    const auto* window = dynamic_cast<views::TPlantListWindow*>(file.open->plantListWindow);
+    if (window && !window->ListBox->FocusedName().empty()) SendToList(file, session::cmListCutFocused);
 }
 
-void ClearList() {
-    if (!ListIsEmpty()) SendToList(session::cmListClear);
+void ClearList(const session::DataFileState& file) {
+    if (!ListIsEmpty(file)) SendToList(file, session::cmListClear);
 }
 
 }  // namespace search

@@ -8,17 +8,19 @@
 //   CutName           removes the focused name from the list (the record stays)
 //   ClearList         empties the list
 // A scan that finds the framework's memory reserve in use stops with a warning and keeps
-// what it added.
+// what it added. Each takes the open data file from the program state (they only read it).
 #pragma once
+
+#include "session/program_state.h"
 
 namespace search {
 
-void SearchPlantName();
-void SearchCommonName();
-void SearchFamily();
-void SearchNotes();
-void ShowAllNames();
-void CutName();
-void ClearList();
+void SearchPlantName(const session::DataFileState& file);
+void SearchCommonName(const session::DataFileState& file);
+void SearchFamily(const session::DataFileState& file);
+void SearchNotes(const session::DataFileState& file);
+void ShowAllNames(const session::DataFileState& file);
+void CutName(const session::DataFileState& file);
+void ClearList(const session::DataFileState& file);
 
 }  // namespace search

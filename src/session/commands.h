@@ -1,5 +1,5 @@
-// The program's command numbers (menu items, status-line keys, internal broadcasts)
-// and the help contexts that the application itself looks at. The framework's own
+// The program's command numbers (menu items, status-line keys, internal broadcasts). The
+// help contexts are in session/help_contexts.h. The framework's own
 // commands (cmQuit, cmMenu, cmClose, cmZoom, cmResize, cmNext, cmPrev, cmHelp, cmOK,
 // cmCancel, cmYes, cmNo, cmDosShell) are in framework/commands.h.
 #pragma once
@@ -58,10 +58,5 @@ inline constexpr std::uint16_t kDataCommands[] = {
     cmUpdateFieldLists};
 // The commands that only work while no data file is open.
 inline constexpr std::uint16_t kNoFileCommands[] = {cmNew, cmOpen, ::cmDosShell};
-
-inline constexpr std::uint16_t hcPlantList = 1000;
-inline constexpr std::uint16_t hcHelpWindow = 1453;
-inline constexpr std::uint16_t hcOpenFileDialog = 1129;
-inline constexpr std::uint16_t hcOkButton = 1110;
 
 }  // namespace session

@@ -1,10 +1,21 @@
-// The program-wide state that ties the Parts of the program together. Each item has one
-// owner that changes it: the data file lifecycle (DataFileOpen, DataKind, KindList,
-// NameList, the two windows, the data file path and its parts), the application's
-// start-up and shut-down (HintList), the About command (FirstAbout) and the help
-// command (InHelp). Everyone else only reads it.
+// The program-wide state: one object, owned by the application object and lent to the
+// commands it runs. Every item has one writer; everyone else gets the state as const.
+//   dataFile   written by the data-file commands (datafile/) only: the data file's path
+//              (the name last chosen or opened; directory, name and extension are derived
+//              from it) and, while a file is open, the open file's kind, kind list, name
+//              list and two windows. The name list's contents change only in the Plant
+//              List window, which holds the collection; others send it broadcasts.
+//   hintList, firstAbout, inHelp   written by the application object (start-up and
+//              shut-down, the About command, help).
+//   recordBuffer   the program's one record buffer, lent to the table layer for every
+//              table the program opens; record contents are read and written through the
+//              table layer's field calls, never here.
+// The result of the last FIND is not here: the index layer sets it inside FIND and the
+// caller reads it at once (store/index/index_commands.h), so it has no other writer.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -18,21 +29,32 @@ namespace session {
 
 inline constexpr std::size_t kHistorySize = 8192;  // the choice lists and name history
 
-extern bool DataFileOpen;
-extern store::DataKind DataKind;              // valid while DataFileOpen
-extern std::optional<TStringList> KindList;   // HINT_WDY or HINT_GRB while a file is open
-extern std::optional<TStringCollection> NameList;  // the Plant List's names
-extern TWindow* PlantListWindow;
-extern TWindow* RecordDisplayWindow;
-extern std::string DataFilePath;
-extern std::string DataDir;   // with its trailing "/"
-extern std::string DataName;
-extern std::string DataExt;   // with its leading "."
-extern std::optional<TStringList> HintList;   // HINT_1, from start-up to shut-down
-extern bool FirstAbout;
-extern bool InHelp;
+// A data file while it is open. Its address stays the same while it is open: the two
+// windows hold references to its kind list and name list.
+struct OpenDataFile {
+    store::DataKind kind = store::DataKind::Landscape;
+    TStringList kindList;    // HINT_WDY or HINT_GRB
+    TStringCollection names; // the Plant List's names (NameList)
+    TWindow* plantListWindow = nullptr;
+    TWindow* recordDisplayWindow = nullptr;
+};
 
-// Back to the values at program start (for tests).
-void ResetProgramState();
+struct DataFileState {
+    std::string path;                 // the data file's path as chosen or opened
+    std::optional<OpenDataFile> open; // while a data file is open
+
+    bool IsOpen() const { return open.has_value(); }
+    std::string Dir() const;   // with its trailing "/"; empty for a bare name
+    std::string Name() const;  // without directory and extension
+    std::string Ext() const;   // with its leading "."; empty when there is none
+};
+
+struct ProgramState {
+    DataFileState dataFile;
+    std::optional<TStringList> hintList;  // HINT_1, from start-up to shut-down
+    bool firstAbout = true;
+    bool inHelp = false;
+    std::array<std::uint8_t, store::kPlantBufferSize> recordBuffer{};
+};
 
 }  // namespace session

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "session/commands.h"
+#include "session/help_contexts.h"
 #include "session/text.h"
 #include "framework/memory.h"
 #include "framework/msgbox.h"
@@ -41,7 +42,7 @@ std::string TPlantListBox::FocusedName() const {
     if (!names || names->Count() == 0 || focused < 0 || static_cast<std::size_t>(focused) >= names->Count()) {
         return {};
     }
-    return names->At(static_cast<std::size_t>(focused)).substr(0, kMaxListedNameLength);
+    return names->At(static_cast<std::size_t>(focused)).substr(0, store::kPlantNameWidth);
 }
 
 void TPlantListBox::ShowFocusedRecord() {
@@ -106,7 +107,12 @@ void TPlantListWindow::AddName(const std::string& name) {
     }
     // A name that trims to nothing would be an empty line that no record belongs to.
     const std::string trimmed = session::TrimText(name);
-    if (!trimmed.empty()) names_.Insert(trimmed);
+    std::size_t at = 0;
+    if (!trimmed.empty() && !names_.Search(trimmed, &at)) {
+        names_.Insert(trimmed);
+        // A name that goes in before the focused one moves it down a row: the focus follows.
+        if (names_.Count() > 1 && at <= static_cast<std::size_t>(ListBox->focused)) ++ListBox->focused;
+    }
     Update();
 }
 

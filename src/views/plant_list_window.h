@@ -3,8 +3,10 @@
 // below that shows the list count, the file's record count and the file's name and
 // directory. It changes the list only on the broadcasts cmListAddName (info: a
 // std::string*, the name, listed trimmed; a name that trims to nothing is not listed),
-// cmListCutFocused and cmListClear (app/commands.h), and then tells the pane with
-// cmListChanged. Enter or a double click on a name sends cmShowRecord with it (a
+// cmListCutFocused and cmListClear (session/commands.h), and then tells the pane with
+// cmListChanged. The highlight stays on its name when a name is added, on its row when
+// the focused name is cut (the last row when the last name goes), and goes to the top on
+// Clear. Enter or a double click on a name sends cmShowRecord with it (a
 // std::string*) to the record display view. Low memory refuses a name with a warning.
 // The window can be moved, not closed; it lives while a data file is open.
 #pragma once
@@ -19,13 +21,11 @@ class TStringCollection;
 
 namespace views {
 
-inline constexpr std::size_t kMaxListedNameLength = 50;
-
 class TPlantListBox : public TListBox {
 public:
     TPlantListBox(const TRect& bounds, TScrollBar* vScrollBar, TView* recordDisplay);
     void HandleEvent(TEvent& event) override;
-    // The focused name (at most 50 characters); empty for an empty list.
+    // The focused name (at most a plant name's width); empty for an empty list.
     std::string FocusedName() const;
 
 private:

@@ -58,7 +58,7 @@ DisplayLabels MakeDisplayLabels(const TStringList& kindList, store::DataKind kin
     for (int n = 1; n <= store::kPlantFieldCount; ++n) {
         std::string label = platform::UpCaseText(kindList.Get(store::LabelKey(kind, n))) + " ";
         if (label.size() > kMaxLabelLength) label.resize(kMaxLabelLength);
-        labels[n - 1] = std::move(label);
+        labels[static_cast<std::size_t>(n - 1)] = std::move(label);
     }
     return labels;
 }
@@ -81,7 +81,7 @@ std::vector<std::string> WrapBlockText(std::string_view text, std::size_t width)
 
 bool WriteRecordBlock(const TextSink& out, const BorderSet& b, const DisplayLabels& labels,
                       const FieldSource& field) {
-    const auto L = [&](int n) -> const std::string& { return labels[n - 1]; };
+    const auto L = [&](int n) -> const std::string& { return labels[static_cast<std::size_t>(n - 1)]; };
     const auto line = [&](std::string text) { return out(text + std::string(kLineEnd)); };
 
     if (!out(kLineEnd) || !out(b.top)) return false;

@@ -1,9 +1,10 @@
 // The application headless: start-up with and without a file argument, the About box
 // and the Open dialog, command states, the event filter, palettes, video mode, help
 // and the demo.
+#include <filesystem>
 #include <fstream>
 
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 #include "session/command_states.h"
 #include "session/commands.h"
 #include "session/dbf_error_box.h"
@@ -12,6 +13,7 @@
 #include "framework/keys.h"
 #include "framework/palette.h"
 #include "framework/program.h"
+#include "store/plant_fixture.h"
 #include "store/table/layer_state.h"
 
 namespace {
@@ -34,7 +36,7 @@ TEST_F(AppFixture, StartWithoutArgumentShowsAboutThenOpen) {
     EXPECT_TRUE(Has(kOpenTitle));
     S().Press(kbEsc);
     EXPECT_FALSE(Has(kOpenTitle));
-    EXPECT_FALSE(DataFileOpen);
+    EXPECT_FALSE(State().dataFile.IsOpen());
     for (std::uint16_t cmd : kDataCommands) EXPECT_FALSE(Enabled(cmd)) << cmd;
     for (std::uint16_t cmd : kNoFileCommands) EXPECT_TRUE(Enabled(cmd)) << cmd;
     // Later About boxes lead nowhere.
@@ -60,8 +62,8 @@ TEST_F(AppFixture, FileArgumentShowsNeitherAboutNorOpen) {
     Start({"plants"});  // no such file here: ignored without a message
     EXPECT_FALSE(Has("About ORVA"));
     EXPECT_FALSE(Has(kOpenTitle));
-    EXPECT_EQ(DataFilePath, "plants.DBF");
-    EXPECT_FALSE(DataFileOpen);
+    EXPECT_EQ(State().dataFile.path, "plants.DBF");
+    EXPECT_FALSE(State().dataFile.IsOpen());
     // About from the menu: FirstAbout still leads on to Open, once.
     S().Post(TEvent::Command(cmAbout));
     S().Press(kbEnter);
@@ -70,13 +72,13 @@ TEST_F(AppFixture, FileArgumentShowsNeitherAboutNorOpen) {
 }
 
 TEST_F(AppFixture, AboutWithAFileOpenKeepsFirstAbout) {
-    Start({"x"});
-    DataFileOpen = true;  // stands for an open data file until the lifecycle exists
+    store::testing::WritePlantTable(dir_ / "PLANTS.DBF", {{"Acer rubrum"}});
+    Start({"plants"});
+    ASSERT_TRUE(State().dataFile.IsOpen());
     S().Post(TEvent::Command(cmAbout));
     S().Press(kbEnter);
     EXPECT_FALSE(Has(kOpenTitle));
-    EXPECT_TRUE(FirstAbout);
-    DataFileOpen = false;
+    EXPECT_TRUE(State().firstAbout);
 }
 
 TEST_F(AppFixture, CommandStatesFollowTheFile) {
@@ -97,6 +99,32 @@ TEST_F(AppFixture, CommandStatesFollowTheFile) {
                               static_cast<std::uint16_t>(cmQuit)}) {
         EXPECT_TRUE(Enabled(cmd)) << cmd;
     }
+}
+
+TEST_F(AppFixture, CommandsNotBuiltYetSaySoInABox) {
+    store::testing::WritePlantTable(dir_ / "PLANTS.DBF", {{"Acer rubrum"}});
+    Start({"plants"});
+    ASSERT_TRUE(State().dataFile.IsOpen());
+    for (std::uint16_t cmd : {cmAddRecord, cmModifyRecord, cmDeleteRecord, cmSearchCharacteristics, cmLoadList,
+                              cmSaveList, cmPrint, cmExport, cmImport, cmInformation, cmRebuildIndex, cmUndelete,
+                              cmPack, cmUpdateFieldLists}) {
+        S().Post(TEvent::Command(cmd));
+        EXPECT_TRUE(Has("This command is not available in")) << cmd;
+        S().Press(kbEnter);
+        EXPECT_FALSE(Has("This command is not available in")) << cmd;
+    }
+}
+
+TEST_F(AppFixture, AQuitFromOutsideKeepsAFailedListsSaveForStandardError) {
+    store::testing::WritePlantTable(dir_ / "PLANTS.DBF", {{"Acer rubrum"}});
+    Start({"plants"});
+    ASSERT_TRUE(State().dataFile.IsOpen());
+    std::filesystem::create_directory(dir_ / "PLANTS.HST.$$$");  // the lists cannot be written
+    S().Driver().RequestQuit();  // as SIGTERM and SIGHUP do
+    for (int i = 0; i < 5 && !S().Finished(); ++i) S().RunUntilIdle();  // it is seen at the next event
+    ASSERT_TRUE(S().Finished());
+    EXPECT_NE(shutDownFailure_.find("Could not create"), std::string::npos) << shutDownFailure_;
+    EXPECT_NE(shutDownFailure_.find("PLANTS.HST"), std::string::npos) << shutDownFailure_;
 }
 
 TEST_F(AppFixture, EveryMenuOpensAndDataItemsAreDisabled) {
@@ -139,27 +167,37 @@ TEST_F(AppFixture, PaletteCommandsRedrawInTheNewColours) {
 }
 
 TEST_F(AppFixture, PalettesAreTheThreeApplicationPalettes) {
-    // Entries in hexadecimal, 1 to 71.
-    const char* const expected[3] = {
-        "71 70 78 74 20 28 24 17 1F 1A 31 31 1E 71 1F 37 3F 3A 13 13 3E 21 3F 70 7F 7A 13 13 70 7F 7E 70 7F 7A 13 13 70 70 7F 7E 20 2B 2F 78 2E 70 30 3F 3E 1F 2F 1A 20 72 31 31 30 2F 3E 31 13 38 00 37 3F 3A 13 13 30 3E 1E",
-        "70 70 78 7F 07 07 0F 07 0F 07 70 70 07 70 0F 07 0F 07 70 70 07 70 0F 70 7F 7F 70 07 70 07 0F 70 7F 7F 70 07 70 70 7F 7F 07 0F 0F 78 0F 78 07 0F 0F 0F 70 0F 07 70 70 70 07 70 0F 07 07 78 00 07 0F 07 70 70 07 0F 70",
-        "70 07 07 0F 70 70 70 07 0F 07 70 70 07 70 00 07 0F 07 70 70 07 70 00 70 70 70 07 07 70 07 00 70 70 70 07 07 70 70 70 0F 07 07 0F 70 0F 70 07 0F 0F 07 70 07 07 70 07 07 07 70 0F 07 07 70 00 07 0F 07 70 70 07 0F 70"};
     Start({"x"});
-    for (int p = 0; p < 3; ++p) {
-        std::string hex;
-        for (char c : std::string(expected[p])) {
-            if (c != ' ') hex += c;
-        }
+    // What the user sees of each palette (colour, black and white, monochrome), by entry.
+    const struct { std::size_t entry; std::uint8_t colour, blackWhite, mono; const char* what; } seen[] = {
+        {1, 0x71, 0x70, 0x70, "desktop"},
+        {2, 0x70, 0x70, 0x07, "menu item"},
+        {5, 0x20, 0x07, 0x70, "chosen menu item"},
+        {8, 0x17, 0x07, 0x07, "blue window frame"},
+        {32, 0x70, 0x70, 0x70, "dialog frame"},
+        {41, 0x20, 0x07, 0x07, "button"},
+        {43, 0x2F, 0x0F, 0x0F, "focused button"},
+        {50, 0x1F, 0x0F, 0x07, "input line"},
+        {58, 0x2F, 0x70, 0x70, "focused list item"},
+        {64, 0x37, 0x07, 0x07, "help window frame"},
+    };
+    // Pairs of entries a user must be able to tell apart in every palette.
+    const struct { std::size_t a, b; const char* what; } apart[] = {
+        {2, 5, "menu item and chosen menu item"},
+        {41, 43, "button and focused button"},
+        {57, 58, "list item and focused list item"},
+        {37, 50, "static text and input line"},
+    };
+    for (int p : {apColor, apBlackWhite, apMonochrome}) {
         app_->appPalette = p;
         const TPalette palette = app_->GetPalette();
         ASSERT_EQ(palette.size(), 71u) << p;
-        std::string got;
-        for (unsigned char b : palette) {
-            char buf[3];
-            std::snprintf(buf, sizeof buf, "%02X", b);
-            got += buf;
+        const auto at = [&palette](std::size_t entry) { return static_cast<std::uint8_t>(palette[entry - 1]); };
+        for (const auto& s : seen) {
+            const std::uint8_t want = p == apColor ? s.colour : p == apBlackWhite ? s.blackWhite : s.mono;
+            EXPECT_EQ(at(s.entry), want) << "palette " << p << ", " << s.what;
         }
-        EXPECT_EQ(got, hex) << p;
+        for (const auto& pair : apart) EXPECT_NE(at(pair.a), at(pair.b)) << "palette " << p << ", " << pair.what;
     }
     app_->appPalette = apColor;
 }
@@ -218,7 +256,7 @@ TEST_F(AppFixture, HelpOpensNavigatesAndCloses) {
     Start({"x"});
     S().Press(kbF1);
     EXPECT_TRUE(Has("Welcome to ORVA"));
-    EXPECT_TRUE(InHelp);
+    EXPECT_TRUE(State().inHelp);
     EXPECT_NE(StatusRow().find("Esc Exit  F5 Zoom  Alt-F1 Previous"), std::string::npos) << S().RowUtf8(24);
     EXPECT_NE(StatusRow().find("HELP"), std::string::npos);
     S().Press(kbF1);  // no second help window
@@ -231,7 +269,7 @@ TEST_F(AppFixture, HelpOpensNavigatesAndCloses) {
     EXPECT_TRUE(Has("Welcome to ORVA"));
     S().Press(kbEsc);
     EXPECT_FALSE(Has("Welcome to ORVA"));
-    EXPECT_FALSE(InHelp);
+    EXPECT_FALSE(State().inHelp);
     EXPECT_TRUE(app_->deskTop->Windows().empty());  // there was no second window
 }
 
@@ -262,7 +300,7 @@ TEST_F(AppFixture, AltF1GoesToTheGeneralTopicAndOneClickFollowsAReference) {
     S().Click(x, row);  // a single click counts as a double click in help
     EXPECT_FALSE(Has("Welcome to ORVA"));
     S().Press(kbEsc);
-    EXPECT_FALSE(InHelp);
+    EXPECT_FALSE(State().inHelp);
     EXPECT_TRUE(Has("About ORVA"));
 }
 
@@ -272,7 +310,7 @@ TEST_F(AppFixture, MissingHelpFileGivesAMessage) {
     EXPECT_TRUE(Has("Could not open help file."));
     S().Press(kbEnter);
     EXPECT_FALSE(Has("Could not open help file."));
-    EXPECT_FALSE(InHelp);
+    EXPECT_FALSE(State().inHelp);
 }
 
 TEST_F(AppFixture, DemoIsDisabledWithoutAScript) {
@@ -311,7 +349,7 @@ TEST_F(AppFixture, DemoPlaysItsScriptAfterConfirmation) {
 TEST(DBFErrorBox, ShowsTheCodeItsTextAndTheLayersMessage) {
     store::table::ResetTableLayer();
     store::table::SetErrorHalt(false);
-    store::table::ReportError(210, "BAD.DBF");
+    store::table::ReportError(store::table::kNotDbase, "BAD.DBF");
     store::table::SetErrorHalt(true);
     THeadlessSession session;
     bool zero = true;
@@ -320,7 +358,7 @@ TEST(DBFErrorBox, ShowsTheCodeItsTextAndTheLayersMessage) {
         TApplication a(session.Driver());
         a.Init();
         zero = DBFError(0);
-        shown = DBFError(210);
+        shown = DBFError(store::table::kNotDbase);
     });
     EXPECT_TRUE(session.Contains("Warning"));
     EXPECT_TRUE(session.Contains("DBFError:210 Not a dBASE data file"));

@@ -2,8 +2,9 @@
 
 #include <filesystem>
 
-#include "platform/fault.h"
 #include "datafile/choice_lists_file.h"
+#include "platform/dos_error.h"
+#include "platform/fault.h"
 #include "support/temp_dir.h"
 
 namespace datafile {
@@ -66,21 +67,43 @@ TEST(ChoiceListsFile, BadFilesEmptyTheListsAndMissingOnesKeepThem) {
     EXPECT_EQ(kept.Entries(105), std::vector<std::string>{"old"});
 }
 
-TEST(ChoiceListsFile, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
+// T.HST saved with the lists `old` in a fresh folder, and the lists `changed` to save over it.
+class SavedLists : public ::testing::Test {
+protected:
+    void SetUp() override {
+        old.Add(105, "Tree");
+        changed.Add(105, "Shrub");
+        ASSERT_EQ(SaveChoiceLists(path, old), 0);
+    }
     TempDir dir;
+    const std::string path = dir / "T.HST";
     THistoryBlock old;
-    old.Add(105, "Tree");
-    ASSERT_EQ(SaveChoiceLists(dir / "T.HST", old), 0);
     THistoryBlock changed;
-    changed.Add(105, "Shrub");
+};
+
+TEST_F(SavedLists, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     // Create, write, commit, rename: fail each one in turn.
     for (std::uint64_t step = 1; step <= 4; ++step) {
         platform::FaultPlan plan(step, 101);
-        EXPECT_NE(SaveChoiceLists(dir / "T.HST", changed), 0) << "step " << step;
+        EXPECT_NE(SaveChoiceLists(path, changed), 0) << "step " << step;
         EXPECT_TRUE(plan.Fired());
         EXPECT_EQ(dir.ReadFile("T.HST"), old.Image()) << "step " << step;
-        EXPECT_FALSE(std::filesystem::exists(TemporaryHistoryPath(dir / "T.HST"))) << "step " << step;
+        EXPECT_FALSE(std::filesystem::exists(TemporaryHistoryPath(path))) << "step " << step;
     }
+}
+
+TEST_F(SavedLists, TheFileKeepsItsPermissionsAndAReadOnlyOneIsNotReplaced) {
+    namespace fs = std::filesystem;
+    const fs::perms readWrite = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(path, readWrite);
+    ASSERT_EQ(SaveChoiceLists(path, changed), 0);
+    EXPECT_EQ(dir.ReadFile("T.HST"), changed.Image());
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, readWrite);
+
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(SaveChoiceLists(path, old), platform::kDosAccessDenied);
+    EXPECT_EQ(dir.ReadFile("T.HST"), changed.Image());
+    EXPECT_FALSE(fs::exists(TemporaryHistoryPath(path)));
 }
 
 }  // namespace

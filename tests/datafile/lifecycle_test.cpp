@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "data_file_app.h"
+#include "support/app_fixture.h"
 #include "framework/keys.h"
 #include "store/plant_fixture.h"
 #include "store/table/table.h"
@@ -12,23 +12,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Lifecycle = DataFileApp;
+using Lifecycle = AppFixture;
 
 TEST_F(Lifecycle, NewWithATextNameMakesTheDataFileAndCloseWritesItsLists) {
-    Start();
+    StartWithoutFile();
     Command(session::cmNew);
     ASSERT_TRUE(Has("ORVA Data File Selection"));
     EXPECT_TRUE(Has("Landscape Plant Data"));
-    session.Press(kbDown);  // herbaceous
-    session.Press(kbEnter);
+    S().Press(kbDown);  // herbaceous
+    S().Press(kbEnter);
     ASSERT_TRUE(Has("Save file as ..."));
-    session.Type("PLANTS.TXT");
-    session.Press(kbEnter);
-    EXPECT_TRUE(fs::exists(dir / "PLANTS.DBF"));
-    EXPECT_TRUE(fs::exists(dir / "PLANTS.IND"));
-    EXPECT_FALSE(fs::exists(dir / "PLANTS.TXT"));
-    ASSERT_TRUE(session::DataFileOpen);
-    EXPECT_EQ(session::DataKind, DataKind::Herbaceous);
+    S().Type("PLANTS.TXT");
+    S().Press(kbEnter);
+    EXPECT_TRUE(fs::exists(dir_ / "PLANTS.DBF"));
+    EXPECT_TRUE(fs::exists(dir_ / "PLANTS.IND"));
+    EXPECT_FALSE(fs::exists(dir_ / "PLANTS.TXT"));
+    ASSERT_TRUE(State().dataFile.IsOpen());
+    EXPECT_EQ(State().dataFile.open->kind, DataKind::Herbaceous);
     EXPECT_TRUE(Has("Herbaceous Plant List"));
     EXPECT_TRUE(Has("Record Display:PLANTS"));
     EXPECT_FALSE(TView::CommandEnabled(session::cmNew));
@@ -37,8 +37,8 @@ TEST_F(Lifecycle, NewWithATextNameMakesTheDataFileAndCloseWritesItsLists) {
     EXPECT_EQ(HistoryBlock().Entries(105).size(), 3u);
 
     Command(session::cmCloseFile);
-    EXPECT_TRUE(fs::exists(dir / "PLANTS.HST"));
-    EXPECT_FALSE(session::DataFileOpen);
+    EXPECT_TRUE(fs::exists(dir_ / "PLANTS.HST"));
+    EXPECT_FALSE(State().dataFile.IsOpen());
     EXPECT_FALSE(Has("Plant List"));
     EXPECT_TRUE(TView::CommandEnabled(session::cmNew));
     EXPECT_FALSE(TView::CommandEnabled(session::cmSearchNotes));
@@ -46,78 +46,81 @@ TEST_F(Lifecycle, NewWithATextNameMakesTheDataFileAndCloseWritesItsLists) {
 }
 
 TEST_F(Lifecycle, NewRefusesAnExistingNameEvenADirectory) {
-    fs::create_directory(dir / "PLANTS.DBF");
-    Start();
+    fs::create_directory(dir_ / "PLANTS.DBF");
+    StartWithoutFile();
     Command(session::cmNew);
-    session.Press(kbEnter);
-    session.Type("PLANTS");
-    session.Press(kbEnter);
-    EXPECT_TRUE(Has("PLANTS.DBF already exists.  Try")) << session.Text();  // wrapped
-    session.Press(kbEnter);
-    EXPECT_FALSE(session::DataFileOpen);
+    S().Press(kbEnter);
+    S().Type("plants");
+    S().Press(kbEnter);
+    // The name as it is on disk, not as typed.
+    EXPECT_TRUE(Has("PLANTS.DBF already exists.  Try")) << S().Text();  // wrapped
+    S().Press(kbEnter);
+    EXPECT_FALSE(State().dataFile.IsOpen());
 
-    // Open takes the directory for a table and reports the table layer's error.
-    Open(dir / "PLANTS.DBF");
+    // Opening it (here at start-up; the Open dialog would enter the directory) takes the
+    // directory for a table and reports the table layer's error.
+    S().Stop();
+    Start({dir_ / "PLANTS.DBF"});
     EXPECT_TRUE(Has("DBFError:5"));
-    session.Press(kbEnter);
-    EXPECT_FALSE(session::DataFileOpen);
+    S().Press(kbEnter);
+    EXPECT_FALSE(State().dataFile.IsOpen());
     EXPECT_TRUE(TView::CommandEnabled(session::cmNew));
 }
 
 TEST_F(Lifecycle, OpenOfAMissingNameOffersToCreateIt) {
-    Start();
+    StartWithoutFile();
     Command(session::cmOpen);
     ASSERT_TRUE(Has("Open file"));
-    session.Type("garden.dbf");
-    session.Press(kbEnter);
-    EXPECT_TRUE(Has(dir.Dir() + "garden"));
+    S().Type("garden.dbf");
+    S().Press(kbEnter);
+    EXPECT_TRUE(Has(dir_.Dir() + "garden"));
     EXPECT_TRUE(Has("does not exist."));
     EXPECT_TRUE(Has("Do you want to create a new file?"));
-    session.Press(kbEsc);
-    EXPECT_FALSE(fs::exists(dir / "garden.DBF"));
+    S().Press(kbEsc);
+    EXPECT_FALSE(fs::exists(dir_ / "garden.DBF"));
 
     Command(session::cmOpen);
-    session.Type("garden");
-    session.Press(kbEnter);
-    session.Type("y");  // Yes
+    S().Type("garden");
+    S().Press(kbEnter);
+    S().Type("y");  // Yes
     ASSERT_TRUE(Has("ORVA Data File Selection"));
-    session.Press(kbEnter);
-    EXPECT_TRUE(fs::exists(dir / "garden.DBF"));
-    EXPECT_TRUE(session::DataFileOpen);
+    S().Press(kbEnter);
+    EXPECT_TRUE(fs::exists(dir_ / "garden.DBF"));
+    EXPECT_TRUE(State().dataFile.IsOpen());
     EXPECT_TRUE(Has("Landscape Plant List"));
 }
 
 TEST_F(Lifecycle, MissingIndexAndHistoryAreMadeAgain) {
-    WritePlantTable(dir / "PLANTS.DBF", {{"Acer rubrum"}, {"Ilex opaca"}});
-    Start();
-    Open(dir / "PLANTS.DBF");
-    ASSERT_TRUE(session::DataFileOpen);
-    EXPECT_TRUE(fs::exists(dir / "PLANTS.IND"));
+    WritePlantTable(dir_ / "PLANTS.DBF", {{"Acer rubrum"}, {"Ilex opaca"}});
+    StartWithoutFile();
+    Open(dir_ / "PLANTS.DBF");
+    ASSERT_TRUE(State().dataFile.IsOpen());
+    EXPECT_TRUE(fs::exists(dir_ / "PLANTS.IND"));
     EXPECT_EQ(HistoryBlock().Entries(119).size(), 11u);
     EXPECT_EQ(HistoryBlock().Entry(119, 1), "#1/ Below -50 F");
     HistoryBlock().Add(200, "Aceraceae");
     Command(session::cmCloseFile);
-    ASSERT_TRUE(fs::exists(dir / "PLANTS.HST"));
+    ASSERT_TRUE(fs::exists(dir_ / "PLANTS.HST"));
 
     HistoryBlock().Clear();
-    fs::remove(dir / "PLANTS.IND");
-    Open(dir / "PLANTS.DBF");
-    ASSERT_TRUE(session::DataFileOpen);
-    EXPECT_TRUE(fs::exists(dir / "PLANTS.IND"));
+    fs::remove(dir_ / "PLANTS.IND");
+    Open(dir_ / "PLANTS.DBF");
+    ASSERT_TRUE(State().dataFile.IsOpen());
+    EXPECT_TRUE(fs::exists(dir_ / "PLANTS.IND"));
     EXPECT_EQ(HistoryBlock().Entries(200), std::vector<std::string>{"Aceraceae"}) << "loaded from PLANTS.HST";
     EXPECT_EQ(store::table::RecCount(), 2);
 }
 
 TEST_F(Lifecycle, AHerbaceousFileWithoutListsAddsItsChoicesInFrontOfTheLandscapeOnes) {
-    WritePlantTable(dir / "WOODY.DBF", {{"Acer"}});
-    WritePlantTable(dir / "WOODY2.DBF", {{"Hosta"}}, DataKind::Herbaceous);  // named like landscape data
-    Start();
-    Open(dir / "WOODY.DBF");
-    ASSERT_EQ(session::DataKind, DataKind::Landscape);
+    WritePlantTable(dir_ / "WOODY.DBF", {{"Acer"}});
+    WritePlantTable(dir_ / "WOODY2.DBF", {{"Hosta"}}, DataKind::Herbaceous);  // named like landscape data
+    StartWithoutFile();
+    Open(dir_ / "WOODY.DBF");
+    ASSERT_EQ(State().dataFile.open->kind, DataKind::Landscape);
     Command(session::cmCloseFile);
-    Open(dir / "WOODY2.DBF");
-    ASSERT_TRUE(session::DataFileOpen);
-    EXPECT_EQ(session::DataKind, DataKind::Herbaceous);
+    Open(dir_ / "WOODY2.DBF");
+    ASSERT_TRUE(State().dataFile.IsOpen());
+    EXPECT_EQ(State().dataFile.open->kind, DataKind::Herbaceous);
     const std::vector<std::string> classes = HistoryBlock().Entries(105);
     // Herbaceous: No Choice, Herbaceous Orn., Woody Orn.; then the landscape ones not repeated.
     ASSERT_GE(classes.size(), 6u);
@@ -128,33 +131,33 @@ TEST_F(Lifecycle, AHerbaceousFileWithoutListsAddsItsChoicesInFrontOfTheLandscape
 }
 
 TEST_F(Lifecycle, DamagedListsAreReportedAndStartEmpty) {
-    WritePlantTable(dir / "PLANTS.DBF", {{"Acer"}});
-    Start();
+    WritePlantTable(dir_ / "PLANTS.DBF", {{"Acer"}});
+    StartWithoutFile();
     // Half a count, fewer bytes than counted, a count beyond the store.
     for (const std::string& damaged : {std::string("\x05"), std::string("\xC8\x00\x00\x00\x69\x04Tree", 9),
                                        std::string("\xFF\xFF", 2)}) {
-        dir.WriteFile("PLANTS.HST", damaged);
+        dir_.WriteFile("PLANTS.HST", damaged);
         HistoryBlock().Add(105, "stale");
-        Open(dir / "PLANTS.DBF");
+        Open(dir_ / "PLANTS.DBF");
         EXPECT_TRUE(Has("Damaged list file"));
-        session.Press(kbEnter);
-        EXPECT_TRUE(session::DataFileOpen) << "the file opens all the same";
+        S().Press(kbEnter);
+        EXPECT_TRUE(State().dataFile.IsOpen()) << "the file opens all the same";
         EXPECT_TRUE(HistoryBlock().Entries(105).empty());
         Command(session::cmCloseFile);
     }
 }
 
 TEST_F(Lifecycle, AHistoryThatCannotBeWrittenIsReportedAndTheOldOneKept) {
-    WritePlantTable(dir / "PLANTS.DBF", {{"Acer"}});
-    Start();
-    Open(dir / "PLANTS.DBF");
-    ASSERT_TRUE(session::DataFileOpen);
-    fs::create_directory(dir / "PLANTS.HST.$$$");  // the temporary cannot be created
+    WritePlantTable(dir_ / "PLANTS.DBF", {{"Acer"}});
+    StartWithoutFile();
+    Open(dir_ / "PLANTS.DBF");
+    ASSERT_TRUE(State().dataFile.IsOpen());
+    fs::create_directory(dir_ / "PLANTS.HST.$$$");  // the temporary cannot be created
     Command(session::cmCloseFile);
     EXPECT_TRUE(Has("Could not create"));
-    session.Press(kbEnter);
-    EXPECT_FALSE(session::DataFileOpen);
-    EXPECT_FALSE(fs::exists(dir / "PLANTS.HST"));
+    S().Press(kbEnter);
+    EXPECT_FALSE(State().dataFile.IsOpen());
+    EXPECT_FALSE(fs::exists(dir_ / "PLANTS.HST"));
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 
 namespace {
 
+using demo::TEventQueue;
+using demo::TQueuedApp;
+
 TEST(EventQueue, HoldsOneLessThanItsCapacityAndWraps) {
     TEventQueue q(100);
     ASSERT_TRUE(q.Allocated());

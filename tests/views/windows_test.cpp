@@ -4,7 +4,7 @@
 
 #include "framework/keys.h"
 #include "framework/memory.h"
-#include "datafile/data_file_app.h"
+#include "support/app_fixture.h"
 #include "store/plant_fixture.h"
 #include "views/plant_list_window.h"
 #include "views/record_display_window.h"
@@ -19,27 +19,28 @@ using store::testing::PlantRow;
 constexpr int kFirstNameRow = 3;
 constexpr int kPaneRow = 18;
 
-class Windows : public store::testing::DataFileApp {
+class Windows : public AppFixture {
 protected:
     void OpenPlants(const std::vector<PlantRow>& rows) {
-        store::testing::WritePlantTable(dir / "PLANTS.DBF", rows);
-        Start();
-        Open(dir / "PLANTS.DBF");
-        ASSERT_TRUE(session::DataFileOpen);
+        store::testing::WritePlantTable(dir_ / "PLANTS.DBF", rows);
+        StartWithoutFile();
+        Open(dir_ / "PLANTS.DBF");
+        ASSERT_TRUE(State().dataFile.IsOpen());
     }
     void Add(const std::string& name) {
         held_.push_back(std::make_unique<std::string>(name));
-        Send(&session::PlantListWindow, session::cmListAddName, held_.back().get());
+        Send(&session::OpenDataFile::plantListWindow, session::cmListAddName, held_.back().get());
     }
     std::vector<std::string> Listed() const {
         std::vector<std::string> names;
-        for (std::size_t i = 0; i < session::NameList->Count(); ++i) names.push_back(session::NameList->At(i));
+        for (std::size_t i = 0; i < File().names.Count(); ++i) names.push_back(File().names.At(i));
         return names;
     }
-    TPlantListWindow& List() const { return *dynamic_cast<TPlantListWindow*>(session::PlantListWindow); }
-    TRecordDisplayWindow& Display() const { return *dynamic_cast<TRecordDisplayWindow*>(session::RecordDisplayWindow); }
+    TPlantListWindow& List() const { return *dynamic_cast<TPlantListWindow*>(File().plantListWindow); }
+    TRecordDisplayWindow& Display() const { return *dynamic_cast<TRecordDisplayWindow*>(File().recordDisplayWindow); }
+    const session::OpenDataFile& File() const { return *State().dataFile.open; }
     std::string Log() const { return Display().Terminal->Buffer(); }
-    std::string Row(int y) const { return session.Row(y); }
+    std::string Row(int y) const { return S().Row(y); }
 
 private:
     std::vector<std::unique_ptr<std::string>> held_;
@@ -71,33 +72,33 @@ TEST_F(Windows, TheListKeepsNamesSortedOnceAndTrimmedAndShowsItsCounts) {
 TEST_F(Windows, SixteenNamesMakeTheListScroll) {
     OpenPlants({{"Acer"}});
     for (int i = 10; i < 25; ++i) Add("Name " + std::to_string(i));
-    session.Press(kbCtrlPgDn);
+    S().Press(kbCtrlPgDn);
     EXPECT_EQ(List().ListBox->topItem, 0) << "fifteen names fit";
     Add("Name 25");
-    session.Press(kbCtrlPgDn);
+    S().Press(kbCtrlPgDn);
     EXPECT_EQ(List().ListBox->focused, 15);
     EXPECT_EQ(List().ListBox->topItem, 1);
     EXPECT_EQ(List().ListBox->FocusedName(), "Name 25");
 
-    session.Press(kbUp);
+    S().Press(kbUp);
     Command(session::cmCutName);  // the focused name goes, the record stays
-    EXPECT_EQ(session::NameList->Count(), 15u);
-    EXPECT_FALSE(session::NameList->Search("Name 24", nullptr));
+    EXPECT_EQ(File().names.Count(), 15u);
+    EXPECT_FALSE(File().names.Search("Name 24", nullptr));
     EXPECT_EQ(store::table::RecCount(), 1);
 }
 
 TEST_F(Windows, EnterAndDoubleClickShowTheFocusedRecord) {
     OpenPlants({{"Acer rubrum", "Red maple", "Aceraceae", "Bright red in fall."}, {"Ilex opaca", "Holly"}});
-    session.Press(kbEnter);  // empty list: nothing
+    S().Press(kbEnter);  // empty list: nothing
     EXPECT_EQ(Log(), "");
     Add("Acer rubrum");
     Add("Ilex opaca");
-    session.Press(kbDown);  // moving shows nothing
+    S().Press(kbDown);  // moving shows nothing
     EXPECT_EQ(Log(), "");
-    session.Press(kbEnter);
+    S().Press(kbEnter);
     EXPECT_NE(Log().find("Ilex opaca"), std::string::npos);
     EXPECT_NE(Log().find("Holly"), std::string::npos);
-    session.Click(3, kFirstNameRow, mbLeftButton, true);
+    S().Click(3, kFirstNameRow, mbLeftButton, true);
     EXPECT_NE(Log().find("Bright red in fall."), std::string::npos);
     EXPECT_LT(Log().find("Ilex opaca"), Log().find("Acer rubrum")) << "each block goes below the last";
 }
@@ -105,25 +106,25 @@ TEST_F(Windows, EnterAndDoubleClickShowTheFocusedRecord) {
 TEST_F(Windows, TheDisplayFindsByPrefixWritesRepeatsAndDropsTheOldestLines) {
     OpenPlants({{"Acer rubrum", "Red maple"}, {"Betula nigra", "River birch"}, {"Cornus florida", "Dogwood"}});
     std::string acer = "acer", none = "Zelkova";
-    Send(&session::RecordDisplayWindow, session::cmShowRecord, &none);
+    Send(&session::OpenDataFile::recordDisplayWindow, session::cmShowRecord, &none);
     EXPECT_EQ(Log(), "");
-    Send(&session::RecordDisplayWindow, session::cmShowRecord, &acer);  // a prefix shows the longer name
+    Send(&session::OpenDataFile::recordDisplayWindow, session::cmShowRecord, &acer);  // a prefix shows the longer name
     const std::vector<std::string> one = Display().Terminal->Lines();
     ASSERT_GE(one.size(), 22u);
     EXPECT_NE(one[2].find("Acer rubrum"), std::string::npos);
-    Send(&session::RecordDisplayWindow, session::cmShowRecord, &acer);
+    Send(&session::OpenDataFile::recordDisplayWindow, session::cmShowRecord, &acer);
     EXPECT_EQ(Display().Terminal->Lines().size(), 2 * one.size() - 1) << "the same block again";
 
     std::string betula = "Betula nigra", cornus = "Cornus florida";
-    Send(&session::RecordDisplayWindow, session::cmShowRecord, &betula);
-    Send(&session::RecordDisplayWindow, session::cmShowRecord, &cornus);
+    Send(&session::OpenDataFile::recordDisplayWindow, session::cmShowRecord, &betula);
+    Send(&session::OpenDataFile::recordDisplayWindow, session::cmShowRecord, &cornus);
     EXPECT_LE(Log().size(), kRecordLogSize);
     const std::string log = Log();
     EXPECT_EQ(log.find("Acer rubrum"), log.rfind("Acer rubrum")) << "the first block has gone";
     EXPECT_NE(log.substr(0, 2), "\r\n") << "the oldest lines go first";
     EXPECT_NE(Log().find("Cornus florida"), std::string::npos);
     EXPECT_NE(Row(0).size(), 0u);
-    EXPECT_NE(session.Text().find("Record Display:PLANTS"), std::string::npos);
+    EXPECT_NE(S().Text().find("Record Display:PLANTS"), std::string::npos);
 }
 
 TEST_F(Windows, SearchesAddToTheListAndShowAllRefillsIt) {
@@ -131,23 +132,23 @@ TEST_F(Windows, SearchesAddToTheListAndShowAllRefillsIt) {
                 {"Ilex opaca", "American holly", "Aquifoliaceae"}, {"Abies alba", "", "Pinaceae", "", true}});
     Command(session::cmSearchPlantName);
     ASSERT_TRUE(Has("Search By Plant Name"));
-    session.Type("acer");
-    session.Press(kbEnter);
+    S().Type("acer");
+    S().Press(kbEnter);
     EXPECT_EQ(Listed(), (Names{"Acer rubrum", "Acer saccharum"}));
     EXPECT_FALSE(Has("Scanning")) << "the progress window is gone";
 
     Command(session::cmSearchCommonName);
     ASSERT_TRUE(Has("Search Common Name"));
-    session.Type("HOLLY");
-    session.Press(kbEnter);
+    S().Type("HOLLY");
+    S().Press(kbEnter);
     EXPECT_EQ(Listed(), (Names{"Acer rubrum", "Acer saccharum", "Ilex opaca"})) << "a union";
 
     for (std::uint16_t command : {session::cmSearchFamily, session::cmSearchNotes, session::cmSearchPlantName}) {
         Command(command);
-        session.Press(kbEnter);  // an empty key ends the command
+        S().Press(kbEnter);  // an empty key ends the command
         Command(command);
-        session.Type("a");
-        session.Press(kbEsc);  // so does Cancel
+        S().Type("a");
+        S().Press(kbEsc);  // so does Cancel
     }
     EXPECT_EQ(Listed().size(), 3u);
 
@@ -161,11 +162,11 @@ TEST_F(Windows, LowMemoryRefusesNamesWithAWarning) {
     OpenPlants({{"Acer rubrum"}, {"Ilex opaca"}});
     ForceLowMemory(true);
     Add("Acer rubrum");
-    EXPECT_TRUE(Has("Name not added to list due")) << session.Text();
-    session.Press(kbEnter);
+    EXPECT_TRUE(Has("Name not added to list due")) << S().Text();
+    S().Press(kbEnter);
     Command(session::cmShowAllNames);
-    EXPECT_TRUE(Has("Search operation stopped due")) << session.Text();
-    session.Press(kbEnter);
+    EXPECT_TRUE(Has("Search operation stopped due")) << S().Text();
+    S().Press(kbEnter);
     ForceLowMemory(false);
     EXPECT_TRUE(Listed().empty());
 }
