@@ -1,5 +1,6 @@
 // dovuza: the ORVA plant database. `dovuza [data file]` opens the data file named by
 // the arguments (case-blind, ".DBF" added), or shows the About box and the Open dialog.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     }
     driver.reset();  // the user's terminal is back: a failure that no box could show goes here
     if (!shutDownFailure.empty()) {
+        std::replace(shutDownFailure.begin(), shutDownFailure.end(), '\n', ' ');  // one line on the terminal
         std::fprintf(stderr, "dovuza: the choice lists were not saved. %s\n", shutDownFailure.c_str());
         exitCode = 1;
     }

@@ -2,7 +2,8 @@
 # The program on a working copy of the landscape sample in tmux (80 x 25): started with
 # the file argument, Show All Names, Down and Enter show the second plant's boxed record,
 # Clear List, Search Plant name "acer" lists only the maples, F4 closes the file (and
-# writes its lists), Alt-X quits.
+# writes its lists), Alt-X quits. Then, started again with its lists made unwritable,
+# SIGTERM ends it with exit code 1 and the failure on standard error.
 # Usage: data_file_test.sh PROGRAM SAMPLE_DIR PLANT_FACTS
 set -eu
 program=$1
@@ -84,3 +85,19 @@ done
 
 tm send-keys -t e2e M-x
 wait_for "EXIT=0"
+
+# A quit from outside whose lists cannot be saved says so once the terminal is back.
+tm kill-session -t e2e
+rm "$work/PLANTS.HST"
+mkdir "$work/PLANTS.HST.\$\$\$"  # the temporary the lists are written to cannot be made
+cat > "$work/run.sh" <<EOF
+#!/bin/sh
+echo \$\$ > "$work/pid"
+exec "$program" plants 2> "$work/err"
+EOF
+tm -f /dev/null new-session -d -s e2e -x 80 -y 25 "cd '$work' && sh run.sh; echo EXIT=\$?; sleep 30"
+wait_for "Landscape Plant List"
+kill -TERM "$(cat "$work/pid")"
+wait_for "EXIT=1"
+grep -qF "the choice lists were not saved. Could not create $work/PLANTS.HST" "$work/err" || fail "no report on standard error: $(cat "$work/err")"
+[ ! -e "$work/PLANTS.HST" ] || fail "a history file was written after all"
