@@ -17,7 +17,7 @@ bool TScriptFile::Init(const std::string& name) {
 }
 
 void TScriptFile::Done() {
-    file_.Close();
+    (void)file_.Close();  // the script is only read: nothing is lost when closing fails
     Rewind();
 }
 
@@ -57,8 +57,8 @@ std::string TScriptFile::ReadLine() {
 void TScriptFile::Rewind() {
     buffer_.clear();
     pos_ = 0;
-    exhausted_ = false;
-    if (file_.IsOpen()) file_.Seek(0);
+    // A script that cannot be rewound plays no further rather than from the wrong place.
+    exhausted_ = file_.IsOpen() && file_.Seek(0) != platform::kDosOk;
 }
 
 }  // namespace demo

@@ -20,6 +20,6 @@ inline constexpr DosCode kDosWriteFault = 101;
 // What kind of call failed: an unknown errno becomes 5 on open, 100 on read, 101 on write.
 enum class FileOpKind { Open, Read, Write };
 
-DosCode DosCodeFromErrno(int err, FileOpKind kind);
+[[nodiscard]] DosCode DosCodeFromErrno(int err, FileOpKind kind);
 
 }  // namespace platform

@@ -26,6 +26,6 @@ public:
 };
 
 // Counts the operation; returns the code it must fail with, or 0.
-DosCode CheckFileOp();
+[[nodiscard]] DosCode CheckFileOp();
 
 }  // namespace platform

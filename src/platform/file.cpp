@@ -31,7 +31,7 @@ File& File::operator=(File&& other) noexcept {
 
 DosCode File::Open(const std::string& path, OpenMode mode) {
     if (DosCode fault = CheckFileOp()) return fault;
-    if (fd_ >= 0) Close();
+    if (fd_ >= 0) (void)Close();  // reopening: the file held before is given up either way
     const int flags = (mode == OpenMode::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC;
     int fd = ::open(path.c_str(), flags);
     if (fd < 0) return DosCodeFromErrno(errno, FileOpKind::Open);
@@ -53,7 +53,7 @@ DosCode File::OpenForUpdate(const std::string& path) {
 
 DosCode File::Create(const std::string& path) {
     if (DosCode fault = CheckFileOp()) return fault;
-    if (fd_ >= 0) Close();
+    if (fd_ >= 0) (void)Close();  // reopening: the file held before is given up either way
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return DosCodeFromErrno(errno, FileOpKind::Open);
     fd_ = fd;

@@ -25,24 +25,24 @@ public:
 
     // A directory gives 5. A file opened for reading refuses writes and truncation with 5,
     // as DOS does for a handle opened read-only.
-    DosCode Open(const std::string& path, OpenMode mode);
+    [[nodiscard]] DosCode Open(const std::string& path, OpenMode mode);
     // Opens for reading and writing, or for reading only when writing is refused (a
     // read-only file or file system), so such a file can still be read.
-    DosCode OpenForUpdate(const std::string& path);
-    DosCode Create(const std::string& path);               // creates or empties, read-write
+    [[nodiscard]] DosCode OpenForUpdate(const std::string& path);
+    [[nodiscard]] DosCode Create(const std::string& path);               // creates or empties, read-write
 
     // Reads up to n bytes; *got < n only at the end of the file.
-    DosCode Read(void* buf, std::size_t n, std::size_t* got);
-    DosCode ReadAt(std::int64_t offset, void* buf, std::size_t n, std::size_t* got);
+    [[nodiscard]] DosCode Read(void* buf, std::size_t n, std::size_t* got);
+    [[nodiscard]] DosCode ReadAt(std::int64_t offset, void* buf, std::size_t n, std::size_t* got);
     // Writes all n bytes or fails (a short write is 101).
-    DosCode Write(const void* buf, std::size_t n);
-    DosCode WriteAt(std::int64_t offset, const void* buf, std::size_t n);
-    DosCode Seek(std::int64_t offset);
-    DosCode Truncate(std::int64_t size);
-    DosCode Commit();  // data reaches the disk (fdatasync)
-    DosCode Close();
+    [[nodiscard]] DosCode Write(const void* buf, std::size_t n);
+    [[nodiscard]] DosCode WriteAt(std::int64_t offset, const void* buf, std::size_t n);
+    [[nodiscard]] DosCode Seek(std::int64_t offset);
+    [[nodiscard]] DosCode Truncate(std::int64_t size);
+    [[nodiscard]] DosCode Commit();  // data reaches the disk (fdatasync)
+    [[nodiscard]] DosCode Close();
 
-    DosCode Size(std::int64_t* size) const;
+    [[nodiscard]] DosCode Size(std::int64_t* size) const;
     bool IsOpen() const { return fd_ >= 0; }
     const std::string& Path() const { return path_; }
 
@@ -52,19 +52,19 @@ private:
     std::string path_;
 };
 
-DosCode RemoveFile(const std::string& path);
-DosCode RenameFile(const std::string& from, const std::string& to);  // replaces `to`
+[[nodiscard]] DosCode RemoveFile(const std::string& path);
+[[nodiscard]] DosCode RenameFile(const std::string& from, const std::string& to);  // replaces `to`
 // Gives `to` the modification date and time of `from`.
-DosCode CopyFileTime(const std::string& from, const std::string& to);
+[[nodiscard]] DosCode CopyFileTime(const std::string& from, const std::string& to);
 // Gives `to` the access permissions of `from` (a file written beside another to replace it
 // keeps the permissions the user gave the original).
-DosCode CopyFileMode(const std::string& from, const std::string& to);
+[[nodiscard]] DosCode CopyFileMode(const std::string& from, const std::string& to);
 // Reads a whole file; fails with 100 on a read error.
-DosCode ReadWholeFile(const std::string& path, std::string* content);
+[[nodiscard]] DosCode ReadWholeFile(const std::string& path, std::string* content);
 // Replaces the file at path with content: writes and commits it under the name temporary,
 // then renames it over path, which keeps the permissions of the file it replaces. A file
 // without write permission is not replaced (access denied). On any failure the temporary
 // is removed and path is as it was.
-DosCode WriteWholeFile(const std::string& path, std::string_view content, const std::string& temporary);
+[[nodiscard]] DosCode WriteWholeFile(const std::string& path, std::string_view content, const std::string& temporary);
 
 }  // namespace platform

@@ -11,7 +11,7 @@ namespace platform {
 
 std::string ProgramPath();       // from /proc/self/exe
 std::string CurrentDirectory();  // absolute, with its trailing "/"
-DosCode ChangeDirectory(const std::string& path);
+[[nodiscard]] DosCode ChangeDirectory(const std::string& path);
 std::optional<std::string> GetEnv(const std::string& name);
 // Full path of an executable found on PATH, or nothing.
 std::optional<std::string> FindOnPath(const std::string& command);

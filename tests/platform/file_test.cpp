@@ -50,7 +50,7 @@ TEST(File, AFileOpenedForReadingRefusesWrites) {
     EXPECT_EQ(f.Write("x", 1), kDosAccessDenied);
     EXPECT_EQ(f.WriteAt(0, "x", 1), kDosAccessDenied);
     EXPECT_EQ(f.Truncate(0), kDosAccessDenied);
-    f.Close();
+    EXPECT_EQ(f.Close(), kDosOk);
     EXPECT_EQ(dir.ReadFile("r"), "abc");
     {
         FaultPlan refuseWriting(1, kDosAccessDenied);  // stands in for a read-only file
@@ -142,7 +142,7 @@ TEST(FaultSeam, FailsTheKthOperationOnceOrFromThenOn) {
         EXPECT_EQ(RenameFile(dir / "f", dir / "g"), kDosReadFault);
     }
     EXPECT_EQ(f.Commit(), kDosOk);  // disarmed with the plan
-    f.Close();
+    EXPECT_EQ(f.Close(), kDosOk);
     EXPECT_EQ(dir.ReadFile("f"), "ac");
 }
 
