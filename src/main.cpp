@@ -10,8 +10,8 @@
 #include "app/orva_app.h"
 #include "app/program_files.h"
 #include "app/termination.h"
-#include "framework/msgbox.h"
 #include "framework/drivers/terminal_driver.h"
+#include "framework/msgbox.h"
 #include "platform/system.h"
 
 int main(int argc, char** argv) {

@@ -21,21 +21,21 @@
 #include <optional>
 #include <string>
 
-#include "session/commands.h"
 #include "bench/common/bench_support.h"
 #include "bench/common/plant_generator.h"
+#include "datafile/choice_lists_file.h"
 #include "framework/history_block.h"
 #include "framework/memory.h"
 #include "framework/string_collection.h"
 #include "platform/codepage.h"
 #include "search/name_scan.h"
-#include "datafile/choice_lists_file.h"
+#include "session/commands.h"
 #include "store/data_file_table.h"
 #include "store/record_schema.h"
 #include "store/table/index_hooks.h"
 #include "store/table/table.h"
-#include "views/plant_list_window.h"
 #include "tests/support/temp_dir.h"
+#include "views/plant_list_window.h"
 
 namespace {
 

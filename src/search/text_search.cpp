@@ -3,12 +3,12 @@
 #include <functional>
 #include <string>
 
-#include "session/commands.h"
-#include "session/program_state.h"
 #include "framework/input_box.h"
 #include "framework/memory.h"
 #include "framework/msgbox.h"
 #include "search/name_scan.h"
+#include "session/commands.h"
+#include "session/program_state.h"
 #include "store/record_schema.h"
 #include "views/notice_windows.h"
 #include "views/plant_list_window.h"

@@ -1,7 +1,7 @@
 #include "session/command_states.h"
 
-#include "session/commands.h"
 #include "framework/view.h"
+#include "session/commands.h"
 
 namespace session {
 

@@ -2,14 +2,14 @@
 
 #include <memory>
 
-#include "session/commands.h"
-#include "session/help_contexts.h"
-#include "session/text.h"
 #include "framework/memory.h"
 #include "framework/msgbox.h"
 #include "framework/scroll_bar.h"
 #include "framework/string_collection.h"
 #include "platform/paths.h"
+#include "session/commands.h"
+#include "session/help_contexts.h"
+#include "session/text.h"
 #include "store/table/table.h"
 
 namespace views {

@@ -1,8 +1,8 @@
 #include "views/record_display_window.h"
 
-#include "session/commands.h"
 #include "framework/scroll_bar.h"
 #include "platform/codepage.h"
+#include "session/commands.h"
 #include "store/index/index_commands.h"
 #include "store/table/table.h"
 

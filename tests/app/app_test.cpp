@@ -4,17 +4,17 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/app_fixture.h"
-#include "session/command_states.h"
-#include "session/commands.h"
-#include "session/dbf_error_box.h"
 #include "framework/desktop.h"
 #include "framework/help_file.h"
 #include "framework/keys.h"
 #include "framework/palette.h"
 #include "framework/program.h"
+#include "session/command_states.h"
+#include "session/commands.h"
+#include "session/dbf_error_box.h"
 #include "store/plant_fixture.h"
 #include "store/table/layer_state.h"
+#include "support/app_fixture.h"
 
 namespace {
 

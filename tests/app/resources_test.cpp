@@ -3,11 +3,11 @@
 
 #include <functional>
 
-#include "session/commands.h"
 #include "app/orva_status_line.h"
 #include "framework/help_file.h"
 #include "framework/keys.h"
 #include "framework/resource.h"
+#include "session/commands.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "support/app_fixture.h"
 #include "framework/keys.h"
 #include "store/plant_fixture.h"
 #include "store/table/table.h"
+#include "support/app_fixture.h"
 
 namespace store::testing {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "app/fatal_handler.h"
 #include "app/termination.h"
-#include "framework/program.h"
 #include "framework/drivers/terminal_driver.h"
+#include "framework/program.h"
 #include "store/table/layer_state.h"
 
 namespace {

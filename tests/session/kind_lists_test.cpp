@@ -1,8 +1,8 @@
 // The kind string lists: field labels and the initial choice lists of both data kinds.
 #include <gtest/gtest.h>
 
-#include "session/kind_lists.h"
 #include "framework/resource.h"
+#include "session/kind_lists.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "framework/keys.h"
 #include "framework/memory.h"
-#include "support/app_fixture.h"
 #include "store/plant_fixture.h"
+#include "support/app_fixture.h"
 #include "views/plant_list_window.h"
 #include "views/record_display_window.h"
 

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/clock.h"
 #include "platform/blanks.h"
+#include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
 #include "store/table/table.h"
