@@ -6,30 +6,47 @@ BENCH_BUILD:= build-bench
 WORKDIR    := my-plants
 JOBS       := $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 20
+PREFIX     ?= /usr/local
+PROGRAM_TARGETS := dovuza dovuza_resources dovuza_help orva_sample_tables
 
-.PHONY: all deps build run test asan bench fuzz clean
+.PHONY: all deps configure build program run install test asan bench fuzz crashtest clean
 
 all: build
 
 deps:
 	@scripts/install-deps
 
-build: deps
+configure: deps
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# Only what the program needs to run: itself, its resource and help files, the sample data.
+program: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAM_TARGETS)
+
 # The sample folder is copied once; the copy is the user's and is kept afterwards.
-run: build
+run: program
 	@[ -d $(WORKDIR) ] || { mkdir -p $(WORKDIR) && cp -R $(BUILD)/sample/. $(WORKDIR)/; }
 	@cd $(WORKDIR) && ../$(BUILD)/src/dovuza PLANTS
+
+# dovuza in $(PREFIX)/bin, its files and the sample folder in $(PREFIX)/share/orva, the manual
+# page in $(PREFIX)/share/man/man1; DESTDIR is put in front of every path.
+install: program
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# 300 trials of killing a workload of record edits at random moments (the short form runs in `make test`).
+crashtest: build
+	@cmake --build $(BUILD) --target crashtest
+
 asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVA_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
-	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) -L unit
+	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) -L 'unit|e2e'
 
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVA_BENCH=ON >/dev/null

@@ -33,15 +33,17 @@ int main(int argc, char** argv) {
     app::InstallTerminationHandler();
     app::InstallFatalHandler();
     const app::ProgramFiles files = app::LocateProgramFiles(platform::ProgramPath());
-    const auto resources = app::OpenResourceFile(files);
+    std::string resourceError;
+    const auto resources = app::OpenResourceFile(files, &resourceError);
     if (!resources || !app::HasRequiredResources(*resources)) {
-        app::ReportResourceFailure();
+        app::ReportResourceFailure(app::ResourceFailureReason(files, resources ? "" : resourceError));
         return app::kResourceFailureExitCode;
     }
 
-    auto driver = TTerminalDriver::Create();
+    std::string terminalFailure;
+    auto driver = TTerminalDriver::Create(terminalFailure);
     if (!driver) {
-        std::fputs("dovuza needs a terminal.\n", stderr);
+        std::fprintf(stderr, "dovuza: %s\n", terminalFailure.c_str());
         return 1;
     }
     int exitCode = 0;

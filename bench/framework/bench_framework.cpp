@@ -1,9 +1,13 @@
 // TStringCollection: inserting n unsorted plant-like names, then reading them all by
 // index, as the Plant List does. Target: 10^6 names in well under a few seconds, with a
-// cost that grows as n log n (compare the per-name times of the sizes).
+// cost that grows as n log n (compare the per-name times of the sizes). Beside it the
+// standard library on the same names: std::set (ordered, duplicates refused, as the
+// collection) and a sorted vector (sort once, then unique), the cheapest ordered form.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +37,29 @@ void BM_InsertUnsorted(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_InsertUnsorted)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_StdSetInsertUnsorted(benchmark::State& state) {
+    const std::vector<std::string> names = Names(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        std::set<std::string> set;
+        for (const std::string& n : names) set.insert(n);
+        benchmark::DoNotOptimize(set.size());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_StdSetInsertUnsorted)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_SortedVectorUnsorted(benchmark::State& state) {
+    const std::vector<std::string> names = Names(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        std::vector<std::string> sorted(names);
+        std::sort(sorted.begin(), sorted.end());
+        sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+        benchmark::DoNotOptimize(sorted.size());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SortedVectorUnsorted)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_ReadByIndex(benchmark::State& state) {
     TStringCollection c;

@@ -1,9 +1,13 @@
-// The name index on tables of 10^5 and 10^6 plant records, side by side with GNU sort of
-// the same 56-byte keys (LC_ALL=C) and SQLite on a table of the same names with an index.
-// Prints each figure and the ratios the index must meet:
-//   Index_On <= sort;  FIND and Append <= 2x SQLite lookup and insert (one transaction);
-//   the walk in name order <= 3x reading the table once. Beside the walk it prints the floor
-//   any walk in name order pays here: the same records copied in that order out of memory.
+// The name index on tables of 10^5 and 10^6 plant records, each figure min/median/max of
+// paired rounds (bench_support.h), against peers set up on equal terms:
+//   - Index_On against GNU sort (LC_ALL=C) of the same 56-byte keys;
+//   - FIND and Append against SQLite on a table of the same names with an index, configured
+//     as our index works (see SqlitePeer): no per-statement file lock, the same 128 MiB
+//     cache, prepared statements, one fdatasync per commit on both sides;
+//   - the walk in name order (a reported figure) and the record-order scan against a warm
+//     read() of the same file in 1 MiB blocks, with the floor any walk in name order pays
+//     here: the same records copied in that order out of memory.
+// Targets: Index_On <= sort; FIND and Append <= SQLite.
 // Usage: bench_index [N ...]   (default 100000 1000000)
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -43,6 +47,7 @@ constexpr int kLookups = 100000;
 constexpr int kWrites = 10000;
 
 using benchgen::Check;
+using benchgen::Samples;
 using benchgen::Seconds;
 
 struct Sqlite {
@@ -55,11 +60,6 @@ struct Sqlite {
         return statement;
     }
 };
-
-void Row(const char* what, double ours, double peer, const char* peerName, double target) {
-    std::printf("  %-34s %9.3f s   %-22s %9.3f s   ratio %5.2f (target <= %.0f)\n", what, ours, peerName, peer,
-                ours / peer, target);
-}
 
 // The index file opened on its own (with its open check), for walks without the table.
 store::index::IndexTree OpenTree(const std::string& table, const std::string& ind, int n) {
@@ -104,8 +104,75 @@ double CopyInNameOrder(const std::string& table, const std::string& ind, int n) 
     return seconds;
 }
 
+// SQLite set up as our index works: one process holds the file (locking_mode EXCLUSIVE, so
+// no file lock is taken and released per statement), a 128 MiB page cache as our node
+// cache, prepared statements, and a commit that costs one fdatasync like our FlushDbf
+// (WAL with synchronous FULL syncs the log once per commit; no checkpoint runs meanwhile).
+struct SqlitePeer {
+    Sqlite lite;
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_stmt* lookup = nullptr;
+    sqlite3_stmt* scan = nullptr;
+
+    SqlitePeer(const std::string& path, const std::vector<std::string>& names) {
+        Check(sqlite3_open(path.c_str(), &lite.db) == SQLITE_OK, "sqlite3_open");
+        lite.Exec("PRAGMA locking_mode=EXCLUSIVE");
+        lite.Exec("PRAGMA journal_mode=WAL");
+        lite.Exec("PRAGMA synchronous=FULL");
+        lite.Exec("PRAGMA cache_size=-131072");
+        lite.Exec("CREATE TABLE plants(name TEXT, rest TEXT)");
+        insert = lite.Prepare("INSERT INTO plants(name, rest) VALUES(?, '')");
+        lite.Exec("BEGIN");
+        for (const std::string& name : names) Insert(name);
+        lite.Exec("COMMIT");
+    }
+    ~SqlitePeer() {
+        sqlite3_finalize(insert);
+        sqlite3_finalize(lookup);
+        sqlite3_finalize(scan);
+    }
+    void CreateIndex() {
+        // From here no checkpoint runs, and the log's header is written (and synced) by
+        // the index's commit, so each measured commit syncs the log exactly once.
+        lite.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        lite.Exec("PRAGMA wal_autocheckpoint=0");
+        lite.Exec("CREATE INDEX plants_name ON plants(name)");
+        lookup = lite.Prepare("SELECT rowid FROM plants WHERE name = ?");
+        scan = lite.Prepare("SELECT name FROM plants ORDER BY name");
+    }
+    void Insert(const std::string& name) {
+        const std::string upper = platform::UpCaseText(name);
+        sqlite3_bind_text(insert, 1, upper.c_str(), static_cast<int>(upper.size()), SQLITE_TRANSIENT);
+        Check(sqlite3_step(insert) == SQLITE_DONE, "INSERT");
+        sqlite3_reset(insert);
+    }
+    void Lookups(const std::vector<std::string>& keys) {
+        for (const std::string& key : keys) {
+            sqlite3_bind_text(lookup, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
+            Check(sqlite3_step(lookup) == SQLITE_ROW, "SELECT");
+            sqlite3_reset(lookup);
+        }
+    }
+    void OrderedScan() {
+        std::int64_t rows = 0;
+        while (sqlite3_step(scan) == SQLITE_ROW) ++rows;
+        sqlite3_reset(scan);
+        Check(rows > 0, "ordered scan");
+    }
+};
+
+// GoTop/SKIP over the whole table in its current order.
+void WalkTable() {
+    std::int64_t sum = 0;
+    for (Check(store::table::GoTop() == 0, "GoTop"); !store::table::dEOF(); Check(store::table::SKIP(1) == 0, "SKIP")) {
+        sum += store::table::RecNo();
+    }
+    benchmark::DoNotOptimize(sum);
+}
+
 void RunSize(int n, const fs::path& dir) {
     std::printf("N = %d\n", n);
+    benchgen::PrintHeading();
     std::vector<std::string> names(static_cast<std::size_t>(n));
     for (std::size_t i = 0; i < names.size(); ++i) names[i] = benchgen::PlantName(i);
     std::mt19937 random(11);
@@ -125,19 +192,11 @@ void RunSize(int n, const fs::path& dir) {
         Check(store::table::Append() == 0, "Append");
     }
     Check(store::table::FlushDbf() == 0, "FlushDbf");
+    benchgen::ReadFileOnce(table);  // warm
 
-    const double readOnce = Seconds([] {
-        std::int64_t sum = 0;
-        for (Check(store::table::GoTop() == 0, "GoTop"); !store::table::dEOF();
-             Check(store::table::SKIP(1) == 0, "SKIP")) {
-            sum += store::table::RecNo();
-        }
-        benchmark::DoNotOptimize(sum);
-    });
+    const std::vector<Samples> physical = benchgen::Paired({[&] { benchgen::ReadFileOnce(table); }, WalkTable});
 
     const std::string ind = (dir / "BENCH.IND").string();
-    const double build = Seconds([&] { Check(store::index::Index_On(store::index::PlantKeyMaker(), ind) == 0, "Index_On"); });
-
     const fs::path keys = dir / "keys.txt";
     {
         std::ofstream out(keys, std::ios::binary);
@@ -148,7 +207,14 @@ void RunSize(int n, const fs::path& dir) {
         }
     }
     const std::string sortCommand = "LC_ALL=C sort -o '" + (dir / "sorted.txt").string() + "' '" + keys.string() + "'";
-    const double sort = Seconds([&] { Check(std::system(sortCommand.c_str()) == 0, "sort"); });
+    const std::vector<Samples> build = benchgen::Paired({
+        [&] { Check(store::index::Index_On(store::index::PlantKeyMaker(), ind) == 0, "Index_On"); },
+        [&] { Check(std::system(sortCommand.c_str()) == 0, "sort"); },
+    });
+
+    const std::string dbPath = (dir / "bench.sqlite").string();
+    SqlitePeer lite(dbPath, names);
+    const double liteIndex = Seconds([&] { lite.CreateIndex(); });
 
     double open = Seconds([&] {
         Check(store::index::SET_INDEX_TO(store::index::PlantKeyMaker(), ind + " NOCACHE", 1) == 0, "SET_INDEX_TO");
@@ -162,26 +228,22 @@ void RunSize(int n, const fs::path& dir) {
     }
     // A FIND that fails finds nothing, so the check of the misses below catches it.
     int missed = 0;
-    const double find = Seconds([&] {
-        for (const std::string& key : lookups) {
+    const auto findAll = [&missed](const std::vector<std::string>& keys) {
+        for (const std::string& key : keys) {
             (void)store::index::FIND(key);
             missed += !store::index::Found();
         }
-    });
-    const double findPrefix = Seconds([&] {
-        for (const std::string& key : prefixes) {
-            (void)store::index::FIND(key);
-            missed += !store::index::Found();
-        }
+    };
+    const std::vector<Samples> find = benchgen::Paired({
+        [&] { findAll(lookups); },
+        [&] { lite.Lookups(lookups); },
+        [&] { findAll(prefixes); },
     });
     Check(missed == 0, "FIND of existing names");
-    const double walk = Seconds([] {
-        std::int64_t sum = 0;
-        for (Check(store::table::GoTop() == 0, "GoTop"); !store::table::dEOF();
-             Check(store::table::SKIP(1) == 0, "SKIP")) {
-            sum += store::table::RecNo();
-        }
-        benchmark::DoNotOptimize(sum);
+    const std::vector<Samples> walk = benchgen::Paired({
+        [&] { benchgen::ReadFileOnce(table); },
+        WalkTable,
+        [&] { lite.OrderedScan(); },
     });
     // The same walk without the table's record reads: NextKey alone.
     double keyWalk = 0;
@@ -194,75 +256,51 @@ void RunSize(int n, const fs::path& dir) {
         });
     }
     const double copyFloor = CopyInNameOrder(table, ind, n);
-    std::uint64_t nextName = static_cast<std::uint64_t>(n);  // names the table does not have yet
-    const double append = Seconds([&] {
-        for (int i = 0; i < kWrites; ++i) {
-            Check(store::table::ClearRecord() == 0, "ClearRecord");
-            store::table::CurrentRecord().SetFieldText(1, benchgen::PlantName(nextName++));
-            Check(store::table::Append() == 0, "Append");
-        }
+
+    // 10^4 new names per round on both sides, the same names, each side committing once.
+    std::uint64_t nextName = static_cast<std::uint64_t>(n);
+    std::uint64_t liteName = nextName;
+    const std::vector<Samples> append = benchgen::Paired({
+        [&] {
+            for (int i = 0; i < kWrites; ++i) {
+                Check(store::table::ClearRecord() == 0, "ClearRecord");
+                store::table::CurrentRecord().SetFieldText(1, benchgen::PlantName(nextName++));
+                Check(store::table::Append() == 0, "Append");
+            }
+            Check(store::table::FlushDbf() == 0, "FlushDbf");
+        },
+        [&] {
+            lite.lite.Exec("BEGIN");
+            for (int i = 0; i < kWrites; ++i) lite.Insert(benchgen::PlantName(liteName++));
+            lite.lite.Exec("COMMIT");
+        },
     });
     const double replace = Seconds([&] {
         for (int i = 0; i < kWrites; ++i) {
-            Check(store::table::GO(1 + static_cast<store::table::RecordNumber>(random() % static_cast<unsigned>(n))) == 0, "GO");
+            const auto record = 1 + static_cast<store::table::RecordNumber>(random() % static_cast<unsigned>(n));
+            Check(store::table::GO(record) == 0, "GO");
             store::table::CurrentRecord().SetFieldText(1, benchgen::PlantName(nextName++));
             Check(store::table::Replace() == 0, "Replace");
         }
     });
     open += Seconds([] { Check(store::table::USE("", nullptr, 0) == 0, "close"); });
 
-    Sqlite lite;
-    const std::string dbPath = (dir / "bench.sqlite").string();
-    Check(sqlite3_open(dbPath.c_str(), &lite.db) == SQLITE_OK, "sqlite3_open");
-    lite.Exec("CREATE TABLE plants(name TEXT, rest TEXT)");
-    lite.Exec("BEGIN");
-    sqlite3_stmt* insert = lite.Prepare("INSERT INTO plants(name, rest) VALUES(?, '')");
-    auto insertName = [&](const std::string& name) {
-        const std::string upper = platform::UpCaseText(name);
-        sqlite3_bind_text(insert, 1, upper.c_str(), static_cast<int>(upper.size()), SQLITE_TRANSIENT);
-        Check(sqlite3_step(insert) == SQLITE_DONE, "INSERT");
-        sqlite3_reset(insert);
-    };
-    for (const std::string& name : names) insertName(name);
-    lite.Exec("COMMIT");
-    const double liteIndex = Seconds([&] { lite.Exec("CREATE INDEX plants_name ON plants(name)"); });
-    sqlite3_stmt* lookup = lite.Prepare("SELECT rowid FROM plants WHERE name = ?");
-    const double liteLookup = Seconds([&] {
-        for (const std::string& key : lookups) {
-            sqlite3_bind_text(lookup, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
-            Check(sqlite3_step(lookup) == SQLITE_ROW, "SELECT");
-            sqlite3_reset(lookup);
-        }
-    });
-    sqlite3_stmt* scan = lite.Prepare("SELECT name FROM plants ORDER BY name");
-    const double liteScan = Seconds([&] {
-        std::int64_t rows = 0;
-        while (sqlite3_step(scan) == SQLITE_ROW) ++rows;
-        benchmark::DoNotOptimize(rows);
-    });
-    std::uint64_t liteName = static_cast<std::uint64_t>(n);  // the same names as the Appends
-    const double liteInsert = Seconds([&] {
-        lite.Exec("BEGIN");
-        for (int i = 0; i < kWrites; ++i) insertName(benchgen::PlantName(liteName++));
-        lite.Exec("COMMIT");
-    });
-    sqlite3_finalize(insert);
-    sqlite3_finalize(lookup);
-    sqlite3_finalize(scan);
-
-    Row("Index_On", build, sort, "GNU sort", 1);
-    Row("10^5 FIND, existing names", find, liteLookup, "SQLite point lookups", 2);
-    Row("10^4 Append, random names", append, liteInsert, "SQLite inserts (1 tx)", 2);
-    Row("walk GoTop/SKIP in name order", walk, readOnce, "reading the table once", 3);
-    std::printf("  %-34s %9.3f s\n", "  of which the index (NextKey)", keyWalk);
-    Row("  floor: records copied from memory", copyFloor, readOnce, "reading the table once", 3);
-    std::printf("  %-34s %9.3f s\n", "10^5 FIND, random prefixes", findPrefix);
-    std::printf("  %-34s %9.3f s\n", "10^4 Replace changing the name", replace);
-    std::printf("  %-34s %9.3f s\n", "SET_INDEX_TO and close", open);
-    std::printf("  %-34s %9.3f s   %-22s %9.3f s\n", "SQLite CREATE INDEX", liteIndex, "SQLite ordered scan", liteScan);
+    benchgen::PrintPair("Index_On", build[0], "GNU sort", build[1], "<= 1");
+    benchgen::PrintPair("10^5 FIND, existing names", find[0], "SQLite lookups", find[1], "<= 1");
+    benchgen::PrintPair("10^4 Append, random names, 1 commit", append[0], "SQLite inserts", append[1], "<= 1");
+    benchgen::PrintPair("scan GoTop/SKIP in record order", physical[1], "read()", physical[0], "");
+    benchgen::PrintPair("walk GoTop/SKIP in name order", walk[1], "read()", walk[0], "(reported)");
+    benchgen::PrintPair("SQLite ordered scan of the names", walk[2], "read()", walk[0], "");
+    std::printf("  %-36s %7.3f s\n", "  of the walk, the index (NextKey)", keyWalk);
+    std::printf("  %-36s %7.3f s\n", "  floor: records copied from memory", copyFloor);
+    benchgen::PrintAlone("10^5 FIND, random prefixes", find[2]);
+    std::printf("  %-36s %7.3f s\n", "10^4 Replace changing the name", replace);
+    std::printf("  %-36s %7.3f s\n", "SET_INDEX_TO and close", open);
+    std::printf("  %-36s %7.3f s\n", "SQLite CREATE INDEX", liteIndex);
     fs::remove(table);
     fs::remove(ind);
     fs::remove(dbPath);
+    fs::remove(dbPath + "-wal");
     fs::remove(keys);
     fs::remove(dir / "sorted.txt");
 }

@@ -1,14 +1,16 @@
 // The table layer at N synthetic plant records (default 10^5 and 10^6; give other N as
-// arguments): create + Append N, a GoTop/SKIP scan, LOCATE "NOTES NOCASE CONTAINED" for a
-// word in 1% of the records, and Pack with 10% deleted. The scan and the search also run
-// through shapelib's DBF reader (DBFReadStringAttribute over all fields). Every figure is
-// printed beside the physical limit, the same file read once with read() in 1 MiB blocks
-// (written once with write() for the Append), and as a ratio to it.
-#include <fcntl.h>
+// arguments), each figure min/median/max of paired rounds (bench_support.h):
+//   - create + Append N, closed (one fdatasync), against writing the same number of bytes
+//     with write() in 1 MiB blocks and one fdatasync, the two interleaved in every round;
+//   - the GoTop/SKIP scan and LOCATE "NOTES NOCASE CONTAINED" (1% match) against a warm
+//     read() of the same file in 1 MiB blocks, in the same round;
+//   - shapelib's DBF reader, fairly matched twice: DBFReadTuple (the raw record, as our scan
+//     copies it) and the 30 trimmed field texts of every record on both sides
+//     (DBFReadStringAttribute against FieldText + trim); its notes search beside LOCATE;
+//   - Pack with 10% deleted (to disk) against the write reference for the bytes it keeps.
 #include <shapefil.h>
-#include <unistd.h>
 
-#include <chrono>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/bench_support.h"
 #include "bench/common/plant_generator.h"
+#include "platform/blanks.h"
 #include "platform/codepage.h"
 #include "store/record_schema.h"
 #include "store/table/layer_state.h"
@@ -25,134 +29,194 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+using benchgen::Check;
+using benchgen::Samples;
 
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+void CheckOk(store::table::TableCode rc, const char* what) { Check(rc == 0, what); }
 
-void Check(store::table::TableCode rc, const char* what) {
-    if (rc == 0) return;
-    std::fprintf(stderr, "%s failed: %u %s\n", what, static_cast<unsigned>(rc), store::table::ErrorMessage().c_str());
-    std::exit(1);
-}
-
-double ReadOnce(const std::string& path) {
-    std::vector<char> block(1 << 20);
-    const auto start = Clock::now();
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    while (::read(fd, block.data(), block.size()) > 0) {
-    }
-    ::close(fd);
-    return Seconds(start);
-}
-
-double WriteOnce(const std::string& path, std::size_t bytes) {
-    std::vector<char> block(1 << 20, ' ');
-    const auto start = Clock::now();
+// The write reference: bytes written with write() in 1 MiB blocks, then one fdatasync.
+void WriteBytes(const std::string& path, std::size_t bytes) {
+    std::vector<char> block(std::size_t{1} << 20, ' ');
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    Check(fd >= 0, "open for the plain write");
     for (std::size_t done = 0; done < bytes; done += block.size()) {
-        if (::write(fd, block.data(), std::min(block.size(), bytes - done)) < 0) std::exit(1);
+        Check(::write(fd, block.data(), std::min(block.size(), bytes - done)) > 0, "plain write");
     }
-    ::fdatasync(fd);
+    Check(::fdatasync(fd) == 0, "fdatasync");
     ::close(fd);
-    return Seconds(start);
 }
 
-struct ShapelibResult {
-    double seconds;
-    long matches;
-};
-
-// shapelib: every field of every record as a string; with a word, also the notes search.
-ShapelibResult ShapelibLoop(const std::string& path, const char* word) {
-    const auto start = Clock::now();
+// shapelib: the raw tuple of every record.
+void ShapelibTuples(const std::string& path) {
     DBFHandle dbf = DBFOpen(path.c_str(), "rb");
+    Check(dbf != nullptr, "DBFOpen");
+    const int records = DBFGetRecordCount(dbf);
+    std::int64_t sum = 0;
+    for (int r = 0; r < records; ++r) sum += static_cast<unsigned char>(DBFReadTuple(dbf, r)[1]);
+    DBFClose(dbf);
+    Check(sum > 0, "DBFReadTuple");
+}
+
+// shapelib: every field of every record as trimmed text; with a word, the records whose
+// last field holds it in any case.
+long ShapelibTexts(const std::string& path, const std::string& word) {
+    DBFHandle dbf = DBFOpen(path.c_str(), "rb");
+    Check(dbf != nullptr, "DBFOpen");
     const int records = DBFGetRecordCount(dbf);
     const int fields = DBFGetFieldCount(dbf);
     long matches = 0;
-    std::string upper;
+    std::size_t length = 0;
     for (int r = 0; r < records; ++r) {
         for (int f = 0; f < fields; ++f) {
             const char* text = DBFReadStringAttribute(dbf, r, f);
-            if (word && f == fields - 1) {
-                upper = platform::UpCaseText(text);
-                if (upper.find(word) != std::string::npos) ++matches;
+            length += std::strlen(text);
+            if (!word.empty() && f == fields - 1 && platform::UpCaseText(text).find(word) != std::string::npos) {
+                ++matches;
             }
         }
     }
     DBFClose(dbf);
-    return {Seconds(start), matches};
+    Check(length > 0, "DBFReadStringAttribute");
+    return matches;
 }
 
-void Row(const char* what, double seconds, double limit) {
-    std::printf("  %-34s %8.3f s   limit %7.3f s   ratio %5.2f\n", what, seconds, limit, seconds / limit);
-}
-
-void RunAt(long n, const testing_support::TempDir& dir) {
-    const std::string path = dir / "BENCH.DBF";
-    std::vector<std::uint8_t> buffer(store::kPlantBufferSize);
-    const store::table::TableLayout& layout = store::PlantLayout(store::DataKind::Landscape);
-    // A pool of generated records, so that the Append figure measures the table layer.
-    constexpr std::size_t kPool = 4096;
-    std::vector<std::vector<std::uint8_t>> pool(kPool, std::vector<std::uint8_t>(buffer.size()));
-    for (std::size_t i = 0; i < kPool; ++i) benchgen::FillPlantRecord(i, store::table::RecordView(layout, pool[i]));
-
-    auto start = Clock::now();
-    Check(store::table::CreateDbf(path, store::FieldDefinitions(store::DataKind::Landscape)), "CreateDbf");
-    Check(store::table::USE(path, buffer.data(), buffer.size()), "USE");
-    for (long i = 0; i < n; ++i) {
-        std::memcpy(buffer.data(), pool[static_cast<std::size_t>(i) % kPool].data(), buffer.size());
-        Check(store::table::Append(), "Append");
-    }
-    Check(store::table::USE("", nullptr, 0), "close");
-    const double append = Seconds(start);
-    const std::size_t bytes = std::filesystem::file_size(path);
-    const double writeLimit = WriteOnce(dir / "plain.bin", bytes);
-    std::filesystem::remove(dir / "plain.bin");
-
-    ReadOnce(path);  // warm the page cache, as every run below finds it
-    const double readLimit = ReadOnce(path);
-
-    Check(store::table::USE(path, buffer.data(), buffer.size()), "USE");
-    start = Clock::now();
+// Our scan: every record in physical order through the record buffer.
+long LayerScan() {
     long seen = 0;
-    for (Check(store::table::GoTop(), "GoTop"); !store::table::dEOF(); Check(store::table::SKIP(1), "SKIP")) ++seen;
-    const double scan = Seconds(start);
+    for (CheckOk(store::table::GoTop(), "GoTop"); !store::table::dEOF(); CheckOk(store::table::SKIP(1), "SKIP")) ++seen;
+    return seen;
+}
 
-    start = Clock::now();
+// Our scan producing the 30 trimmed field texts of every record.
+void LayerTexts() {
+    std::size_t length = 0;
+    const int fields = store::table::FieldCount();
+    for (CheckOk(store::table::GoTop(), "GoTop"); !store::table::dEOF(); CheckOk(store::table::SKIP(1), "SKIP")) {
+        for (int f = 1; f <= fields; ++f) length += std::string(platform::TrimBlanks(store::table::FieldText(f))).size();
+    }
+    Check(length > 0, "FieldText");
+}
+
+long LocateAll() {
     long found = 0;
-    for (Check(store::table::LOCATE("NOTES NOCASE CONTAINED", benchgen::kMarkerWord), "LOCATE"); !store::table::dEOF();
-         Check(store::table::CONTINUE(), "CONTINUE")) {
+    for (CheckOk(store::table::LOCATE("NOTES NOCASE CONTAINED", benchgen::kMarkerWord), "LOCATE");
+         !store::table::dEOF(); CheckOk(store::table::CONTINUE(), "CONTINUE")) {
         ++found;
     }
-    const double locate = Seconds(start);
-    Check(store::table::USE("", nullptr, 0), "close");
-
-    const ShapelibResult shapeScan = ShapelibLoop(path, nullptr);
-    const std::string word = platform::UpCaseText(benchgen::kMarkerWord);
-    const ShapelibResult shapeSearch = ShapelibLoop(path, word.c_str());
-
-    Check(store::table::USE(path, buffer.data(), buffer.size()), "USE");
-    for (long r = 1; r <= n; r += 10) {
-        Check(store::table::GO(r), "GO");
-        Check(store::table::DeleteRec(), "DeleteRec");
-    }
-    Check(store::table::FlushDbf(), "FlushDbf");
-    start = Clock::now();
-    Check(store::table::Pack(), "Pack");
-    const double pack = Seconds(start);
-    const long kept = static_cast<long>(store::table::RecCount());
-    Check(store::table::USE("", nullptr, 0), "close");
-
-    std::printf("N = %ld records, %zu bytes (scan saw %ld, LOCATE found %ld, shapelib found %ld, Pack kept %ld)\n", n,
-                bytes, seen, found, shapeSearch.matches, kept);
-    Row("create + Append N (to disk)", append, writeLimit);
-    Row("scan GoTop/SKIP(1)", scan, readLimit);
-    Row("shapelib scan, all fields", shapeScan.seconds, readLimit);
-    Row("LOCATE NOTES NOCASE CONTAINED", locate, readLimit);
-    Row("shapelib notes search", shapeSearch.seconds, readLimit);
-    Row("Pack, 10% deleted (to disk)", pack, writeLimit);
-    std::filesystem::remove(path);
+    return found;
 }
+
+class TableBench {
+public:
+    TableBench(long n, const fs::path& dir)
+        : n_(n), path_(dir / "BENCH.DBF"), plain_(dir / "plain.bin"), packCopy_(dir / "PACKED.DBF"),
+          buffer_(store::kPlantBufferSize) {
+        const store::table::TableLayout& layout = store::PlantLayout(store::DataKind::Landscape);
+        // A pool of generated records, so that the Append figure measures the table layer.
+        for (std::size_t i = 0; i < pool_.size(); ++i) {
+            pool_[i].resize(buffer_.size());
+            benchgen::FillPlantRecord(i, store::table::RecordView(layout, pool_[i]));
+        }
+    }
+
+    void Run() {
+        const Samples append = AppendRounds();
+        bytes_ = fs::file_size(path_);
+        std::printf("N = %ld records, %zu bytes\n", n_, static_cast<std::size_t>(bytes_));
+        benchgen::PrintHeading();
+        benchgen::PrintPair("create + Append N, closed (to disk)", append, "write+fdatasync", writeRef_, "");
+        ReadRows();
+        PackRows();
+        fs::remove(path_);
+        fs::remove(plain_);
+    }
+
+private:
+    void CreateTable() {
+        CheckOk(store::table::CreateDbf(path_.string(), store::FieldDefinitions(store::DataKind::Landscape)),
+                "CreateDbf");
+        CheckOk(store::table::USE(path_.string(), buffer_.data(), buffer_.size()), "USE");
+        for (long i = 0; i < n_; ++i) {
+            std::memcpy(buffer_.data(), pool_[static_cast<std::size_t>(i) % pool_.size()].data(), buffer_.size());
+            CheckOk(store::table::Append(), "Append");
+        }
+        CheckOk(store::table::USE("", nullptr, 0), "close");
+    }
+
+    Samples AppendRounds() {
+        const std::vector<Samples> s = benchgen::Paired({
+            [this] { CreateTable(); },
+            [this] { WriteBytes(plain_.string(), fs::file_size(path_)); },
+        });
+        writeRef_ = s[1];
+        return s[0];
+    }
+
+    void ReadRows() {
+        const std::string path = path_.string();
+        const std::string word = platform::UpCaseText(benchgen::kMarkerWord);
+        benchgen::ReadFileOnce(path);  // warm the page cache, as every run below finds it
+        CheckOk(store::table::USE(path, buffer_.data(), buffer_.size()), "USE");
+        long seen = 0, found = 0, shapeFound = 0;
+        const std::vector<Samples> s = benchgen::Paired({
+            [&] { benchgen::ReadFileOnce(path); },
+            [&] { seen = LayerScan(); },
+            [&] { found = LocateAll(); },
+            [&] { ShapelibTuples(path); },
+            [&] { LayerTexts(); },
+            [&] { ShapelibTexts(path, ""); },
+            [&] { shapeFound = ShapelibTexts(path, word); },
+        });
+        CheckOk(store::table::USE("", nullptr, 0), "close");
+        std::printf("  (scan saw %ld, LOCATE found %ld, shapelib found %ld)\n", seen, found, shapeFound);
+        Check(seen == n_ && found == shapeFound && found > 0, "scan and search counts");
+        benchgen::PrintAlone("plain read() in 1 MiB blocks (warm)", s[0]);
+        benchgen::PrintPair("scan GoTop/SKIP(1)", s[1], "read()", s[0], "<= 2");
+        benchgen::PrintPair("LOCATE NOTES NOCASE CONTAINED", s[2], "read()", s[0], "<= 2");
+        benchgen::PrintPair("shapelib DBFReadTuple, all records", s[3], "read()", s[0], "");
+        benchgen::PrintPair("30 trimmed field texts: ours", s[4], "read()", s[0], "");
+        benchgen::PrintPair("30 trimmed field texts: shapelib", s[5], "read()", s[0], "");
+        benchgen::PrintPair("  ours against shapelib", s[4], "shapelib", s[5], "");
+        benchgen::PrintPair("shapelib notes search", s[6], "read()", s[0], "");
+        benchgen::PrintPair("  LOCATE against shapelib", s[2], "shapelib", s[6], "");
+    }
+
+    // Each round packs a fresh copy of the table with every tenth record deleted.
+    double PackOnce() {
+        fs::copy_file(path_, packCopy_, fs::copy_options::overwrite_existing);
+        CheckOk(store::table::USE(packCopy_.string(), buffer_.data(), buffer_.size()), "USE");
+        for (long r = 1; r <= n_; r += 10) {
+            CheckOk(store::table::GO(r), "GO");
+            CheckOk(store::table::DeleteRec(), "DeleteRec");
+        }
+        CheckOk(store::table::FlushDbf(), "FlushDbf");
+        const double seconds = benchgen::Seconds([] { CheckOk(store::table::Pack(), "Pack"); });
+        kept_ = static_cast<long>(store::table::RecCount());
+        CheckOk(store::table::USE("", nullptr, 0), "close");
+        return seconds;
+    }
+
+    void PackRows() {
+        const std::vector<Samples> s = benchgen::PairedTimings({
+            [this] { return PackOnce(); },
+            [this] {
+                return benchgen::Seconds([this] { WriteBytes(plain_.string(), fs::file_size(packCopy_)); });
+            },
+        });
+        Check(kept_ == n_ - (n_ + 9) / 10, "Pack kept the undeleted records");
+        benchgen::PrintPair("Pack, 10% deleted (to disk)", s[0], "write+fdatasync", s[1], "");
+        fs::remove(packCopy_);
+    }
+
+    long n_;
+    fs::path path_, plain_, packCopy_;
+    std::vector<std::uint8_t> buffer_;
+    std::array<std::vector<std::uint8_t>, 4096> pool_;
+    std::uintmax_t bytes_ = 0;
+    long kept_ = 0;
+    Samples writeRef_;
+};
 
 }  // namespace
 
@@ -162,6 +226,6 @@ int main(int argc, char** argv) {
     if (sizes.empty()) sizes = {100000, 1000000};
     store::table::SetErrorHalt(false);
     const testing_support::TempDir dir;
-    for (long n : sizes) RunAt(n, dir);
+    for (long n : sizes) TableBench(n, dir.Dir()).Run();
     return 0;
 }

@@ -1,19 +1,29 @@
 #include "app/orva_app.h"
 
 #include "about/about_dialog.h"
+#include "about/info_dialog.h"
 #include "app/help.h"
 #include "app/orva_status_line.h"
 #include "app/termination.h"
+#include "datafile/maintenance.h"
+#include "editing/field_lists.h"
+#include "editing/record_commands.h"
 #include "framework/chdir_dialog.h"
 #include "framework/history_block.h"
 #include "framework/keys.h"
 #include "framework/menu.h"
 #include "framework/msgbox.h"
+#include "output/export_command.h"
+#include "output/import_command.h"
+#include "output/print_command.h"
+#include "search/characteristics_command.h"
+#include "search/list_commands.h"
 #include "search/text_search.h"
 #include "session/command_states.h"
 #include "session/commands.h"
 #include "session/exec_dialog.h"
 #include "session/help_contexts.h"
+#include "store/table/layer_state.h"
 
 namespace app {
 namespace {
@@ -42,12 +52,12 @@ std::string FileArgument(const std::vector<std::string>& args) {
 
 TOrvaApp::TOrvaApp(TScreenDriver& driver, const TResourceFile& resources, ProgramFiles files,
                    std::vector<std::string> args, TOrvaAppOptions options)
-    : demo::TDemoApp(driver, std::move(options.clock)),
+    : demo::TDemoApp(driver, options.clock),
       resources_(resources),
       files_(std::move(files)),
       args_(std::move(args)),
       today_(options.today ? std::move(options.today) : std::function<platform::Date()>(platform::Today)),
-      dataFiles_(state_.dataFile, state_.recordBuffer, resources_) {
+      dataFiles_(state_.dataFile, state_.recordBuffer, resources_, options.clock) {
     ArmMemoryReport();
     SetHistorySize(session::kHistorySize);
     Init();
@@ -68,8 +78,9 @@ std::unique_ptr<TMenuBar> TOrvaApp::InitMenuBar(TRect bounds) {
 }
 
 void TOrvaApp::StartUp() {
-    if (Driver().Size().y < kVideoModeMinRows || !Driver().HasColors()) DisableCommand(session::cmVideoMode);
+    JudgeVideoMode();
     session::SetFileCommandStates(false);
+    store::table::SetWriteThrough(true);  // every record a command writes reaches the disk before it returns
     if (!DemoAvailable()) DisableCommand(session::cmDemo);
     state_.hintList = resources_.LoadStringList(kHintListName);
 
@@ -82,6 +93,7 @@ void TOrvaApp::StartUp() {
 }
 
 void TOrvaApp::ShutDown() {
+    output_.SetOutputFile("");
     if (state_.dataFile.IsOpen()) {
         std::string failure = dataFiles_.CloseDataFile();
         if (Quitting()) shutDownFailure_ = std::move(failure);
@@ -129,23 +141,28 @@ bool TOrvaApp::RunCommand(std::uint16_t cmd) {
         case cmSearchNotes: search::SearchNotes(file); return true;
         case cmShowAllNames: search::ShowAllNames(file); return true;
         case cmCutName: search::CutName(file); return true;
+        case cmAddRecord: editing::AddRecord(file); return true;
+        case cmModifyRecord: editing::ModifyRecord(file); return true;
+        case cmDeleteRecord: editing::DeleteRecord(file); return true;
+        case cmUpdateFieldLists: editing::UpdateFieldLists(file); return true;
+        case cmRebuildIndex: datafile::RebuildIndexCommand(file); return true;
+        case cmUndelete: datafile::UndeleteCommand(file); return true;
+        case cmPack: datafile::PackCommand(file); return true;
         case cmClearList: search::ClearList(file); return true;
+        case cmSaveList: search::SaveList(file); return true;
+        case cmLoadList: search::LoadList(file); return true;
+        case cmSearchCharacteristics: search::SearchCharacteristics(file); return true;
         case session::cmChangeDir: ExecDialog(std::make_unique<TChDirDialog>(0, 0)); return true;
         case cmAbout: About(); return true;
+        case cmInformation: about::ShowInformation(state_.hintList.value_or(TStringList()), output_); return true;
+        case cmPrint: output::PrintPlantList(file, output_); return true;
+        case cmExport: output::ExportPlantList(file, state_.recordBuffer); return true;
+        case cmImport: output::ImportRecords(file); return true;
         case cmDemo: Demo(); return true;
         case cmColor: SelectPalette(apColor); return true;
         case cmBlackWhite: SelectPalette(apBlackWhite); return true;
         case cmMonochrome: SelectPalette(apMonochrome); return true;
         case cmVideoMode: ToggleVideoMode(); return true;
-        // The commands of record editing, searching by characteristics, list files,
-        // printing, interchange, maintenance and the information dialog come with their
-        // own modules; until then each says that it is not there.
-        case cmAddRecord: case cmModifyRecord: case cmDeleteRecord:
-        case cmSearchCharacteristics: case cmLoadList: case cmSaveList:
-        case cmPrint: case cmExport: case cmImport: case cmInformation:
-        case cmRebuildIndex: case cmUndelete: case cmPack: case cmUpdateFieldLists:
-            messageBox(kNotAvailable, mfInformation | mfOKButton);
-            return true;
         default:
             return false;
     }
@@ -166,6 +183,10 @@ void TOrvaApp::Demo() {
 void TOrvaApp::SelectPalette(int palette) {
     appPalette = palette;
     Redraw();
+}
+
+void TOrvaApp::JudgeVideoMode() {
+    SetCommandState(session::cmVideoMode, Driver().Size().y >= kVideoModeMinRows && Driver().HasColors());
 }
 
 void TOrvaApp::ToggleVideoMode() {

@@ -8,12 +8,11 @@
 //   GetEvent filters every event: Alt-F1 and cmHelp open help (not while help is shown),
 //     a right click becomes cmClose for the window or dialog in front, and in the help
 //     window every click counts as a double click.
-//   HandleEvent: the framework first, then the program's command table. A command that
-//     this version does not have yet says so in a message box.
+//   HandleEvent: the framework first, then the program's command table.
 //   The application owns the program state (session/program_state.h) and lends it to the
 //     commands; the data-file part is written only through its DataFileCommands.
-//   ShutDown (also run by destruction, once is enough): an open data file is closed, the
-//     hint list freed and the memory report disarmed. When the program was asked to quit
+//   ShutDown (also run by destruction, once is enough): an output file still set is
+//     closed, an open data file is closed, the hint list freed and the memory report disarmed. When the program was asked to quit
 //     from outside (SIGTERM, SIGHUP), no box can be seen: a failure to save the choice
 //     lists is kept in ShutDownFailure for the caller to report once the terminal is back.
 // The resource file must hold MENUBAR_1, STATUSLINE_1 and HINT_1 (HasRequiredResources).
@@ -26,12 +25,12 @@
 #include "datafile/data_file.h"
 #include "demo/demo_app.h"
 #include "framework/resource.h"
+#include "output/output_device.h"
 #include "platform/clock.h"
+#include "session/commands.h"
 #include "session/program_state.h"
 
 namespace app {
-
-inline constexpr const char* kNotAvailable = "This command is not available in this version.";
 
 bool HasRequiredResources(const TResourceFile& resources);
 
@@ -70,6 +69,9 @@ private:
     void Demo();
     void SelectPalette(int palette);
     void ToggleVideoMode();
+    // Video Mode is there while the terminal has at least 43 rows and colours.
+    void JudgeVideoMode();
+    void ScreenResized() override { JudgeVideoMode(); }
 
     const TResourceFile& resources_;
     ProgramFiles files_;
@@ -77,6 +79,7 @@ private:
     std::function<platform::Date()> today_;
     session::ProgramState state_;
     datafile::DataFileCommands dataFiles_;
+    output::OutputDevice output_;  // printing and the registration form
     std::string shutDownFailure_;
 };
 

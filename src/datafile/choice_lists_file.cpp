@@ -15,6 +15,15 @@ constexpr std::size_t kCountBytes = 2;
 
 std::string TemporaryHistoryPath(const std::string& path) { return path + ".$$$"; }
 
+std::string DamagedHistoryPath(const std::string& path) {
+    const platform::PathParts parts = platform::SplitPath(path);
+    return platform::DerivedName(parts.dir + parts.name, ".HSK");
+}
+
+platform::DosCode KeepDamagedHistory(const std::string& path) {
+    return platform::RenameFile(path, DamagedHistoryPath(path));
+}
+
 ChoiceListsLoad LoadChoiceLists(const std::string& path, THistoryBlock& block) {
     if (!store::RegularFileExists(path)) return ChoiceListsLoad::NoFile;
     platform::File file;

@@ -7,6 +7,8 @@
 //     as it was (NotOpened), as does a missing one (NoFile).
 //   SaveChoiceLists writes the image to a temporary file beside the target, commits it and
 //     renames it over the target only when complete: a failed write keeps the old file.
+//   KeepDamagedHistory moves a history file that did not load to NAME.HSK beside it
+//     (replacing an older one), so that the lists saved at close do not destroy it.
 #pragma once
 
 #include <string>
@@ -23,5 +25,9 @@ platform::DosCode SaveChoiceLists(const std::string& path, const THistoryBlock& 
 
 // The temporary file SaveChoiceLists writes before the rename.
 std::string TemporaryHistoryPath(const std::string& path);
+
+// Where KeepDamagedHistory puts the file: NAME.HSK, taking the spelling of an existing one.
+std::string DamagedHistoryPath(const std::string& path);
+platform::DosCode KeepDamagedHistory(const std::string& path);
 
 }  // namespace datafile

@@ -4,7 +4,6 @@
 
 #include "datafile/choice_lists_file.h"
 #include "datafile/data_kind_dialog.h"
-#include "framework/data_string.h"
 #include "framework/desktop.h"
 #include "framework/file_dialog.h"
 #include "framework/history_block.h"
@@ -13,7 +12,7 @@
 #include "platform/paths.h"
 #include "session/command_states.h"
 #include "session/dbf_error_box.h"
-#include "session/exec_dialog.h"
+#include "session/file_choice.h"
 #include "session/help_contexts.h"
 #include "session/kind_lists.h"
 #include "store/data_file_table.h"
@@ -25,23 +24,8 @@
 namespace datafile {
 namespace {
 
-constexpr std::uint8_t kFileNameHistory = 100;
 constexpr const char* kDataFileExt = ".DBF";
-
-std::string ChooseFile(std::string_view title, std::uint16_t buttons, std::uint16_t help) {
-    auto dialog = std::make_unique<TFileDialog>("*.DBF", title, "~N~ame", buttons, kFileNameHistory);
-    dialog->helpCtx = help;
-    TDataString<255> name;
-    name.Set("*.DBF");
-    if (session::ExecDialog(std::move(dialog), &name) == cmCancel) return {};
-    return name.Str();
-}
-
-// The name and extension of an existing file as they are spelled on disk.
-std::string NameOnDisk(const std::string& path) {
-    const platform::PathParts parts = platform::SplitPath(platform::ResolveExisting(path).value_or(path));
-    return parts.name + parts.ext;
-}
+constexpr const char* kDataFileWildcard = "*.DBF";
 
 template <class Window>
 TWindow* InsertWindow(std::unique_ptr<Window> window) {
@@ -55,34 +39,35 @@ void RemoveWindow(TWindow* window) {
 }  // namespace
 
 DataFileCommands::DataFileCommands(session::DataFileState& state, std::span<std::uint8_t> recordBuffer,
-                                   const TResourceFile& resources)
-    : state_(state), recordBuffer_(recordBuffer), resources_(resources) {}
+                                   const TResourceFile& resources, views::Clock clock)
+    : state_(state), recordBuffer_(recordBuffer), resources_(resources), clock_(std::move(clock)) {}
 
 bool CreateDataFile(std::string_view path, store::DataKind kind) {
     return !session::DBFError(store::CreateDataTable(path, kind));
 }
 
 bool DataFileCommands::TakeDataFileSpec(std::string_view chosen) {
-    const platform::PathParts parts = platform::SplitPath(chosen);
-    state_.path = parts.dir + parts.name + (parts.ext == kDataFileExt ? parts.ext : kDataFileExt);
-    return !parts.name.empty();
+    const std::optional<std::string> spec = session::WithExtension(chosen, kDataFileExt);
+    if (spec) state_.path = *spec;
+    return spec.has_value();
 }
 
 void DataFileCommands::NewDataFile() {
     const std::optional<store::DataKind> kind = ChooseDataKind();
     if (!kind) return;
-    const std::string chosen = ChooseFile("Save file as ...", fdOKButton, hcNoContext);
+    const std::string chosen = session::ChooseFileName(kDataFileWildcard, "Save file as ...", fdOKButton, hcNoContext);
     if (chosen.empty() || !TakeDataFileSpec(chosen)) return;
     const std::string spec = state_.path;
     if (store::FileExists(spec)) {
-        messageBox(NameOnDisk(spec) + " already exists.  Try another name.", mfWarning | mfOKButton);
+        messageBox(session::NameOnDisk(spec) + " already exists.  Try another name.", mfWarning | mfOKButton);
         return;
     }
     if (CreateDataFile(spec, *kind)) OpenDataFile(spec);
 }
 
 void DataFileCommands::OpenDataFileCommand() {
-    const std::string chosen = ChooseFile("Open file", fdOpenButton | fdHelpButton, session::hcOpenFileDialog);
+    const std::string chosen =
+        session::ChooseFileName(kDataFileWildcard, "Open file", fdOpenButton | fdHelpButton, session::hcOpenFileDialog);
     if (chosen.empty() || !TakeDataFileSpec(chosen)) return;
     const std::string spec = state_.path;
     if (store::FileExists(spec)) {
@@ -111,7 +96,10 @@ void DataFileCommands::LoadOrSetUpChoiceLists(const std::string& historyPath) {
             loaded = LoadChoiceLists(historyPath, HistoryBlock());
         }
         if (loaded == ChoiceListsLoad::Unreadable) {
-            messageBox("\x03" "Damaged list file\n\x03" + historyPath + "\n\x03The choice lists start empty.",
+            const std::string kept = KeepDamagedHistory(historyPath) == platform::kDosOk
+                                         ? "\n\x03The damaged file is kept as\n\x03" + DamagedHistoryPath(historyPath)
+                                         : std::string("\n\x03It could not be kept aside.");
+            messageBox("\x03" "Damaged list file\n\x03" + historyPath + "\n\x03The choice lists start empty." + kept,
                        mfError | mfOKButton);
         }
         return;
@@ -146,7 +134,8 @@ bool DataFileCommands::OpenDataFile(std::string_view path) {
     file.recordDisplayWindow =
         InsertWindow(std::make_unique<views::TRecordDisplayWindow>(state_.Name(), file.kind, file.kindList));
     file.plantListWindow =
-        InsertWindow(std::make_unique<views::TPlantListWindow>(file.kind, file.names, file.recordDisplayWindow));
+        InsertWindow(std::make_unique<views::TPlantListWindow>(file.kind, file.names, file.recordDisplayWindow,
+                                                               clock_));
     session::SetFileCommandStates(true);
     return true;
 }

@@ -24,14 +24,16 @@
 #include "framework/resource.h"
 #include "session/program_state.h"
 #include "store/record_schema.h"
+#include "views/plant_list_window.h"
 
 namespace datafile {
 
 class DataFileCommands {
 public:
-    // The three must outlive the commands.
+    // The state, the buffer and the resources must outlive the commands; clock times the
+    // Plant List's type-ahead.
     DataFileCommands(session::DataFileState& state, std::span<std::uint8_t> recordBuffer,
-                     const TResourceFile& resources);
+                     const TResourceFile& resources, views::Clock clock);
 
     void NewDataFile();
     void OpenDataFileCommand();
@@ -48,6 +50,7 @@ private:
     session::DataFileState& state_;
     std::span<std::uint8_t> recordBuffer_;
     const TResourceFile& resources_;
+    views::Clock clock_;
 };
 
 // Creates an empty table of kind at path; an error is shown through DBFError.

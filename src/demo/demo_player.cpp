@@ -28,11 +28,17 @@ void TDemoPlayer::Step() {
     waiting_ = false;
     if (!script_.IsOpen()) return;
     if (script_.AtEnd()) {
-        script_.Rewind();
-        playing_ = false;
+        Stop();
     } else {
         ExecuteLine();
     }
+}
+
+void TDemoPlayer::Stop() {
+    playing_ = false;
+    waiting_ = false;
+    stepDelay_ = defaultStepDelay_;
+    if (script_.IsOpen()) script_.Rewind();
 }
 
 void TDemoPlayer::ExecuteLine() {

@@ -32,6 +32,8 @@ public:
     bool Available() const { return available_; }
     bool Playing() const { return playing_; }
     void Start() { playing_ = true; }
+    // Ends the playback now; the next Start plays the script from its beginning.
+    void Stop();
 
     void Step();
     void ExecuteLine();

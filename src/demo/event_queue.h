@@ -21,6 +21,7 @@ public:
     bool IsFull() const { return capacity_ == 0 || (tail_ + 1) % capacity_ == head_; }
     void Put(const TEvent& event);
     void Get(TEvent& event);
+    void Clear() { head_ = tail_; }
 
     std::uint16_t Head() const { return head_; }
     std::uint16_t Tail() const { return tail_; }

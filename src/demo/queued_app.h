@@ -21,6 +21,7 @@ public:
     // Queues the event; an event offered to a full queue is dropped without notice.
     virtual void QueueEvent(const TEvent& event);
     bool GetKeyEvent(TEvent& event) override;
+    void ClearQueue() { queue_.Clear(); }
     // False when the queue's ring could not be allocated; the application must not run then.
     bool QueueReady() const { return queue_.Allocated(); }
 

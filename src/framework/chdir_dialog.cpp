@@ -61,7 +61,8 @@ public:
         std::error_code ec;
         for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
             std::error_code kindError;
-            if (it->is_directory(kindError)) subs.push_back(it->path().filename().string());
+            const std::string name = it->path().filename().string();
+            if (!platform::IsHiddenName(name) && it->is_directory(kindError)) subs.push_back(name);
         }
         std::sort(subs.begin(), subs.end());
         for (const std::string& s : subs) {

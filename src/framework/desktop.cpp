@@ -32,7 +32,7 @@ void TDeskTop::HandleEvent(TEvent& event) {
         if (event.command == cmNext) {
             windows.front()->Select();
         } else {
-            SendToBack(windows.back());
+            PutBehind(windows.back(), windows.front());
             windows[windows.size() - 2]->Select();
         }
     }

@@ -1,6 +1,7 @@
 // TDeskTop: the area between the menu bar and the status line, filled with the
 // background pattern, holding the windows. It serves cmNext (the window at the back
-// comes to the front) and cmPrev (the front window goes to the back).
+// comes to the front) and cmPrev (the front window goes behind the other windows, still
+// in front of the background).
 #pragma once
 
 #include "framework/group.h"

@@ -129,6 +129,7 @@ void TFileDialog::ReadDirectory() {
     std::error_code ec;
     for (fs::directory_iterator it(directory_, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
+        if (platform::IsHiddenName(name)) continue;
         std::error_code kindError;
         if (it->is_directory(kindError)) {
             dirs.push_back(name);

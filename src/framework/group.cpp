@@ -4,7 +4,7 @@
 
 #include "framework/program.h"
 
-TGroup::TGroup(const TRect& bounds) : TView(bounds) {}
+TGroup::TGroup(const TRect& bounds) : TView(bounds) { eventMask |= evMouseWheel; }
 
 TGroup::~TGroup() {
     // Destroy front to back; the owned views go with their slots.
@@ -86,10 +86,18 @@ void TGroup::BringToFront(TView* v) {
     DrawView();
 }
 
-void TGroup::SendToBack(TView* v) {
-    auto it = std::find_if(slots_.begin(), slots_.end(), [v](const Slot& s) { return s.view == v; });
-    if (it == slots_.end()) return;
-    std::rotate(slots_.begin(), it, it + 1);
+void TGroup::PutBehind(TView* v, TView* behind) {
+    auto find = [this](const TView* view) {
+        return std::find_if(slots_.begin(), slots_.end(), [view](const Slot& s) { return s.view == view; });
+    };
+    const auto from = find(v);
+    const auto to = find(behind);
+    if (from == slots_.end() || to == slots_.end() || from == to) return;
+    if (from < to) {
+        std::rotate(from, from + 1, to);
+    } else {
+        std::rotate(to, from, from + 1);
+    }
     DrawView();
 }
 

@@ -3,7 +3,8 @@
 // Focused events (keys, commands) go in three phases: the subviews with ofPreProcess,
 // then the current (selected) subview, then those with ofPostProcess. Mouse events go
 // to the frontmost subview under the mouse; broadcasts to every subview until one
-// clears the event. ExecView runs a view modally until it calls EndModal.
+// clears the event; a group takes the mouse wheel so that it reaches the view under the
+// mouse. ExecView runs a view modally until it calls EndModal.
 #pragma once
 
 #include <functional>
@@ -40,7 +41,8 @@ public:
 
     void SetCurrent(TView* v);
     void BringToFront(TView* v);
-    void SendToBack(TView* v);
+    // Moves v to just behind `behind` (both subviews of this group).
+    void PutBehind(TView* v, TView* behind);
     // Moves the selection to the next (or previous) selectable subview in insertion order.
     bool FocusNext(bool forwards);
     // The frontmost visible subview that contains the global point, or null.

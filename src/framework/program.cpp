@@ -24,8 +24,8 @@ TProgram::TProgram(TScreenDriver& driver) : TGroup(TRect(0, 0, kMinWidth, kMinHe
     InitSafetyPool();
     modalStack_.push_back(this);
     for (std::uint16_t cmd : {cmZoom, cmClose, cmResize, cmNext, cmPrev}) commands_.Disable(cmd);
-    screenMode = driver_.HasColors() ? smCO80 : smMono;
-    if (driver_.Size().y > kMinHeight) screenMode |= smFont8x8;
+    // Full height: the screen follows the terminal's rows until 25 rows are chosen.
+    screenMode = static_cast<std::uint16_t>((driver_.HasColors() ? smCO80 : smMono) | smFont8x8);
     appPalette = driver_.HasColors() ? apColor : apMonochrome;
     const TRect r = ScreenRect();
     size = r.Size();
@@ -77,7 +77,10 @@ bool TProgram::GetKeyEvent(TEvent& event) { return driver_.GetKeyEvent(event); }
 void TProgram::GetEvent(TEvent& event) {
     graveyard_.clear();
     if (driver_.QuitRequested()) quitting_ = true;
-    if (driver_.TakeResize()) FollowScreenSize();
+    if (driver_.TakeResize()) {
+        FollowScreenSize();
+        ScreenResized();
+    }
     event = TEvent{};
     if (pending_.what != evNothing) {
         event = pending_;

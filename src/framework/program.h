@@ -97,6 +97,8 @@ public:
     void Repaint();
 
 protected:
+    // Called after the screen has followed a change of the terminal's size.
+    virtual void ScreenResized() {}
     TScreenDriver& driver_;
 
 private:

@@ -1,11 +1,17 @@
 #include "framework/status_line.h"
 
+#include "framework/dialog.h"
 #include "framework/program.h"
 
 namespace {
 constexpr std::uint8_t kNormal = 1, kDisabled = 2, kShortcut = 3, kSelected = 4, kSelDisabled = 5,
                        kSelShortcut = 6;
+
+bool InModalDialog() {
+    return TProgram::application && dynamic_cast<const TDialog*>(TProgram::application->ModalView()) != nullptr;
 }
+
+}  // namespace
 
 TStatusLine::TStatusLine(const TRect& bounds, std::vector<TStatusDef> defs) : TView(bounds), defs_(std::move(defs)) {
     growMode = gfGrowLoY | gfGrowHiX | gfGrowHiY;
@@ -22,10 +28,16 @@ const TStatusDef* TStatusLine::CurrentDef() const {
     return nullptr;
 }
 
+bool TStatusLine::Shown(const TStatusItem& item) const {
+    return !item.text.empty() && !(item.command == cmQuit && inModalDialog_);
+}
+
 void TStatusLine::Update() {
     const std::uint16_t ctx = TProgram::application ? TProgram::application->GetHelpCtx() : hcNoContext;
-    if (ctx != ctx_) {
+    const bool inModalDialog = InModalDialog();
+    if (ctx != ctx_ || inModalDialog != inModalDialog_) {
         ctx_ = ctx;
+        inModalDialog_ = inModalDialog;
         DrawView();
     }
 }
@@ -36,7 +48,7 @@ void TStatusLine::Draw() {
     int x = 0;
     if (const TStatusDef* def = CurrentDef()) {
         for (const TStatusItem& item : def->items) {
-            if (item.text.empty()) continue;
+            if (!Shown(item)) continue;
             const int w = CStrLen(item.text) + 2;
             if (x + w > size.x) break;
             const bool on = item.command == 0 || CommandEnabled(item.command);
@@ -62,7 +74,7 @@ const TStatusItem* TStatusLine::ItemAt(TPoint global) const {
     if (!def || p.y != 0) return nullptr;
     int x = 0;
     for (const TStatusItem& item : def->items) {
-        if (item.text.empty()) continue;
+        if (!Shown(item)) continue;
         const int w = CStrLen(item.text) + 2;
         if (p.x >= x && p.x < x + w) return &item;
         x += w;

@@ -4,8 +4,9 @@
 // part between tildes highlighted); items without a text are hidden keys. An item's
 // key, pressed anywhere, becomes its command while the command is enabled; a click on
 // a shown item gives its command. After the items, "│ " and the text of the virtual
-// Hint for the current context are shown. Update (called when the application is
-// idle) redraws the line when the context changed.
+// Hint for the current context are shown. While a modal dialog runs, an item of cmQuit
+// is not shown: Alt-X does nothing there. Update (called when the application is idle)
+// redraws the line when the context or the modal dialog changed.
 #pragma once
 
 #include <string>
@@ -38,7 +39,9 @@ public:
 
 private:
     const TStatusItem* ItemAt(TPoint global) const;
+    bool Shown(const TStatusItem& item) const;
     std::vector<TStatusDef> defs_;
     std::uint16_t ctx_ = 0xFFFF;
+    bool inModalDialog_ = false;
     const TStatusItem* pressed_ = nullptr;
 };

@@ -190,6 +190,9 @@ void MoveGrow(TView& v, TPoint p, TPoint s, std::uint8_t mode, const TRect& limi
               TPoint maxSize) {
     s.x = std::clamp(s.x, minSize.x, std::max(minSize.x, maxSize.x));
     s.y = std::clamp(s.y, minSize.y, std::max(minSize.y, maxSize.y));
+    // Growing stops at the limits' far edge (a view already past it only keeps its size).
+    if (s.x > v.size.x) s.x = std::max(v.size.x, std::min(s.x, limits.b.x - p.x));
+    if (s.y > v.size.y) s.y = std::max(v.size.y, std::min(s.y, limits.b.y - p.y));
     // At least one cell of the view stays inside the limits.
     p.x = std::clamp(p.x, limits.a.x - s.x + 1, limits.b.x - 1);
     p.y = std::clamp(p.y, limits.a.y - s.y + 1, limits.b.y - 1);

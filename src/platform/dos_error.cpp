@@ -16,6 +16,7 @@ DosCode DosCodeFromErrno(int err, FileOpKind kind) {
         case EISDIR: return kDosAccessDenied;
         case EBADF: return kDosInvalidHandle;
         case ENOMEM: return kDosOutOfMemory;
+        case EEXIST: return kDosFileExists;
         case ENOSPC:
         case EFBIG:
         case EDQUOT: return kDosWriteFault;

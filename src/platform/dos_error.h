@@ -14,6 +14,7 @@ inline constexpr DosCode kDosTooManyOpenFiles = 4;
 inline constexpr DosCode kDosAccessDenied = 5;
 inline constexpr DosCode kDosInvalidHandle = 6;
 inline constexpr DosCode kDosOutOfMemory = 8;
+inline constexpr DosCode kDosFileExists = 80;
 inline constexpr DosCode kDosReadFault = 100;
 inline constexpr DosCode kDosWriteFault = 101;
 

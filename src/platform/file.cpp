@@ -51,10 +51,13 @@ DosCode File::OpenForUpdate(const std::string& path) {
     return rc == kDosAccessDenied ? Open(path, OpenMode::Read) : rc;
 }
 
-DosCode File::Create(const std::string& path) {
+DosCode File::Create(const std::string& path) { return CreateWith(path, O_TRUNC); }
+DosCode File::CreateNew(const std::string& path) { return CreateWith(path, O_EXCL); }
+
+DosCode File::CreateWith(const std::string& path, int flags) {
     if (DosCode fault = CheckFileOp()) return fault;
     if (fd_ >= 0) (void)Close();  // reopening: the file held before is given up either way
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | flags, 0666);
     if (fd < 0) return DosCodeFromErrno(errno, FileOpKind::Open);
     fd_ = fd;
     writable_ = true;

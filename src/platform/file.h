@@ -30,6 +30,9 @@ public:
     // read-only file or file system), so such a file can still be read.
     [[nodiscard]] DosCode OpenForUpdate(const std::string& path);
     [[nodiscard]] DosCode Create(const std::string& path);               // creates or empties, read-write
+    // Creates a file that does not exist yet, read-write; an existing one (even one that
+    // appeared a moment ago) is left alone with 80.
+    [[nodiscard]] DosCode CreateNew(const std::string& path);
 
     // Reads up to n bytes; *got < n only at the end of the file.
     [[nodiscard]] DosCode Read(void* buf, std::size_t n, std::size_t* got);
@@ -47,6 +50,7 @@ public:
     const std::string& Path() const { return path_; }
 
 private:
+    DosCode CreateWith(const std::string& path, int flags);
     int fd_ = -1;
     bool writable_ = false;
     std::string path_;

@@ -6,12 +6,41 @@
 #include <memory>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "platform/system.h"
 
 namespace platform {
 namespace {
 
 char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+// A Latin-1 capital's small letter (CP437 lacks some capitals, such as Í, but has their
+// small letters); any other character as it is.
+char32_t Latin1Small(char32_t c) { return (c >= 0xC0 && c <= 0xDE && c != 0xD7) ? c + 0x20 : c; }
+
+// A name on disk (UTF-8) in the form in which names compare case-blind: a character whose
+// small letter has a CP437 form is upper-cased from it as the program upper-cases text,
+// any other stands as itself, and a byte that is not UTF-8 stands as itself apart from
+// every character.
+std::u32string FileNameKey(std::string_view name) {
+    constexpr char32_t kRawByte = 0x110000;  // above every character
+    std::u32string key;
+    std::size_t pos = 0;
+    while (pos < name.size()) {
+        const std::size_t start = pos;
+        const auto byte = static_cast<unsigned char>(name[start]);
+        const std::optional<char32_t> cp = DecodeUtf8(name, pos);
+        if (!cp || (byte >= 0x80 && pos == start + 1)) {
+            key += kRawByte + byte;
+            pos = start + 1;
+        } else if (const auto code = UnicodeToCp437(Latin1Small(*cp)); code && *cp >= 0x80) {
+            key += Cp437ToUnicode(UpCaseChar(*code));
+        } else {
+            key += *cp < 0x80 ? static_cast<char32_t>(FoldCase(static_cast<char>(*cp))) : *cp;
+        }
+    }
+    return key;
+}
 
 // The entry of dir that is spelled `name` exactly, else the first case-blind match.
 std::optional<std::string> FindInDirectory(const std::string& dir, const std::string& name) {
@@ -20,10 +49,11 @@ std::optional<std::string> FindInDirectory(const std::string& dir, const std::st
     if (::lstat(probe.c_str(), &st) == 0) return name;
     std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.empty() ? "." : dir.c_str()), ::closedir);
     if (!d) return std::nullopt;
+    const std::u32string wanted = FileNameKey(name);
     std::optional<std::string> best;
     while (dirent* e = ::readdir(d.get())) {
         std::string entry = e->d_name;
-        if (SameNameCaseBlind(entry, name) && (!best || entry < *best)) best = entry;
+        if (FileNameKey(entry) == wanted && (!best || entry < *best)) best = entry;
     }
     return best;
 }

@@ -26,6 +26,8 @@ bool HasWildcards(std::string_view name);  // "?" or "*" in the name
 // Matches a DOS-style wildcard pattern ("*.DBF", "PL?NTS.*") against a name, case-blind.
 bool WildcardMatch(std::string_view pattern, std::string_view name);
 bool SameNameCaseBlind(std::string_view a, std::string_view b);
+// A hidden entry of a folder: its name begins with a dot. Lists of files and folders leave it out.
+inline bool IsHiddenName(std::string_view name) { return !name.empty() && name.front() == '.'; }
 
 // The real spelling of an existing entry, or nothing.
 std::optional<std::string> ResolveExisting(std::string_view path);

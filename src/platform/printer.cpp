@@ -1,12 +1,14 @@
 #include "platform/printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 
+#include "platform/codepage.h"
 #include "platform/paths.h"
 #include "platform/system.h"
 
@@ -28,7 +30,17 @@ PrinterStatus StatusFromErrno(int err) {
                                                             : PrinterStatus::IoError;
 }
 
+bool SameWord(std::string_view a, std::string_view b) { return UpCaseText(a) == UpCaseText(b); }
+
 }  // namespace
+
+PrinterEncoding EncodingFor(const std::string& destination) {
+    if (auto setting = GetEnv("ORVA_LPT_ENCODING")) {
+        if (SameWord(*setting, "cp437")) return PrinterEncoding::Cp437;
+        if (SameWord(*setting, "utf-8") || SameWord(*setting, "utf8")) return PrinterEncoding::Utf8;
+    }
+    return IsPipe(destination) ? PrinterEncoding::Utf8 : PrinterEncoding::Cp437;
+}
 
 std::string PrinterDestination(int port) {
     if (port < 1 || port > 3) return {};
@@ -37,7 +49,7 @@ std::string PrinterDestination(int port) {
     return {};
 }
 
-PrinterPort::~PrinterPort() { Close(); }
+PrinterPort::~PrinterPort() { Abandon(); }
 
 PrinterStatus PrinterPort::Ready(int port) {
     const std::string dest = PrinterDestination(port);
@@ -57,11 +69,12 @@ PrinterStatus PrinterPort::Ready(int port) {
 }
 
 PrinterStatus PrinterPort::Open(int port) {
-    Close();
+    Abandon();
     if (Ready(port) != PrinterStatus::Ready) return PrinterStatus::NotSelected;
     const std::string dest = PrinterDestination(port);
+    encoding_ = EncodingFor(dest);
     if (!IsPipe(dest)) {
-        fd_ = ::open(dest.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        fd_ = ::open(dest.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
         return fd_ >= 0 ? PrinterStatus::Ready : PrinterStatus::NotSelected;
     }
     // A command that stops reading must give a write error, not end the program.
@@ -89,25 +102,56 @@ PrinterStatus PrinterPort::Open(int port) {
     ::close(fds[0]);
     fd_ = fds[1];
     child_ = pid;
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);  // a full pipe must not hang the program
     return PrinterStatus::Ready;
 }
 
-PrinterStatus PrinterPort::Write(std::string_view bytes) {
+PrinterStatus PrinterPort::Write(std::string_view cp437) {
     if (fd_ < 0) return PrinterStatus::NotSelected;
+    pending_ += encoding_ == PrinterEncoding::Utf8 ? Cp437ToUtf8(cp437) : std::string(cp437);
+    const PrinterStatus status = Send();
+    if (status != PrinterStatus::Ready) return status;
+    return pending_.size() > kMaxPending ? PrinterStatus::NotSelected : PrinterStatus::Ready;
+}
+
+PrinterStatus PrinterPort::Drain() {
+    if (fd_ < 0) return PrinterStatus::NotSelected;
+    const PrinterStatus status = Send();
+    if (status != PrinterStatus::Ready) return status;
+    return pending_.empty() ? PrinterStatus::Ready : PrinterStatus::NotSelected;
+}
+
+PrinterStatus PrinterPort::Send() {
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t w = ::write(fd_, bytes.data() + done, bytes.size() - done);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return StatusFromErrno(errno);
+    PrinterStatus status = PrinterStatus::Ready;
+    while (done < pending_.size()) {
+        const ssize_t w = ::write(fd_, pending_.data() + done, pending_.size() - done);
+        if (w >= 0) {
+            done += static_cast<std::size_t>(w);
+        } else if (errno != EINTR) {
+            if (errno != EAGAIN && errno != EWOULDBLOCK) status = StatusFromErrno(errno);
+            break;
         }
-        done += static_cast<std::size_t>(w);
     }
-    return PrinterStatus::Ready;
+    pending_.erase(0, done);
+    return status;
+}
+
+void PrinterPort::WaitWritable(int ms) const {
+    if (fd_ < 0) return;
+    pollfd p{fd_, POLLOUT, 0};
+    static_cast<void>(::poll(&p, 1, ms));  // the next Drain tells what came of it
+}
+
+void PrinterPort::Abandon() {
+    pending_.clear();
+    if (child_ > 0) ::kill(child_, SIGTERM);
+    static_cast<void>(Close());  // the output is given up: its status no longer matters
 }
 
 PrinterStatus PrinterPort::Close() {
-    PrinterStatus status = PrinterStatus::Ready;
+    PrinterStatus status = pending_.empty() ? PrinterStatus::Ready : PrinterStatus::IoError;
+    pending_.clear();
     if (fd_ >= 0) {
         if (::close(fd_) != 0 && errno != EINTR) status = StatusFromErrno(errno);
         fd_ = -1;

@@ -2,8 +2,18 @@
 // a device or file path, or "|command" to pipe the output into a command run by /bin/sh.
 // Without a setting LPT1 is "|lp" when lp is on the PATH; LPT2 and LPT3 have none.
 // The status tells apart what a BIOS printer status told apart, as far as the
-// destination can: no destination or one that cannot be opened is "not selected",
-// a full file system is "out of paper", any other failing write is an I/O error.
+// destination can: no destination, one that cannot be opened, or one that takes no more
+// data for now (a full pipe) is "not selected", a full file system is "out of paper",
+// any other failing write (a pipe whose command has exited) is an I/O error.
+//
+// Text comes in as CP437. A path destination gets it as it is (an old printer's
+// character set); a "|command" gets it converted to UTF-8, which Linux commands and the
+// print spooler expect, so line graphics print as lines. ORVA_LPT_ENCODING=cp437 or
+// =utf-8 overrides the choice for every port.
+//
+// Writing never blocks: what the destination does not take at once stays pending, and
+// Write reports "not selected" once more than kMaxPending bytes wait. The caller then
+// waits (WaitWritable, its own keyboard) and calls Drain until it reports Ready.
 // Opening a pipe destination makes the program ignore SIGPIPE from then on, so that a
 // command that stops reading gives a write error instead of ending the program.
 #pragma once
@@ -15,12 +25,17 @@
 namespace platform {
 
 enum class PrinterStatus { Ready, NotSelected, PaperOut, IoError };
+enum class PrinterEncoding { Cp437, Utf8 };
 
 // The configured destination of port 1..3, empty when there is none.
 std::string PrinterDestination(int port);
+// The encoding a destination gets (see above).
+PrinterEncoding EncodingFor(const std::string& destination);
 
 class PrinterPort {
 public:
+    static constexpr std::size_t kMaxPending = 64 * 1024;
+
     PrinterPort() = default;
     ~PrinterPort();
     PrinterPort(const PrinterPort&) = delete;
@@ -30,14 +45,26 @@ public:
     static PrinterStatus Ready(int port);
 
     PrinterStatus Open(int port);
-    PrinterStatus Write(std::string_view bytes);
+    // Queues the text (converted to the port's encoding) and sends what the destination takes.
+    PrinterStatus Write(std::string_view cp437);
+    // Sends pending bytes; Ready once nothing is pending.
+    PrinterStatus Drain();
+    // Waits up to ms for the destination to take more data.
+    void WaitWritable(int ms) const;
+    bool HasPending() const { return !pending_.empty(); }
     // Closes the destination; for a pipe waits for the command and reports its failure.
+    // Abandon drops pending bytes and ends the command first.
     PrinterStatus Close();
+    void Abandon();
     bool IsOpen() const { return fd_ >= 0; }
 
 private:
+    PrinterStatus Send();
+
     int fd_ = -1;
     pid_t child_ = -1;
+    PrinterEncoding encoding_ = PrinterEncoding::Cp437;
+    std::string pending_;
 };
 
 }  // namespace platform

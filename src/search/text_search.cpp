@@ -4,11 +4,9 @@
 #include <string>
 
 #include "framework/input_box.h"
-#include "framework/memory.h"
-#include "framework/msgbox.h"
 #include "search/name_scan.h"
+#include "search/plant_list_feed.h"
 #include "session/commands.h"
-#include "session/program_state.h"
 #include "store/record_schema.h"
 #include "views/notice_windows.h"
 #include "views/plant_list_window.h"
@@ -17,28 +15,6 @@ namespace search {
 namespace {
 
 constexpr std::size_t kMaxKeyLength = store::kPlantNameWidth;  // as long as a plant name
-
-bool ListIsEmpty(const session::DataFileState& file) { return !file.IsOpen() || file.open->names.Count() == 0; }
-
-void SendToList(const session::DataFileState& file, std::uint16_t command, const std::string* name = nullptr) {
-    if (file.IsOpen() && file.open->plantListWindow) {
-        message(file.open->plantListWindow, evBroadcast, command, const_cast<std::string*>(name));
-    }
-}
-
-ScanHooks ListHooks(const session::DataFileState& file, views::ProgressNotice* progress) {
-    ScanHooks hooks;
-    hooks.lowMemory = [] { return LowMemory(); };
-    hooks.addName = [&file](const std::string& name) { SendToList(file, session::cmListAddName, &name); };
-    if (progress) hooks.showCount = [progress](std::int64_t count) { progress->Show(count); };
-    return hooks;
-}
-
-void WarnIfStopped(ScanEnd end) {
-    if (end == ScanEnd::LowMemory) {
-        messageBox("Search operation stopped due to low memory.  Use caution!", mfWarning | mfOKButton);
-    }
-}
 
 // The key typed into the input box "Search <what>", or empty for Cancel.
 std::string AskKey(const std::string& title) {

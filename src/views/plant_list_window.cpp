@@ -1,11 +1,14 @@
 #include "views/plant_list_window.h"
 
 #include <memory>
+#include <optional>
 
+#include "framework/keys.h"
 #include "framework/memory.h"
 #include "framework/msgbox.h"
 #include "framework/scroll_bar.h"
 #include "framework/string_collection.h"
+#include "platform/clock.h"
 #include "platform/paths.h"
 #include "session/commands.h"
 #include "session/help_contexts.h"
@@ -24,6 +27,7 @@ namespace {
 
 constexpr int kPaneWidth = 38;
 constexpr char kCarriageReturn = 13;
+constexpr std::uint8_t kDelete = 127;
 
 std::string FittedToPane(std::string text) {
     text.resize(kPaneWidth, ' ');
@@ -32,8 +36,10 @@ std::string FittedToPane(std::string text) {
 
 }  // namespace
 
-TPlantListBox::TPlantListBox(const TRect& bounds, TScrollBar* vScrollBar, TView* recordDisplay)
-    : TListBox(bounds, vScrollBar), recordDisplay_(recordDisplay) {
+TPlantListBox::TPlantListBox(const TRect& bounds, TScrollBar* vScrollBar, TView* recordDisplay, Clock clock)
+    : TListBox(bounds, vScrollBar),
+      recordDisplay_(recordDisplay),
+      clock_(clock ? std::move(clock) : Clock(platform::ClockMs)) {
     helpCtx = session::hcPlantList;
 }
 
@@ -51,6 +57,10 @@ void TPlantListBox::ShowFocusedRecord() {
 }
 
 void TPlantListBox::HandleEvent(TEvent& event) {
+    if (event.what == evKeyDown && TypeAhead(event)) {
+        ClearEvent(event);
+        return;
+    }
     if (event.what == evKeyDown && event.CharCode() == kCarriageReturn) {
         ShowFocusedRecord();
         ClearEvent(event);
@@ -61,8 +71,45 @@ void TPlantListBox::HandleEvent(TEvent& event) {
     if (doubleClick) ShowFocusedRecord();
 }
 
-TListInfoPane::TListInfoPane(const TRect& bounds, const TStringCollection& names)
-    : TView(bounds), names_(names) {
+bool TPlantListBox::TypeAhead(const TEvent& event) {
+    const std::uint32_t now = clock_();
+    const bool typing = !typed_.Text(now).empty();
+    const auto c = static_cast<std::uint8_t>(event.CharCode());
+    // Keys without a character: movement, function and Alt keys.
+    const bool noCharacter = c == 0 && event.keyCode != kbNoKey;
+    bool taken = false;
+    if (c > ' ' && c != kDelete) {
+        typed_.Type(static_cast<char>(c), now);
+        taken = true;
+    } else if (c == ' ' && typing) {
+        typed_.Type(' ', now);
+        taken = true;
+    } else if (event.keyCode == kbBack && typing) {
+        typed_.Backspace(now);
+        taken = true;
+    } else if (event.keyCode == kbEsc && typing) {
+        typed_.Clear();
+        taken = true;
+    } else if (noCharacter || c == kCarriageReturn) {
+        typed_.Clear();
+    }
+    if (taken) FindTyped();
+    if (pane_ && (taken || typing)) pane_->DrawView();
+    return taken;
+}
+
+void TPlantListBox::FindTyped() {
+    const std::string_view text = typed_.Text(clock_());
+    if (text.empty() || !List()) return;
+    if (indexStale_) {
+        index_.Build(*List());
+        indexStale_ = false;
+    }
+    if (const std::optional<std::size_t> at = index_.First(text)) FocusItemNum(static_cast<int>(*at));
+}
+
+TListInfoPane::TListInfoPane(const TRect& bounds, const TStringCollection& names, const TPlantListBox& listBox)
+    : TView(bounds), names_(names), listBox_(listBox) {
     eventMask |= evBroadcast;
 }
 
@@ -72,7 +119,7 @@ void TListInfoPane::Draw() {
         " Plant Name List Count: " + std::to_string(names_.Count()),
         " Plant Record File Count: " + std::to_string(store::table::RecCount()),
         " File: " + file.name + file.ext,
-        " Path: " + file.dir,
+        listBox_.TypedText().empty() ? " Path: " + file.dir : " Find: " + std::string(listBox_.TypedText()),
     };
     const std::uint8_t color = GetColor(1);
     TDrawBuffer line(size.x);
@@ -88,14 +135,16 @@ void TListInfoPane::HandleEvent(TEvent& event) {
     if (event.what == evBroadcast && event.command == cmListChanged) DrawView();
 }
 
-TPlantListWindow::TPlantListWindow(store::DataKind kind, TStringCollection& names, TView* recordDisplay)
+TPlantListWindow::TPlantListWindow(store::DataKind kind, TStringCollection& names, TView* recordDisplay,
+                                   Clock clock)
     : TDialog(TRect(1, 1, 41, 22),
               kind == store::DataKind::Herbaceous ? "Herbaceous Plant List" : "Landscape Plant List"),
       names_(names) {
     flags = wfMove;
     auto* bar = Insert(std::make_unique<TScrollBar>(TRect(38, 1, 39, 16)));
-    ListBox = Insert(std::make_unique<TPlantListBox>(TRect(1, 1, 38, 16), bar, recordDisplay));
-    InfoPane = Insert(std::make_unique<TListInfoPane>(TRect(1, 16, 39, 20), names));
+    ListBox = Insert(std::make_unique<TPlantListBox>(TRect(1, 1, 38, 16), bar, recordDisplay, std::move(clock)));
+    InfoPane = Insert(std::make_unique<TListInfoPane>(TRect(1, 16, 39, 20), names, *ListBox));
+    ListBox->ShowTypedTextIn(InfoPane);
     ListBox->NewList(&names);
     ListBox->Select();
 }
@@ -117,6 +166,7 @@ void TPlantListWindow::AddName(const std::string& name) {
 }
 
 void TPlantListWindow::Update() {
+    ListBox->NamesChanged();
     ListBox->SetRange(static_cast<int>(names_.Count()));
     ListBox->DrawView();
     message(InfoPane, evBroadcast, cmListChanged, nullptr);

@@ -11,44 +11,74 @@
 // The window can be moved, not closed; it lives while a data file is open.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "framework/dialog.h"
 #include "framework/list_viewer.h"
 #include "store/record_schema.h"
+#include "views/type_ahead.h"
 
 class TStringCollection;
 
 namespace views {
 
+// The time of day in milliseconds (the program's clock; tests give their own).
+using Clock = std::function<std::uint32_t()>;
+
+class TListInfoPane;
+
+// The list box of names. Type-ahead: printable characters typed while it has the focus
+// move the highlight to the first listed name that begins with the typed text in any
+// letter case (a blank only once a text has begun); the text collects for one second
+// after the last key, Backspace shortens it, Esc or a movement key clears it, and the
+// information pane shows it meanwhile. Alt-letters and the keys the list already uses
+// keep their meaning.
 class TPlantListBox : public TListBox {
 public:
-    TPlantListBox(const TRect& bounds, TScrollBar* vScrollBar, TView* recordDisplay);
+    TPlantListBox(const TRect& bounds, TScrollBar* vScrollBar, TView* recordDisplay, Clock clock);
     void HandleEvent(TEvent& event) override;
     // The focused name (at most a plant name's width); empty for an empty list.
     std::string FocusedName() const;
+    // The type-ahead text while it is active, else empty.
+    std::string_view TypedText() const { return typed_.Text(clock_()); }
+    // The names changed: the type-ahead index is built anew at the next key.
+    void NamesChanged() { indexStale_ = true; }
+    void ShowTypedTextIn(TListInfoPane* pane) { pane_ = pane; }
 
 private:
     void ShowFocusedRecord();
+    bool TypeAhead(const TEvent& event);  // true when the key was taken
+    void FindTyped();
     TView* recordDisplay_;
+    Clock clock_;
+    TypedPrefix typed_;
+    NamePrefixIndex index_;
+    bool indexStale_ = true;
+    TListInfoPane* pane_ = nullptr;
 };
 
-// Four rows of 38 columns in the dialog's information-pane colour.
+// Four rows of 38 columns in the dialog's information-pane colour; while a type-ahead text
+// is active its last row shows it instead of the path.
 class TListInfoPane : public TView {
 public:
-    TListInfoPane(const TRect& bounds, const TStringCollection& names);
+    TListInfoPane(const TRect& bounds, const TStringCollection& names, const TPlantListBox& listBox);
     void Draw() override;
     void HandleEvent(TEvent& event) override;
     TPalette GetPalette() const override { return "\x1E"; }
 
 private:
     const TStringCollection& names_;
+    const TPlantListBox& listBox_;
 };
 
 class TPlantListWindow : public TDialog {
 public:
-    // names must outlive the window; recordDisplay (may be null) receives cmShowRecord.
-    TPlantListWindow(store::DataKind kind, TStringCollection& names, TView* recordDisplay);
+    // names must outlive the window; recordDisplay (may be null) receives cmShowRecord;
+    // clock times the type-ahead (the program's clock when none is given).
+    TPlantListWindow(store::DataKind kind, TStringCollection& names, TView* recordDisplay, Clock clock = {});
     void HandleEvent(TEvent& event) override;
 
     TPlantListBox* ListBox;

@@ -29,9 +29,10 @@ TRecordDisplayWindow::TRecordDisplayWindow(std::string_view fileName, store::Dat
 
 void TRecordDisplayWindow::ShowRecord(const std::string& name) {
     if (store::index::FIND(platform::UpCaseText(name)) != 0 || !store::index::Found()) return;
-    WriteRecordBlock(
-        [this](std::string_view text) { return static_cast<bool>(output_.write(text.data(), static_cast<std::streamsize>(text.size()))); },
-        DisplayBorders(), labels_, [](int n) { return store::table::FieldText(n); });
+    const auto write = [this](std::string_view text) {
+        return static_cast<bool>(output_.write(text.data(), static_cast<std::streamsize>(text.size())));
+    };
+    WriteRecordBlock(write, DisplayBorders(), labels_, [](int n) { return store::table::FieldText(n); });
 }
 
 void TRecordDisplayWindow::HandleEvent(TEvent& event) {

@@ -101,20 +101,6 @@ TEST_F(AppFixture, CommandStatesFollowTheFile) {
     }
 }
 
-TEST_F(AppFixture, CommandsNotBuiltYetSaySoInABox) {
-    store::testing::WritePlantTable(dir_ / "PLANTS.DBF", {{"Acer rubrum"}});
-    Start({"plants"});
-    ASSERT_TRUE(State().dataFile.IsOpen());
-    for (std::uint16_t cmd : {cmAddRecord, cmModifyRecord, cmDeleteRecord, cmSearchCharacteristics, cmLoadList,
-                              cmSaveList, cmPrint, cmExport, cmImport, cmInformation, cmRebuildIndex, cmUndelete,
-                              cmPack, cmUpdateFieldLists}) {
-        S().Post(TEvent::Command(cmd));
-        EXPECT_TRUE(Has("This command is not available in")) << cmd;
-        S().Press(kbEnter);
-        EXPECT_FALSE(Has("This command is not available in")) << cmd;
-    }
-}
-
 TEST_F(AppFixture, AQuitFromOutsideKeepsAFailedListsSaveForStandardError) {
     store::testing::WritePlantTable(dir_ / "PLANTS.DBF", {{"Acer rubrum"}});
     Start({"plants"});
@@ -233,6 +219,20 @@ TEST_F(AppFixture, VideoModeTogglesBetweenFullHeightAnd25Rows) {
 TEST_F(AppFixture, VideoModeIsDisabledWithoutColours) {
     Start({"x"}, 80, 50, false);
     EXPECT_FALSE(Enabled(cmVideoMode));
+}
+
+// Started on 25 rows, the screen grows with the terminal and Video Mode is judged again
+// at every resize.
+TEST_F(AppFixture, VideoModeIsJudgedAgainAtEveryResize) {
+    Start({"x"});
+    S().Driver().Resize(80, 50);
+    S().RunUntilIdle();
+    EXPECT_TRUE(Enabled(cmVideoMode));
+    EXPECT_NE(S().Row(49).find("F1 Help"), std::string::npos) << S().RowUtf8(49);
+    S().Driver().Resize(80, 30);
+    S().RunUntilIdle();
+    EXPECT_FALSE(Enabled(cmVideoMode));
+    EXPECT_NE(S().Row(29).find("F1 Help"), std::string::npos) << S().RowUtf8(29);
 }
 
 void WriteHelpFile(const std::string& path) {

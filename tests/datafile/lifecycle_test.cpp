@@ -130,7 +130,7 @@ TEST_F(Lifecycle, AHerbaceousFileWithoutListsAddsItsChoicesInFrontOfTheLandscape
     EXPECT_EQ(classes[3], "Tree");
 }
 
-TEST_F(Lifecycle, DamagedListsAreReportedAndStartEmpty) {
+TEST_F(Lifecycle, DamagedListsAreReportedKeptAsideAndStartEmpty) {
     WritePlantTable(dir_ / "PLANTS.DBF", {{"Acer"}});
     StartWithoutFile();
     // Half a count, fewer bytes than counted, a count beyond the store.
@@ -140,10 +140,14 @@ TEST_F(Lifecycle, DamagedListsAreReportedAndStartEmpty) {
         HistoryBlock().Add(105, "stale");
         Open(dir_ / "PLANTS.DBF");
         EXPECT_TRUE(Has("Damaged list file"));
+        EXPECT_TRUE(Has("The damaged file is kept as")) << S().Text();
         S().Press(kbEnter);
         EXPECT_TRUE(State().dataFile.IsOpen()) << "the file opens all the same";
         EXPECT_TRUE(HistoryBlock().Entries(105).empty());
         Command(session::cmCloseFile);
+        // Closing writes the lists anew; the damaged file stays aside, the last one kept.
+        EXPECT_EQ(dir_.ReadFile("PLANTS.HSK"), damaged);
+        EXPECT_EQ(dir_.ReadFile("PLANTS.HST"), HistoryBlock().Image());
     }
 }
 

@@ -82,7 +82,10 @@ expected=$(printf '%s\n' "" "Program halted." "Error # 101 (Disk write error (pr
 [ "$(printf '%s\n' "$top" | head -8)" = "$expected" ] || fail "fatal report layout differs"
 keys x
 wait_for "EXIT=101"
-screen | grep -qF "MEMORY NOT RELEASED!  " || fail "no memory report after the fatal end"
+# The report reads the C library's heap statistics, which a sanitizer's allocator does not keep.
+if [ "${ORVA_SANITIZED:-0}" != 1 ]; then
+    screen | grep -qF "MEMORY NOT RELEASED!  " || fail "no memory report after the fatal end"
+fi
 
 # 4. The demo plays a script from the current folder: a message, the File menu, Alt-X.
 printf 'T 150\r\nM Welcome to the ORVA demo\r\nW 600\r\nK kbEsc\r\nK kbAltF\r\nW 400\r\nK kbEsc\r\nK kbAltX\r\n' \

@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
     app::InstallTerminationHandler();
     app::ArmMemoryReport();
     app::InstallFatalHandler();
-    auto driver = TTerminalDriver::Create();
+    std::string failure;
+    auto driver = TTerminalDriver::Create(failure);
     if (!driver) return 1;
     TProbeApp probe(*driver);
     probe.code = static_cast<store::table::TableCode>(argc > 1 ? std::atoi(argv[1]) : 101);

@@ -6,6 +6,8 @@
 #include "framework/dialog.h"
 #include "framework/drivers/headless_session.h"
 #include "framework/keys.h"
+#include "framework/list_viewer.h"
+#include "framework/string_collection.h"
 #include "framework/status_line.h"
 #include "framework/window.h"
 
@@ -149,6 +151,33 @@ TEST_F(ExampleApp, NextAndPreviousWindow) {
     EXPECT_EQ(Front()->title, "Window 2");
 }
 
+// Shift-F6 sends the front window behind the other windows, never behind the desktop's
+// background, so that it stays in sight where the others leave it uncovered.
+TEST_F(ExampleApp, PreviousWindowStaysInFrontOfTheBackground) {
+    session_.Press(kbShiftF6);
+    EXPECT_EQ(Front()->title, "Window 1");
+    const std::vector<TView*> views = app_->deskTop->Subviews();
+    ASSERT_EQ(views.size(), 3u);
+    EXPECT_NE(dynamic_cast<TBackground*>(views.front()), nullptr);
+    // Window 2's right edge, which Window 1 does not cover, is still drawn.
+    EXPECT_NE(session_.CharAt(47, 10), TDeskTop::kDefaultPattern);
+    session_.Press(kbShiftF6);
+    EXPECT_EQ(Front()->title, "Window 2");
+}
+
+// The wheel reaches a list in a window on the desktop, not only one in a modal dialog.
+TEST_F(ExampleApp, WheelScrollsAListInAWindowOnTheDesktop) {
+    TStringCollection names;
+    for (int i = 0; i < 40; ++i) names.Insert("Name " + std::to_string(100 + i));
+    session_.Post(TEvent::Command(cmOpenWindow));
+    TListBox* list = Front()->Insert(std::make_unique<TListBox>(TRect(1, 1, 20, 8), nullptr));
+    list->NewList(&names);
+    TEvent wheel = TEvent::Mouse(evMouseWheel, list->MakeGlobal(TPoint{2, 2}), 0);
+    wheel.mouse.wheel = 1;
+    session_.Post(wheel);
+    EXPECT_EQ(list->topItem, 3);
+}
+
 TEST_F(ExampleApp, KeyboardMoveAndResize) {
     TWindow* w = Front();
     const TRect before = w->GetBounds();
@@ -224,6 +253,19 @@ TEST_F(ExampleApp, MessageBoxRunsModallyAndReturnsTheButton) {
     EXPECT_EQ(app_->lastMessageResult, cmCancel);
 }
 
+// Alt-X does nothing inside a modal dialog, so the status line leaves it out there.
+TEST_F(ExampleApp, ModalDialogsStatusLineLeavesOutAltX) {
+    session_.Press(kbAltF3);
+    session_.Press(kbAltF3);
+    EXPECT_NE(session_.Row(24).find("Alt-X Exit"), std::string::npos) << session_.RowUtf8(24);
+    session_.Press(kbAltM);
+    ASSERT_TRUE(Has("Information"));
+    EXPECT_EQ(session_.Row(24).find("Alt-X Exit"), std::string::npos) << session_.RowUtf8(24);
+    EXPECT_NE(session_.Row(24).find("F10 Menu"), std::string::npos) << session_.RowUtf8(24);
+    session_.Press(kbEsc);
+    EXPECT_NE(session_.Row(24).find("Alt-X Exit"), std::string::npos) << session_.RowUtf8(24);
+}
+
 TEST_F(ExampleApp, AltXQuits) {
     session_.Press(kbAltX);
     EXPECT_TRUE(session_.Finished());
@@ -256,19 +298,58 @@ TEST_F(ExampleApp, ChangingRowsKeepsAPaletteChosenApartFromTheMode) {
     EXPECT_EQ(app_->appPalette, apMonochrome);
 }
 
-TEST_F(ExampleApp, TerminalResizeAndScreenModeKeepStatusLineAtTheBottom) {
+// Started on 25 rows, the screen follows the terminal as it grows; once 25 rows are
+// chosen it keeps them through resizes until full height is chosen again.
+TEST_F(ExampleApp, TheScreenFollowsTheTerminalUnless25RowsWereChosen) {
     session_.Driver().Resize(100, 40);
     session_.RunUntilIdle();
-    // 25-row mode: the width follows the terminal, the height stays 25.
     EXPECT_EQ(session_.Row(0).size(), 100u);
-    EXPECT_NE(session_.Row(24).find("F5 Zoom"), std::string::npos);
-    app_->SetScreenMode(app_->screenMode | smFont8x8);
-    session_.RunUntilIdle();
-    EXPECT_NE(session_.Row(39).find("F5 Zoom"), std::string::npos);
+    EXPECT_NE(session_.Row(39).find("F5 Zoom"), std::string::npos) << session_.RowUtf8(39);
     EXPECT_NE(session_.Row(0).find("File"), std::string::npos);
     app_->SetScreenMode(static_cast<std::uint16_t>(app_->screenMode & ~smFont8x8));
     session_.RunUntilIdle();
     EXPECT_NE(session_.Row(24).find("F5 Zoom"), std::string::npos);
+    session_.Driver().Resize(100, 45);
+    session_.RunUntilIdle();
+    EXPECT_NE(session_.Row(24).find("F5 Zoom"), std::string::npos);
+    app_->SetScreenMode(app_->screenMode | smFont8x8);
+    session_.RunUntilIdle();
+    EXPECT_NE(session_.Row(44).find("F5 Zoom"), std::string::npos);
+}
+
+// A shrinking terminal moves the windows back inside and keeps their order.
+TEST(TerminalShrink, KeepsTheWindowsOrder) {
+    std::string error;
+    auto resources = TResourceFile::Open(ORVA_TEST_RESOURCES, &error);
+    ASSERT_TRUE(resources) << error;
+    THeadlessSession session(200, 60);
+    TExampleApp* app = nullptr;
+    session.Start([&] {
+        TExampleApp a(session.Driver(), *resources);
+        a.deskTop->Insert(std::make_unique<TWindow>(TRect(150, 40, 190, 55), "Far", 3));
+        app = &a;
+        a.Run();
+        app = nullptr;
+    });
+    session.Press(kbAlt1);
+    session.Driver().Resize(80, 25);
+    session.RunUntilIdle();
+    std::vector<std::string> titles;
+    for (TView* v : app->deskTop->Windows()) titles.push_back(static_cast<TWindow*>(v)->title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Window 2", "Far", "Window 1"}));
+    EXPECT_TRUE(session.Contains("Far"));
+    session.Stop();
+}
+
+// Growing a window from the keyboard stops at the desktop's edge.
+TEST_F(ExampleApp, KeyboardGrowStopsAtTheScreenEdge) {
+    session_.Press(kbCtrlF5);
+    for (int i = 0; i < 60; ++i) session_.Press(kbRight, kbShift);
+    for (int i = 0; i < 30; ++i) session_.Press(kbDown, kbShift);
+    session_.Press(kbEnter);
+    const TRect r = Front()->GetBounds();
+    EXPECT_EQ(r.b.x, app_->deskTop->size.x);
+    EXPECT_EQ(r.b.y, app_->deskTop->size.y);
 }
 
 // Going back to 25 rows on a taller terminal blanks the rows below the screen (normal

@@ -141,6 +141,29 @@ TEST_F(Dialogs, FileDialogWildcardsAndDirectories) {
     EXPECT_EQ(result_, cmCancel);
 }
 
+// Hidden entries (names beginning with a dot) are left out of the file and folder lists.
+TEST_F(Dialogs, HiddenEntriesAreLeftOut) {
+    dir_.WriteFile(".HIDDEN.DBF", "x");
+    std::filesystem::create_directory(dir_ / ".cache");
+    RunFileDialog();
+    EXPECT_TRUE(session_.Contains("PLANTS.DBF"));
+    EXPECT_TRUE(session_.Contains("SUB"));
+    EXPECT_FALSE(session_.Contains(".HIDDEN.DBF"));
+    EXPECT_FALSE(session_.Contains(".cache"));
+    session_.Press(kbEsc);
+    session_.Stop();
+    THeadlessSession chdir;
+    chdir.Start([&] {
+        TApplication app(chdir.Driver());
+        app.Init();
+        TChDirDialog d(0, 0);
+        app.deskTop->ExecView(d);
+    });
+    EXPECT_TRUE(chdir.Contains("SUB"));
+    EXPECT_FALSE(chdir.Contains(".cache"));
+    chdir.Stop();
+}
+
 TEST_F(Dialogs, ChangeDirectoryDialog) {
     std::uint16_t result = 0;
     Run([&](TApplication& app) {

@@ -64,6 +64,21 @@ TEST(Paths, ExistingNamesResolveCaseBlindPreferringTheExactSpelling) {
     EXPECT_FALSE(ResolveExisting(dir / "missing.dbf").has_value());
 }
 
+// Names on disk are UTF-8: the case-blind match folds the letters that have a CP437 form
+// the way the program upper-cases text; bytes that are not UTF-8 match only themselves.
+TEST(Paths, CaseBlindMatchFoldsNonAsciiLetters) {
+    TempDir dir;
+    dir.WriteFile("JARD\u00cdN.DBF", "");
+    dir.WriteFile("gr\u00fcn.dbf", "");
+    dir.WriteFile("ros\x82.DBF", "");
+    EXPECT_EQ(ResolveExisting(dir / "jard\u00edn.dbf"), dir / "JARD\u00cdN.DBF");
+    EXPECT_EQ(ResolveExisting(dir / "GR\u00dcN.DBF"), dir / "gr\u00fcn.dbf");
+    EXPECT_EQ(ResolveExisting(dir / "ROS\x82.dbf"), dir / "ros\x82.DBF");
+    EXPECT_FALSE(ResolveExisting(dir / "ros\x83.DBF").has_value());
+    // The program's upper-casing takes í to I, as the DOS country table did.
+    EXPECT_EQ(ResolveExisting(dir / "JARDIN.DBF"), dir / "JARD\u00cdN.DBF");
+}
+
 TEST(Paths, DerivedNamesTakeAnExistingSpellingElseTheGivenOne) {
     TempDir dir;
     dir.WriteFile("plants.ind", "");

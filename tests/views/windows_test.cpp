@@ -171,5 +171,37 @@ TEST_F(Windows, LowMemoryRefusesNamesWithAWarning) {
     EXPECT_TRUE(Listed().empty());
 }
 
+TEST_F(Windows, TypingMovesToTheFirstNameThatBeginsWithTheTypedText) {
+    OpenPlants({{"Acer rubrum"}, {"Bola"}, {"Bola tiru"}, {"Ilex opaca"}, {"Zelkova"}});
+    Command(session::cmShowAllNames);
+    const auto focused = [this] { return Listed().at(static_cast<std::size_t>(List().ListBox->focused)); };
+    S().Type("bola");
+    EXPECT_EQ(focused(), "Bola");
+    EXPECT_NE(Row(kPaneRow + 3).find(" Find: bola"), std::string::npos) << S().RowUtf8(kPaneRow + 3);
+    S().Type(" t");  // a blank once a text has begun
+    EXPECT_EQ(focused(), "Bola tiru");
+    S().Press(kbBack);
+    S().Press(kbBack);
+    EXPECT_EQ(focused(), "Bola") << "the shorter text finds again";
+    S().Press(kbDown);  // a movement key ends the text
+    S().Type("x");
+    EXPECT_EQ(focused(), "Bola tiru") << "no name begins with x: the highlight stays";
+
+    clock_ += 1001;  // the text lapses a second after the last key
+    S().Type("i");
+    EXPECT_EQ(focused(), "Ilex opaca");
+    S().Press(kbEsc);
+    EXPECT_NE(Row(kPaneRow + 3).find(" Path: /"), std::string::npos) << "Esc clears the text";
+    S().Type(" ");  // without a text a blank is the list's own key
+    S().Press(kbUp);
+    EXPECT_EQ(focused(), "Bola tiru");
+    S().Type("z");
+    S().Press(kbEnter);
+    EXPECT_NE(Log().find("Zelkova"), std::string::npos) << "Enter still shows the record";
+    S().Press(kbAltE);
+    EXPECT_TRUE(Has("Show All Names")) << "Alt-letters still open the menus";
+    S().Press(kbEsc);
+}
+
 }  // namespace
 }  // namespace views

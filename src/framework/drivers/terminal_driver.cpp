@@ -6,15 +6,19 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
+#include <climits>
 #include <clocale>
+#include <cwchar>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "framework/drivers/terminal_cells.h"
+#include "framework/drivers/terminal_type.h"
 #include "framework/keys.h"
-#include "platform/codepage.h"
 
 // curses last: it defines macros with common names.
 #include <ncursesw/curses.h>
@@ -97,11 +101,20 @@ void OnStop(int) {
     errno = saved;
 }
 
+// Every signal whose default action ends the program, apart from the three that ask it to
+// end: the terminal is restored, then the signal takes its default course (a core dump
+// for those that make one). A signal the program was started with ignored stays ignored.
+constexpr int kEndingSignals[] = {SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,  SIGFPE,  SIGSEGV, SIGSYS,
+                                  SIGXCPU, SIGXFSZ,   SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF};
+
 void InstallSignals() {
     struct sigaction sa {};
     sigemptyset(&sa.sa_mask);
     sa.sa_handler = OnFatalSignal;
-    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL}) ::sigaction(sig, &sa, nullptr);
+    for (int sig : kEndingSignals) {
+        struct sigaction old {};
+        if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) ::sigaction(sig, &sa, nullptr);
+    }
     sa.sa_handler = OnQuitSignal;
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &sa, nullptr);
     sa.sa_handler = OnResize;
@@ -142,6 +155,48 @@ void AddTerminfoKeys(TInputParser& parser) {
 // DOS colour number -> curses colour number.
 constexpr short kDosToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+short CursesColor(int dos) { return static_cast<short>(kDosToCurses[dos & 7] + (dos & 8)); }
+
+// Defines the colour pairs of the depth; pair 0 is the default colours, white on black.
+void DefinePairs(TColorDepth depth) {
+    if (depth == TColorDepth::None) return;
+    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    for (int pair = 1; pair < PairCount(depth); ++pair) {
+        const TPairColors colors = PairColors(static_cast<short>(pair), depth);
+        init_pair(static_cast<short>(pair), CursesColor(colors.foreground), CursesColor(colors.background));
+    }
+}
+
+bool LocaleEncodes(char32_t ch) {
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    return std::wcrtomb(bytes, static_cast<wchar_t>(ch), &state) != static_cast<std::size_t>(-1);
+}
+
+// The glyph of each CP437 code in the locale, as text and attributes for curses.
+struct TShownGlyph {
+    wchar_t ch;
+    attr_t attrs;
+};
+
+std::array<TShownGlyph, 256> ShownGlyphs() {
+    std::array<TShownGlyph, 256> glyphs{};
+    for (int code = 0; code < 256; ++code) {
+        const TGlyph glyph = GlyphFor(static_cast<std::uint8_t>(code), LocaleEncodes);
+        TShownGlyph& shown = glyphs[static_cast<std::size_t>(code)];
+        shown = {static_cast<wchar_t>(glyph.ch), A_NORMAL};
+        if (glyph.lineDrawing) {
+            // The terminal's line-drawing form (or ncurses' ASCII one when it has none).
+            const chtype acs = NCURSES_ACS(static_cast<char>(glyph.ch));
+            shown = {static_cast<wchar_t>(acs & A_CHARTEXT), static_cast<attr_t>(acs & A_ATTRIBUTES)};
+        }
+    }
+    return glyphs;
+}
+
+std::array<TShownGlyph, 256> gGlyphs;
+
 
 SCREEN* gScreen = nullptr;
 
@@ -209,18 +264,26 @@ void WaitForOneKey() {
     if (tty) ::tcsetattr(fd, TCSANOW, &saved);
 }
 
-std::unique_ptr<TTerminalDriver> TTerminalDriver::Create() {
-    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) return nullptr;
-    std::setlocale(LC_ALL, "");
-    gHaveSavedTermios = ::tcgetattr(STDIN_FILENO, &gSavedTermios) == 0;
-    const char* term = std::getenv("TERM");
-    gScreen = (term && *term) ? newterm(nullptr, stdout, stdin) : nullptr;
-    for (const char* fallback : {"xterm-256color", "xterm", "vt100"}) {
-        if (gScreen) break;
-        ::setenv("TERM", fallback, 1);
-        gScreen = newterm(nullptr, stdout, stdin);
+std::unique_ptr<TTerminalDriver> TTerminalDriver::Create(std::string& failure) {
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+        failure = "standard input and output must be a terminal.";
+        return nullptr;
     }
-    if (!gScreen) return nullptr;
+    std::setlocale(LC_ALL, "");
+    const std::string type = ChooseTerminalType();
+    if (type.empty()) {
+        const char* term = std::getenv("TERM");
+        failure = "the terminal (TERM=" + std::string(term ? term : "") +
+                  ") cannot place the cursor; a full-screen terminal such as xterm, screen, tmux or the Linux "
+                  "console is needed.";
+        return nullptr;
+    }
+    gHaveSavedTermios = ::tcgetattr(STDIN_FILENO, &gSavedTermios) == 0;
+    gScreen = newterm(type.c_str(), stdout, stdin);
+    if (!gScreen) {
+        failure = "the terminal (" + type + ") could not be set up.";
+        return nullptr;
+    }
     std::unique_ptr<TTerminalDriver> d(new TTerminalDriver());
     raw();
     noecho();
@@ -229,24 +292,10 @@ std::unique_ptr<TTerminalDriver> TTerminalDriver::Create() {
     curs_set(0);
     if (has_colors()) {
         start_color();
-        d->colors16_ = COLORS >= 16 && COLOR_PAIRS >= 257;
-        d->colors8_ = !d->colors16_ && COLORS >= 8 && COLOR_PAIRS >= 65;
-        if (d->colors16_) {
-            for (int bg = 0; bg < 16; ++bg) {
-                for (int fg = 0; fg < 16; ++fg) {
-                    init_pair(static_cast<short>(1 + bg * 16 + fg),
-                              static_cast<short>(kDosToCurses[fg & 7] + (fg & 8)),
-                              static_cast<short>(kDosToCurses[bg & 7] + (bg & 8)));
-                }
-            }
-        } else if (d->colors8_) {
-            for (int bg = 0; bg < 8; ++bg) {
-                for (int fg = 0; fg < 8; ++fg) {
-                    init_pair(static_cast<short>(1 + bg * 8 + fg), kDosToCurses[fg], kDosToCurses[bg]);
-                }
-            }
-        }
+        d->depth_ = ChooseColorDepth(COLORS, COLOR_PAIRS);
+        DefinePairs(d->depth_);
     }
+    gGlyphs = ShownGlyphs();
     gLeaveScreen = TermString("rmcup") + TermString("cnorm") + TermString("sgr0");
     gEnterScreen = TermString("smcup");
     AddTerminfoKeys(d->parser_);
@@ -266,7 +315,7 @@ TTerminalDriver::~TTerminalDriver() {
 }
 
 TPoint TTerminalDriver::Size() const { return TPoint{COLS, LINES}; }
-bool TTerminalDriver::HasColors() const { return colors16_ || colors8_; }
+bool TTerminalDriver::HasColors() const { return depth_ != TColorDepth::None; }
 
 void TTerminalDriver::Flush(const TCellBuffer& cells, TPoint cursor, bool cursorVisible, bool insertCursor) {
     if (gResumed) {
@@ -297,24 +346,15 @@ void TTerminalDriver::Flush(const TCellBuffer& cells, TPoint cursor, bool cursor
 }
 
 void TTerminalDriver::PutCell(int x, int y, const TCell& c) const {
-    const int fg = c.attr & 0x0F;
-    const int bg = (c.attr >> 4) & 0x0F;
-    attr_t attrs = A_NORMAL;
-    short pair = 0;
-    if (colors16_) {
-        pair = static_cast<short>(1 + bg * 16 + fg);
-    } else if (colors8_) {
-        pair = static_cast<short>(1 + (bg & 7) * 8 + (fg & 7));
-        if (fg & 8) attrs |= A_BOLD;
-    } else {
-        if (bg & 7) attrs |= A_REVERSE;
-        if (fg & 8) attrs |= A_BOLD;
-        if ((c.attr & 0x77) == 0x01) attrs |= A_UNDERLINE;
-    }
-    wchar_t text[2] = {static_cast<wchar_t>(platform::Cp437ToUnicode(c.ch)), 0};
-    if (text[0] == 0) text[0] = L' ';
+    const TCellColor color = CellColor(c.attr, depth_);
+    const TShownGlyph& glyph = gGlyphs[c.ch];
+    attr_t attrs = glyph.attrs;
+    if (color.bold) attrs |= A_BOLD;
+    if (color.reverse) attrs |= A_REVERSE;
+    if (color.underline) attrs |= A_UNDERLINE;
+    const wchar_t text[2] = {glyph.ch, 0};
     cchar_t cc;
-    setcchar(&cc, text, attrs, pair, nullptr);
+    setcchar(&cc, text, attrs, color.pair, nullptr);
     mvadd_wch(y, x, &cc);
 }
 
@@ -412,13 +452,13 @@ void TTerminalDriver::Resume() {
     clearok(curscr, TRUE);
     gActive = 1;
     WriteAll(kModesOn, sizeof kModesOn - 1);
+    gResized = 1;  // the size may have changed while the program was away
 }
 
 void TTerminalDriver::Stop() {
     Suspend();
     ::kill(::getpid(), SIGSTOP);
     Resume();
-    gResized = 1;  // the size may have changed while stopped
 }
 
 void TTerminalDriver::Beep() { beep(); }

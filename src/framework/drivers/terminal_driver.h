@@ -1,16 +1,21 @@
 // TTerminalDriver: the driver for a real terminal (xterm and compatibles, tmux and
 // screen, the Linux console) over ncursesw. ncursesw provides the terminal description,
 // the tty modes, the alternate screen and the output diffing; our TInputParser decodes
-// the input (terminfo's key strings are added to it). Cells go out as Unicode
-// characters (the CP437 glyphs, never the line-drawing character set), in the 16 DOS
-// colours (bold for bright foregrounds on 8-colour terminals; reverse and bold on
-// terminals without colour). It turns on the mouse modes 1000/1002/1006 and bracketed
-// paste itself and undoes them on every exit: destruction, exit(), SIGINT, SIGTERM,
-// SIGHUP (those three first ask the program to end, a second one ends it at once),
-// SIGSEGV/SIGBUS/SIGFPE/SIGABRT, and Ctrl-Z (suspend; resumed on SIGCONT). A terminal
-// smaller than 80 x 25 shows a message instead of the screen until it grows.
+// the input (terminfo's key strings are added to it). Cells go out as terminal_cells.h
+// says: the 16 DOS colours on terminals with 8 colours and 64 pairs or more, the CP437
+// glyphs as Unicode where the locale encodes them, else the terminal's line-drawing set
+// and ASCII stand-ins. It turns on the mouse modes 1000/1002/1006 and bracketed paste
+// itself and undoes them on every exit: destruction, exit(), SIGINT, SIGTERM, SIGHUP
+// (those three first ask the program to end, a second one ends it at once), every other
+// signal that ends a program (QUIT, SEGV, ABRT, ... which then take their default
+// course), and Ctrl-Z (suspend; resumed on SIGCONT). A terminal smaller than 80 x 25
+// shows a message instead of the screen until it grows; a size change while the program
+// was suspended or away in a shell is applied on its return.
 // While a button is held and the mouse rests, evMouseAuto repeats (after 400 ms, then
-// every 50 ms). One instance at a time; Create returns null when there is no usable terminal.
+// every 50 ms). One instance at a time. Create returns null, saying why in `failure`, when
+// there is no usable terminal: no tty, or a terminal type that cannot place the cursor
+// (TERM=dumb); the terminal is then left untouched. An unknown TERM is driven as the
+// first known of xterm-256color, xterm and vt100, without changing the environment.
 #pragma once
 
 #include <cstdint>
@@ -21,10 +26,11 @@
 
 #include "framework/driver.h"
 #include "framework/drivers/input_parser.h"
+#include "framework/drivers/terminal_cells.h"
 
 class TTerminalDriver : public TScreenDriver {
 public:
-    static std::unique_ptr<TTerminalDriver> Create();
+    static std::unique_ptr<TTerminalDriver> Create(std::string& failure);
     ~TTerminalDriver() override;
 
     TPoint Size() const override;
@@ -51,8 +57,7 @@ private:
     TMouseState lastMouse_;
     std::uint32_t lastMouseMs_ = 0;
     bool autoStarted_ = false;
-    bool colors16_ = false;
-    bool colors8_ = false;
+    TColorDepth depth_ = TColorDepth::None;
 };
 
 // Puts the terminal back into the state the program found it in. Safe to call more

@@ -12,9 +12,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    auto driver = TTerminalDriver::Create();
+    auto driver = TTerminalDriver::Create(error);
     if (!driver) {
-        std::fprintf(stderr, "framework_example needs a terminal\n");
+        std::fprintf(stderr, "framework_example: %s\n", error.c_str());
         return 1;
     }
     {

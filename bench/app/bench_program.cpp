@@ -1,0 +1,278 @@
+// The real program, end to end, as a user waits for it: `dovuza` started in tmux (its own
+// server socket, 80 x 25) on a generated landscape data file of N records (default 10^5
+// and 10^6), driven by keys, each step timed from the keys sent to the screen showing the
+// step's end (polled every few milliseconds, so a figure carries that much resolution):
+//   - start-up with the index rebuilt (no BENCH.IND) and with a valid index, until the
+//     Plant List shows the record count;
+//   - Show All Names (Edit menu), until the list counts every name;
+//   - Search Notes for a word in 1% of the records (the list cleared first);
+//   - Close (F4) until the Plant List is gone, and Alt-X until the shell has the program's
+//     exit code.
+// Every step is paired with `cat` of the table to /dev/null (warm page cache), run in the
+// same round; each figure is min/median/max over the rounds, the ratio the median of the
+// per-round ratios. Memory comes from /proc: the peak resident size (VmHWM) of the run
+// that opened, listed and searched, its resident size after Close, and the resident size
+// of a run that never opened a file (About box and Open dialog dismissed).
+// Usage: bench_program [N ...]
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/common/bench_support.h"
+#include "bench/common/plant_generator.h"
+#include "store/data_file_table.h"
+#include "store/record_schema.h"
+#include "store/table/index_hooks.h"
+#include "store/table/table.h"
+#include "tests/support/temp_dir.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using benchgen::Check;
+using benchgen::Samples;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kPoll = std::chrono::milliseconds(3);
+constexpr auto kTimeout = std::chrono::seconds(300);
+
+std::string Quote(const std::string& text) { return "'" + text + "'"; }
+
+// The standard output of a shell command; *ok tells whether it exited with 0.
+std::string Output(const std::string& command, bool* ok = nullptr) {
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    Check(pipe != nullptr, "popen");
+    char chunk[4096];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, got);
+    const int status = ::pclose(pipe);
+    if (ok) *ok = status == 0;
+    return out;
+}
+
+// `cat path > /dev/null`, the reference every step is compared with.
+void Cat(const std::string& path) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    std::string cat = "cat";
+    std::vector<char*> argv = {cat.data(), const_cast<char*>(path.c_str()), nullptr};
+    pid_t pid = 0;
+    Check(posix_spawnp(&pid, "cat", &actions, nullptr, argv.data(), environ) == 0, "spawn cat");
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    Check(WIFEXITED(status) && WEXITSTATUS(status) == 0, "cat");
+}
+
+// One kB figure (VmHWM, VmRSS) from /proc/<pid>/status.
+long StatusKb(int pid, const std::string& key) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(key + ":", 0) == 0) return std::atol(line.c_str() + key.size() + 1);
+    }
+    return -1;
+}
+
+// A shell in a tmux session of its own server, in which the program is started.
+class Terminal {
+public:
+    explicit Terminal(const fs::path& dir) : socket_("orva-bench-" + std::to_string(::getpid())), dir_(dir) {
+        Run("-f /dev/null new-session -d -s bench -x 80 -y 25 -c " + Quote(dir.string()) + " sh");
+    }
+    ~Terminal() { Run("kill-server"); }
+
+    void Run(const std::string& args) { Output("tmux -L " + socket_ + " " + args + " 2>/dev/null"); }
+    std::string Screen() {
+        bool ok = false;
+        std::string screen = Output("tmux -L " + socket_ + " capture-pane -p -t bench", &ok);
+        Check(ok, "tmux capture-pane");
+        return screen;
+    }
+    void Keys(const std::string& keys) { Run("send-keys -t bench " + keys); }
+    void Type(const std::string& text) { Run("send-keys -t bench -l " + Quote(text)); }
+
+    // Seconds from sending keys until the screen passes the test.
+    double Timed(const std::string& keys, const std::function<bool(const std::string&)>& done) {
+        const auto start = Clock::now();
+        Keys(keys);
+        WaitUntil(done);
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    void WaitUntil(const std::function<bool(const std::string&)>& done) {
+        const auto start = Clock::now();
+        while (!done(Screen())) {
+            Check(Clock::now() - start < kTimeout, "the program's screen did not show the step's end");
+            std::this_thread::sleep_for(kPoll);
+        }
+    }
+    void WaitFor(const std::string& text) {
+        WaitUntil([&text](const std::string& s) { return s.find(text) != std::string::npos; });
+    }
+
+    // Types the command line that starts the program through run.sh (which writes its pid
+    // to a file) and then prints a marker with its exit code; Enter is the caller's.
+    void TypeStartLine(const std::string& program, const std::string& args, int run) {
+        std::ofstream(dir_ / "run.sh") << "echo $$ > pid\nexec " << Quote(program) << " \"$@\"\n";
+        Type("sh run.sh " + args + "; echo EXIT-" + std::to_string(run) + "=$?");
+    }
+    int Pid() {
+        std::ifstream in(dir_ / "pid");
+        int pid = 0;
+        in >> pid;
+        return pid;
+    }
+
+private:
+    std::string socket_;
+    fs::path dir_;
+};
+
+auto Shows(const std::string& text) {
+    return [text](const std::string& s) { return s.find(text) != std::string::npos; };
+}
+auto Hides(const std::string& text) {
+    return [text](const std::string& s) { return s.find(text) == std::string::npos; };
+}
+
+struct Memory {
+    long peakKb = 0;
+    long afterCloseKb = 0;
+    long neverOpenedKb = 0;
+};
+
+class ProgramBench {
+public:
+    ProgramBench(const std::string& program, std::uint64_t n, const fs::path& dir)
+        : program_(program), n_(n), dir_(dir), table_((dir / "BENCH.DBF").string()), terminal_(dir) {}
+
+    void Run() {
+        Generate();
+        Cat(table_);  // warm
+        std::vector<Samples> s(9);
+        for (int round = 0; round < benchgen::Rounds(); ++round) OneRound(&s);
+        Report(s);
+    }
+
+private:
+    void Generate() {
+        std::vector<std::uint8_t> buffer(store::kPlantBufferSize);
+        Check(store::CreateDataTable(table_, store::DataKind::Landscape) == 0, "CreateDataTable");
+        Check(store::table::USE(table_, buffer.data(), buffer.size()) == 0, "USE");
+        for (std::uint64_t i = 0; i < n_; ++i) {
+            benchgen::FillPlantRecord(i, store::table::CurrentRecord());
+            Check(store::table::Append() == 0, "Append");
+        }
+        Check(store::table::CloseDatabases() == 0, "close");
+    }
+
+    std::string Count(const char* what, std::uint64_t count) {
+        return std::string(what) + std::to_string(count);
+    }
+
+    double Start(const std::string& args, const std::function<bool(const std::string&)>& done) {
+        terminal_.TypeStartLine(program_, args, ++run_);
+        return terminal_.Timed("Enter", done);
+    }
+    double Quit() { return terminal_.Timed("M-x", Shows("EXIT-" + std::to_string(run_) + "=0")); }
+
+    // Samples: 0 cat, 1 start rebuilt, 2 start valid, 3 Show All Names, 4 notes search,
+    // 5 close, 6 quit after close, 7 quit with the file open.
+    void OneRound(std::vector<Samples>* s) {
+        const auto catTime = [this] { return benchgen::Seconds([this] { Cat(table_); }); };
+        const std::string opened = Count("Plant Record File Count: ", n_);
+        (*s)[0].push_back(catTime());
+        fs::remove(store::IndexPathFor(table_));
+        (*s)[1].push_back(Start("BENCH", Shows(opened)));
+        (*s)[7].push_back(Quit());
+
+        (*s)[2].push_back(Start("BENCH", Shows(opened)));
+        (*s)[3].push_back(terminal_.Timed("M-e s", Shows(Count("Plant Name List Count: ", n_))));
+        terminal_.Keys("M-e l");
+        terminal_.WaitFor("Plant Name List Count: 0");
+        terminal_.Keys("M-s n");
+        terminal_.WaitFor("Search Notes");
+        terminal_.Type(std::string(benchgen::kMarkerWord));
+        const std::string found = Count("Plant Name List Count: ", (n_ + 99) / 100);
+        (*s)[4].push_back(terminal_.Timed("Enter", [&found](const std::string& screen) {
+            return Shows(found)(screen) && Hides("Scanning Notes")(screen);
+        }));
+        const int pid = terminal_.Pid();
+        memory_.peakKb = std::max(memory_.peakKb, StatusKb(pid, "VmHWM"));
+        (*s)[5].push_back(terminal_.Timed("F4", Hides("Plant List")));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // let the heap settle
+        memory_.afterCloseKb = std::max(memory_.afterCloseKb, StatusKb(pid, "VmRSS"));
+        (*s)[6].push_back(Quit());
+        (*s)[8].push_back(catTime());
+
+        Start("", Shows("About"));
+        terminal_.Keys("Enter");
+        terminal_.WaitFor("Open");
+        terminal_.Keys("Escape");
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        memory_.neverOpenedKb = std::max(memory_.neverOpenedKb, StatusKb(terminal_.Pid(), "VmRSS"));
+        Quit();
+    }
+
+    void Report(const std::vector<Samples>& s) {
+        std::printf("N = %llu records, %llu bytes\n", static_cast<unsigned long long>(n_),
+                    static_cast<unsigned long long>(fs::file_size(table_)));
+        benchgen::PrintHeading();
+        benchgen::PrintAlone("cat of the table (warm), first", s[0]);
+        benchgen::PrintAlone("cat of the table (warm), last", s[8]);
+        benchgen::PrintPair("start-up, index rebuilt", s[1], "cat", s[0], "<= 4");
+        benchgen::PrintPair("start-up, valid index", s[2], "cat", s[0], "<= 1.5");
+        benchgen::PrintPair("Show All Names", s[3], "cat", s[0], "<= 4");
+        benchgen::PrintPair("Search Notes (1% match)", s[4], "cat", s[0], "<= 2");
+        benchgen::PrintPair("Close (F4)", s[5], "cat", s[8], "");
+        benchgen::PrintPair("Quit (Alt-X) after Close", s[6], "cat", s[8], "");
+        Samples closeAndQuit;
+        for (std::size_t i = 0; i < s[5].size(); ++i) closeAndQuit.push_back(s[5][i] + s[6][i]);
+        benchgen::PrintPair("Close and quit", closeAndQuit, "cat", s[8], "<= 0.5");
+        benchgen::PrintPair("Quit (Alt-X) with the file open", s[7], "cat", s[0], "");
+        std::printf("  peak resident, opened + all names + search  %7.1f MB  (target <= 200)\n",
+                    static_cast<double>(memory_.peakKb) / 1024);
+        std::printf("  resident after Close                        %7.1f MB\n",
+                    static_cast<double>(memory_.afterCloseKb) / 1024);
+        std::printf("  resident, a run that never opened a file    %7.1f MB  (after Close: target <= +20)\n",
+                    static_cast<double>(memory_.neverOpenedKb) / 1024);
+        for (const char* ext : {".DBF", ".IND", ".HST"}) fs::remove(dir_ / (std::string("BENCH") + ext));
+    }
+
+    std::string program_;
+    std::uint64_t n_;
+    fs::path dir_;
+    std::string table_;
+    Terminal terminal_;
+    int run_ = 0;
+    Memory memory_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::uint64_t> sizes;
+    for (int i = 1; i < argc; ++i) sizes.push_back(std::strtoull(argv[i], nullptr, 10));
+    if (sizes.empty()) sizes = {100000, 1000000};
+    unsetenv("TMUX");  // run from inside tmux, the benchmark still gets its own server
+    store::table::SetErrorHalt(false);
+    const testing_support::TempDir scratch;
+    for (std::uint64_t n : sizes) {
+        const fs::path dir = fs::path(scratch.Dir()) / std::to_string(n);
+        fs::create_directories(dir);
+        ProgramBench(ORVA_PROGRAM, n, dir).Run();
+    }
+    return 0;
+}

@@ -1,0 +1,217 @@
+// The search by characteristics, the list files and the Plant List's type-ahead on
+// generated landscape tables of 10^5 and 10^6 records.
+//   Characteristics with 1, 3 and 23 criteria (23 exclusions that every record passes, so
+//   every criterion is tested on every record) against a warm read() of the table file in
+//   1 MiB blocks and against the table layer's own physical scan (every record peeked in
+//   physical order), paired per round. The longest gap between progress counts is printed.
+//   Load list of 10^4 names (each line through AddNamesWithPrefix, as the command does)
+//   against the same number of FINDs; Save list of 10^5 names (the bytes built, written,
+//   committed and closed, as the command does) against writing the same bytes with one
+//   write() and one fdatasync(), so both reach the disk.
+//   Type-ahead over a list of 10^5 names: building the index, and one key (a search) as the
+//   median over 1000 prefixes.
+// Each figure is min/median/max over BENCH_ROUNDS paired rounds (default 3).
+// Usage: bench_search [N ...]   (default 100000 1000000)
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/common/bench_support.h"
+#include "bench/common/plant_generator.h"
+#include "framework/string_collection.h"
+#include "platform/codepage.h"
+#include "platform/file.h"
+#include "search/characteristics.h"
+#include "search/list_file.h"
+#include "search/name_scan.h"
+#include "store/data_file_table.h"
+#include "store/index/index_commands.h"
+#include "store/record_schema.h"
+#include "store/table/index_hooks.h"
+#include "store/table/table.h"
+#include "tests/support/temp_dir.h"
+#include "views/type_ahead.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using benchgen::Check;
+using benchgen::Paired;
+using benchgen::PrintAlone;
+using benchgen::PrintPair;
+using benchgen::Samples;
+
+std::array<std::uint8_t, store::kPlantBufferSize> buffer;
+
+search::Criteria CriteriaOf(const std::vector<std::pair<int, std::string>>& texts) {
+    search::TCriteriaData data{};
+    for (const auto& [k, text] : texts) data.criteria[k - 1].Set(text);
+    return search::WorkingCriteria(data);
+}
+
+void WriteTable(const std::string& table, std::uint64_t n) {
+    Check(store::CreateDataTable(table, store::DataKind::Landscape) == 0, "CreateDataTable");
+    Check(store::table::USE(table, buffer.data(), buffer.size()) == 0, "USE");
+    for (std::uint64_t i = 0; i < n; ++i) {
+        benchgen::FillPlantRecord(i, store::table::CurrentRecord());
+        Check(store::table::Append() == 0, "Append");
+    }
+    Check(store::table::CloseDatabases() == 0, "close");
+}
+
+void LayerScan() {
+    std::uint64_t sum = 0;
+    const store::table::RecordNumber count = store::table::RecCount();
+    for (store::table::RecordNumber n = 1; n <= count; ++n) {
+        const std::uint8_t* raw = store::table::PeekRawRecord(n);
+        Check(raw != nullptr, "PeekRawRecord");
+        sum += raw[1];
+    }
+    benchmark::DoNotOptimize(sum);
+}
+
+// The characteristics scan with nobody listening; the longest gap between counts.
+double Characteristics(const search::Criteria& criteria, double* longestGap) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    search::ScanHooks hooks;
+    hooks.lowMemory = [] { return false; };
+    hooks.addName = [](const std::string& name) { benchmark::DoNotOptimize(name.data()); };
+    hooks.showCount = [&](std::int64_t) {
+        const auto now = Clock::now();
+        *longestGap = std::max(*longestGap, std::chrono::duration<double>(now - last).count());
+        last = now;
+    };
+    return benchgen::Seconds([&] {
+        Check(search::AddNamesWithCharacteristics(criteria, hooks) == search::ScanEnd::Complete, "characteristics");
+    });
+}
+
+void CharacteristicsRows(const std::string& table) {
+    const search::Criteria one = CriteriaOf({{1, "Medium"}});
+    const search::Criteria three = CriteriaOf({{1, "Medium"}, {3, "Full"}, {23, "Fast"}});
+    std::vector<std::pair<int, std::string>> all;
+    for (int k = 1; k <= search::kCriterionCount; ++k) all.emplace_back(k, "-Q");
+    const search::Criteria twentyThree = CriteriaOf(all);
+    benchgen::ReadFileOnce(table);  // warm
+    double gap = 0;
+    const std::vector<Samples> s = benchgen::PairedTimings({
+        [&] { return benchgen::Seconds([&] { benchgen::ReadFileOnce(table); }); },
+        [&] { return benchgen::Seconds(LayerScan); },
+        [&] { return Characteristics(one, &gap); },
+        [&] { return Characteristics(three, &gap); },
+        [&] { return Characteristics(twentyThree, &gap); },
+    });
+    PrintPair("layer scan, physical order", s[1], "read()", s[0], "");
+    PrintPair("characteristics, 1 criterion", s[2], "layer scan", s[1], "<= 3");
+    PrintPair("characteristics, 3 criteria", s[3], "layer scan", s[1], "<= 3");
+    PrintPair("characteristics, 23 criteria", s[4], "layer scan", s[1], "<= 3");
+    PrintPair("characteristics, 23 criteria", s[4], "read()", s[0], "");
+    std::printf("  %-36s %.4f s (target <= 0.1)\n", "longest gap between progress counts", gap);
+}
+
+void LoadListRow(std::uint64_t n) {
+    std::vector<std::string> lines;
+    for (std::uint64_t i = 0; i < 10000; ++i) lines.push_back(benchgen::PlantName(i * (n / 10000)));
+    search::ScanHooks hooks;
+    hooks.lowMemory = [] { return false; };
+    hooks.addName = [](const std::string& name) { benchmark::DoNotOptimize(name.data()); };
+    const std::vector<Samples> s = Paired({
+        [&] {
+            for (const std::string& line : lines) Check(store::index::FIND(platform::UpCaseText(line)) == 0, "FIND");
+        },
+        [&] {
+            for (const std::string& line : lines) {
+                Check(search::AddNamesWithPrefix(line, hooks) == search::ScanEnd::Complete, "AddNamesWithPrefix");
+            }
+        },
+    });
+    PrintPair("Load list, 10^4 names", s[1], "10^4 FINDs", s[0], "<= 2");
+}
+
+void SaveListRow(const fs::path& dir) {
+    TStringCollection names;
+    for (std::uint64_t i = 0; i < 100000; ++i) names.Insert(benchgen::PlantName(i));
+    const std::string ours = (dir / "OURS.LST").string();
+    const std::string plain = (dir / "PLAIN.LST").string();
+    const std::string bytes = search::ListFileBytes(names);
+    const std::vector<Samples> s = Paired({
+        [&] {
+            const int fd = ::open(plain.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            Check(fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+                      ::fdatasync(fd) == 0 && ::close(fd) == 0,
+                  "plain write");
+            fs::remove(plain);
+        },
+        [&] {
+            platform::File out;
+            const std::string listed = search::ListFileBytes(names);
+            Check(out.CreateNew(ours) == 0 && out.Write(listed.data(), listed.size()) == 0 && out.Commit() == 0 &&
+                      out.Close() == 0,
+                  "save list");
+            fs::remove(ours);
+        },
+    });
+    PrintPair("Save list, 10^5 names", s[1], "write+fdatasync", s[0], "<= 3");
+}
+
+void TypeAheadRows() {
+    TStringCollection names;
+    for (std::uint64_t i = 0; i < 100000; ++i) names.Insert(benchgen::PlantName(i));
+    views::NamePrefixIndex index;
+    std::vector<std::string> prefixes;
+    for (std::uint64_t i = 0; i < 1000; ++i) {
+        const std::string name = benchgen::PlantName(i * 97);
+        prefixes.push_back(name.substr(0, 1 + i % name.size()));
+    }
+    std::vector<double> perKeyMicroseconds;
+    const std::vector<Samples> s = Paired({
+        [&] { index.Build(names); },
+        [&] {
+            for (const std::string& prefix : prefixes) benchmark::DoNotOptimize(index.First(prefix));
+        },
+    });
+    for (double total : s[1]) perKeyMicroseconds.push_back(1e6 * total / static_cast<double>(prefixes.size()));
+    PrintAlone("type-ahead index build, 10^5 names", s[0]);
+    const benchgen::Spread key = benchgen::SpreadOf(perKeyMicroseconds);
+    std::printf("  %-36s %7.2f/%7.2f/%7.2f us  (target <= 1000 us)\n", "type-ahead key, 10^5 names", key.min,
+                key.median, key.max);
+}
+
+void RunSize(std::uint64_t n, const fs::path& dir) {
+    std::printf("N = %llu\n", static_cast<unsigned long long>(n));
+    const std::string table = (dir / "BENCH.DBF").string();
+    WriteTable(table, n);
+    Check(store::OpenTableAndIndex(table, buffer, {}).code == 0, "OpenTableAndIndex");
+    CharacteristicsRows(table);
+    LoadListRow(n);
+    Check(store::table::CloseDatabases() == 0, "close");
+    fs::remove(table);
+    fs::remove(store::IndexPathFor(table));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::uint64_t> sizes;
+    for (int i = 1; i < argc; ++i) sizes.push_back(std::strtoull(argv[i], nullptr, 10));
+    if (sizes.empty()) sizes = {100000, 1000000};
+    const testing_support::TempDir scratch;
+    store::table::SetErrorHalt(false);
+    benchgen::PrintHeading();
+    for (std::uint64_t n : sizes) RunSize(n, scratch.Dir());
+    std::printf("Lists\n");
+    SaveListRow(scratch.Dir());
+    TypeAheadRows();
+    return 0;
+}

@@ -1,0 +1,218 @@
+#include "editing/record_dialog.h"
+
+#include <cstring>
+
+#include "editing/id_code.h"
+#include "framework/controls.h"
+#include "framework/frame.h"
+#include "framework/history.h"
+#include "framework/scroll_bar.h"
+#include "platform/scroll_lock.h"
+#include "session/commands.h"
+#include "session/help_contexts.h"
+#include "session/kind_lists.h"
+#include "session/text.h"
+#include "store/table/index_hooks.h"
+#include "store/table/table.h"
+
+namespace editing {
+namespace {
+
+constexpr int kNotesWidth = 40;
+constexpr const char* kScrollLockMark = " [Scroll Lock]";
+
+// The data string's text, cut to its size.
+template <std::size_t N>
+void SetTrimmed(TDataString<N>& target, std::string_view value) {
+    target.Set(session::TrimText(value));
+}
+
+// The notes as the memo edits them: wrapped at 40 columns, each line ending in CR LF.
+std::string WrappedNotes(std::string_view notes) {
+    std::string text;
+    session::SplitResult split{{}, session::TrimText(notes)};
+    while (!split.rest.empty()) {
+        split = session::SplitLine(split.rest, kNotesWidth, false);
+        text += split.line + "\r\n";
+    }
+    return text.substr(0, kNotesLength);
+}
+
+std::string BackQuoted(std::string text) {
+    for (char& c : text) {
+        if (c == '"') c = '`';
+    }
+    return text;
+}
+
+// The memo's text as one stored line: CR a blank, a quote a back-quote, printable ASCII
+// (and code 0) kept, everything else dropped.
+std::string StoredNotes(std::string_view memo) {
+    std::string stored;
+    for (const char c : memo) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code == '\r') {
+            stored += ' ';
+        } else if (code == '"') {
+            stored += '`';
+        } else if (code == 0 || (code >= 32 && code <= 126)) {
+            stored += c;
+        }
+    }
+    return stored.substr(0, kNotesLength);
+}
+
+// The controls of one field: its line (made by the caller), its label and, for a field
+// with a choice list, the drop-down beside it.
+class FieldControls {
+public:
+    FieldControls(TRecordDialog& dialog, store::DataKind kind, const TStringList& kindList)
+        : dialog_(dialog), kind_(kind), kindList_(kindList) {}
+
+    template <class Line>
+    TInputLine* Add(int field, TRect lineBounds, std::size_t maxLen, std::uint16_t helpCtx, int labelLeft) {
+        TInputLine* line = dialog_.Insert(std::make_unique<Line>(lineBounds, maxLen));
+        line->helpCtx = helpCtx;
+        if (const int list = store::ChoiceListOf(field); list != 0) {
+            const TRect icon(lineBounds.b.x, lineBounds.a.y, lineBounds.b.x + 3, lineBounds.b.y);
+            dialog_.Insert(std::make_unique<THistory>(icon, line, static_cast<std::uint8_t>(list)));
+        }
+        AddLabel(field, labelLeft, lineBounds, line);
+        return line;
+    }
+
+    // A choice column: the label ends in the column before the field.
+    TInputLine* AddAligned(int field, TRect lineBounds) {
+        const int labelLeft = lineBounds.a.x - 1 - static_cast<int>(Label(field).size());
+        return Add<TInputLine>(field, lineBounds, store::kChoiceWidth, session::hcChoiceField, labelLeft);
+    }
+
+    void AddLabel(int field, int left, TRect linkBounds, TView* link) {
+        dialog_.Insert(
+            std::make_unique<TLabel>(TRect(left, linkBounds.a.y, linkBounds.a.x, linkBounds.a.y + 1), Label(field), link));
+    }
+
+private:
+    std::string Label(int field) const { return session::FieldLabel(kindList_, kind_, field); }
+
+    TRecordDialog& dialog_;
+    store::DataKind kind_;
+    const TStringList& kindList_;
+};
+
+// Inserts every field in Tab order; returns the first (the plant name).
+TView* InsertFields(TRecordDialog& dialog, store::DataKind kind, const TStringList& kindList) {
+    using store::kFirstChoiceField;
+    FieldControls fields(dialog, kind, kindList);
+    TView* first = fields.Add<TPlantNameLine>(store::kNameField, TRect(16, 1, 68, 2), kNameLength, session::hcPlantNameField, 4);
+    fields.Add<TInputLine>(store::kCommonNameField, TRect(16, 2, 68, 3), kNameLength, session::hcCommonNameField, 3);
+    fields.Add<TInputLine>(store::kFamilyField, TRect(16, 3, 33, 4), kFamilyLength, session::hcFamilyField, 8);
+    fields.Add<TIdCodeLine>(store::kIdCodeField, TRect(56, 3, 68, 4), kIdCodeLength, session::hcIdCodeField, 46);
+    for (int n = kFirstChoiceField; n <= 15; ++n) fields.AddAligned(n, TRect(16, n, 33, n + 1));
+    for (int n = 16; n <= 26; ++n) fields.AddAligned(n, TRect(53, n - 11, 70, n - 10));
+    const int useLeft[] = {6, 30, 54};
+    for (int i = 0; i < 3; ++i) {
+        const TRect bounds(useLeft[i], 16, useLeft[i] + 16, 17);
+        fields.Add<TInputLine>(27 + i, bounds, store::kChoiceWidth, session::hcChoiceField, useLeft[i] - 5);
+    }
+    auto* bar = dialog.Insert(std::make_unique<TScrollBar>(TRect(48, 18, 49, 22)));
+    auto* notes = dialog.Insert(std::make_unique<TMemo>(TRect(8, 18, 48, 22), bar, kNotesLength));
+    notes->helpCtx = session::hcNotesField;
+    fields.AddLabel(store::kNotesField, 1, notes->GetBounds(), notes);
+    return first;
+}
+
+}  // namespace
+
+bool operator==(const TRecordDialogData& a, const TRecordDialogData& b) {
+    return std::memcmp(&a, &b, sizeof(TRecordDialogData)) == 0;
+}
+
+void TPlantNameLine::SetState(std::uint16_t flag, bool enable) {
+    if ((flag & sfFocused) && GetState(sfFocused)) (void)Valid(cmOK);  // only its broadcast matters here
+    TInputLine::SetState(flag, enable);
+}
+
+bool TPlantNameLine::Valid(std::uint16_t command) {
+    if (command != cmCancel && !data.empty() && platform::ScrollLockOn() && owner) {
+        std::string name = data;
+        message(owner, evBroadcast, session::cmMakeIdCode, &name);
+    }
+    return TInputLine::Valid(command);
+}
+
+TIdCodeLine::TIdCodeLine(const TRect& bounds, std::size_t maxLen) : TInputLine(bounds, maxLen) {
+    eventMask |= evBroadcast;
+}
+
+void TIdCodeLine::HandleEvent(TEvent& event) {
+    TInputLine::HandleEvent(event);
+    if (event.what == evBroadcast && event.command == session::cmMakeIdCode && !GetState(sfSelected)) {
+        SetText(MakeIdCode(*static_cast<const std::string*>(event.info)));
+    }
+}
+
+TRecordDialog::TRecordDialog(std::string_view title, std::string_view acceptText, store::DataKind kind,
+                             const TStringList& kindList)
+    : TDialog(TRect(2, 0, 77, 23), title), plainTitle_(title), firstField_(InsertFields(*this, kind, kindList)) {
+    Insert(std::make_unique<TButton>(TRect(50, 18, 60, 20), acceptText, cmOK, bfNormal))->helpCtx = session::hcOkButton;
+    Insert(std::make_unique<TButton>(TRect(62, 18, 72, 20), "~C~ancel", cmCancel, bfNormal))->helpCtx =
+        session::hcCancelButton;
+    firstField_->Select();
+    ShowScrollLock();
+}
+
+void TRecordDialog::Clear() {
+    data = TRecordDialogData{};
+    SetData(&data);
+    firstField_->Select();
+}
+
+void TRecordDialog::HandleEvent(TEvent& event) {
+    if (event.what == evKeyDown && event.keyCode == kbScrollLockToggle) {
+        platform::ToggleScrollLock();
+        ShowScrollLock();
+        ClearEvent(event);
+        return;
+    }
+    TDialog::HandleEvent(event);
+}
+
+void TRecordDialog::ShowScrollLock() {
+    title = plainTitle_ + (platform::ScrollLockOn() ? kScrollLockMark : "");
+    if (frame) frame->DrawView();
+}
+
+std::unique_ptr<TRecordDialog> MakeRecordDialog(std::string_view title, std::string_view acceptText,
+                                                store::DataKind kind, const TStringList& kindList) {
+    return std::make_unique<TRecordDialog>(title, acceptText, kind, kindList);
+}
+
+TRecordDialogData RecordToDialog() {
+    using store::table::FieldText;
+    TRecordDialogData data{};
+    SetTrimmed(data.plantName, FieldText(store::kNameField));
+    SetTrimmed(data.commonName, FieldText(store::kCommonNameField));
+    SetTrimmed(data.family, FieldText(store::kFamilyField));
+    SetTrimmed(data.idCode, FieldText(store::kIdCodeField));
+    for (int i = 0; i < kChoiceCount; ++i) SetTrimmed(data.choices[i], FieldText(store::kFirstChoiceField + i));
+    const std::string notes = WrappedNotes(FieldText(store::kNotesField));
+    data.notes.length = static_cast<std::uint16_t>(notes.size());
+    std::memcpy(data.notes.buffer, notes.data(), notes.size());
+    return data;
+}
+
+void DialogToRecord(const TRecordDialogData& data) {
+    store::table::RecordView record = store::table::CurrentRecord();
+    record.SetFieldText(store::kNameField, BackQuoted(data.plantName.Str()));
+    record.SetFieldText(store::kCommonNameField, BackQuoted(data.commonName.Str()));
+    record.SetFieldText(store::kFamilyField, data.family.Str());
+    record.SetFieldText(store::kIdCodeField, data.idCode.Str());
+    for (int i = 0; i < kChoiceCount; ++i) {
+        record.SetFieldText(store::kFirstChoiceField + i, BackQuoted(data.choices[i].Str()));
+    }
+    const std::size_t length = std::min<std::size_t>(data.notes.length, kNotesLength);
+    record.SetFieldText(store::kNotesField, StoredNotes(std::string_view(data.notes.buffer, length)));
+}
+
+}  // namespace editing

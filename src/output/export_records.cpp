@@ -1,0 +1,113 @@
+#include "output/export_records.h"
+
+#include <vector>
+
+#include "framework/string_collection.h"
+#include "output/delimited_format.h"
+#include "output/interchange_errors.h"
+#include "platform/codepage.h"
+#include "platform/file.h"
+#include "store/data_file_table.h"
+#include "store/index/index_commands.h"
+#include "store/table/table.h"
+
+namespace output {
+namespace {
+
+using store::table::TableCode;
+
+constexpr const char* kBesideExt = ".$$$";
+constexpr std::size_t kWriteBlock = 64 * 1024;
+
+// Positions the selected table on the name's record; found tells whether it has one.
+TableCode FindName(const std::string& name, bool* found) {
+    const TableCode rc = store::index::FIND(platform::UpCaseText(name));
+    *found = rc == 0 && store::index::Found();
+    return rc;
+}
+
+std::vector<std::string> CurrentFieldTexts() {
+    std::vector<std::string> texts;
+    for (int n = 1; n <= store::table::FieldCount(); ++n) texts.push_back(store::table::FieldText(n));
+    return texts;
+}
+
+TableCode WriteLines(const TStringCollection& names, char separator, platform::File& out,
+                     const NameCounter& counted) {
+    std::string block;
+    for (std::size_t i = 0; i < names.Count(); ++i) {
+        bool found = false;
+        if (TableCode rc = FindName(names.At(i), &found)) return rc;
+        if (found) block += DelimitedLine(CurrentFieldTexts(), separator);
+        if (block.size() >= kWriteBlock) {
+            if (TableCode rc = out.Write(block.data(), block.size())) return rc;
+            block.clear();
+        }
+        if (counted) counted(static_cast<std::int64_t>(i + 1));
+    }
+    return out.Write(block.data(), block.size());
+}
+
+// Selects area, runs step there and selects back the area that was selected before.
+TableCode InArea(int area, const std::function<TableCode()>& step) {
+    const int home = store::table::CurrentArea();
+    if (TableCode rc = store::table::Select(area)) return rc;
+    const TableCode rc = step();
+    const std::string message = store::table::TakeErrorMessage();
+    return FirstFailure(rc, message, store::table::Select(home));
+}
+
+TableCode AppendRecords(const TStringCollection& names, int exportArea, const NameCounter& counted) {
+    for (std::size_t i = 0; i < names.Count(); ++i) {
+        bool found = false;
+        if (TableCode rc = FindName(names.At(i), &found)) return rc;
+        if (found) {
+            if (TableCode rc = InArea(exportArea, [] { return store::table::Append(); })) return rc;
+        }
+        if (counted) counted(static_cast<std::int64_t>(i + 1));
+    }
+    return 0;
+}
+
+TableCode FillTable(const TStringCollection& names, const std::string& tablePath, std::span<std::uint8_t> buffer,
+                    const NameCounter& counted) {
+    const int exportArea = store::table::CurrentArea() + 1;
+    TableCode rc = InArea(exportArea, [&] { return store::table::USE(tablePath, buffer.data(), buffer.size()); });
+    if (rc == 0) rc = AppendRecords(names, exportArea, counted);
+    const std::string message = store::table::TakeErrorMessage();
+    return FirstFailure(rc, message, InArea(exportArea, [] { return store::table::USE("", nullptr, 0); }));
+}
+
+// Puts the whole file written beside path in its place, or removes it after a failure.
+TableCode FinishBeside(const std::string& beside, const std::string& path, TableCode rc) {
+    if (rc == 0 && store::FileExists(path)) rc = platform::kDosFileExists;
+    if (rc == 0) rc = platform::RenameFile(beside, path);
+    if (rc != 0) (void)platform::RemoveFile(beside);  // what is left is not under the chosen name
+    return rc;
+}
+
+}  // namespace
+
+TableCode ExportDelimited(const TStringCollection& names, const std::string& path, char separator,
+                          const NameCounter& counted) {
+    store::ErrorHaltOff halt;
+    const std::string beside = path + kBesideExt;
+    platform::File out;
+    TableCode rc = out.Create(beside);
+    if (rc != 0) return rc;
+    rc = WriteLines(names, separator, out, counted);
+    if (rc == 0) rc = out.Commit();
+    const TableCode closed = out.Close();
+    return FinishBeside(beside, path, rc != 0 ? rc : closed);
+}
+
+TableCode ExportTable(const TStringCollection& names, const std::string& path, std::span<std::uint8_t> recordBuffer,
+                      const NameCounter& counted) {
+    store::ErrorHaltOff halt;
+    const std::string beside = path + kBesideExt;
+    TableCode rc = store::table::CopyStruTo(beside);
+    if (rc == 0) rc = FillTable(names, beside, recordBuffer, counted);
+    return FinishBeside(beside, path, rc);
+}
+
+}  // namespace output

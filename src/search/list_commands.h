@@ -1,0 +1,19 @@
+// The Edit menu's list file commands, on the open data file (enabled only then).
+//   SaveList  cmSaveList: the Plant List's names into NAME.LST (the extension is always
+//             .LST). A file of that name is never overwritten, not even one that appears
+//             between the check and the create. A failure after the create is shown
+//             through the DBFError box and the partial file is removed.
+//   LoadList  cmLoadList: each line of NAME.LST, as a plant-name prefix, adds the records
+//             that begin with it to the Plant List (which is not emptied first), under a
+//             progress window that counts each line's names. A read failure ends the load
+//             with its DBFError box and keeps the names added so far; low memory stops it.
+#pragma once
+
+#include "session/program_state.h"
+
+namespace search {
+
+void SaveList(const session::DataFileState& file);
+void LoadList(const session::DataFileState& file);
+
+}  // namespace search

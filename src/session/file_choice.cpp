@@ -1,0 +1,38 @@
+#include "session/file_choice.h"
+
+#include <memory>
+
+#include "framework/data_string.h"
+#include "framework/file_dialog.h"
+#include "platform/paths.h"
+#include "session/exec_dialog.h"
+
+namespace session {
+namespace {
+
+constexpr std::uint8_t kFileNameHistory = 100;
+
+}  // namespace
+
+std::string ChooseFileName(std::string_view wildcard, std::string_view title, std::uint16_t buttons,
+                           std::uint16_t helpCtx) {
+    auto dialog = std::make_unique<TFileDialog>(wildcard, title, "~N~ame", buttons, kFileNameHistory);
+    dialog->helpCtx = helpCtx;
+    TDataString<255> name;
+    name.Set(wildcard);
+    if (ExecDialog(std::move(dialog), &name) == cmCancel) return {};
+    return name.Str();
+}
+
+std::optional<std::string> WithExtension(std::string_view path, std::string_view ext) {
+    const platform::PathParts parts = platform::SplitPath(path);
+    if (parts.name.empty()) return std::nullopt;
+    return parts.dir + parts.name + std::string(ext);
+}
+
+std::string NameOnDisk(const std::string& path) {
+    const platform::PathParts parts = platform::SplitPath(platform::ResolveExisting(path).value_or(path));
+    return parts.name + parts.ext;
+}
+
+}  // namespace session

@@ -1,0 +1,70 @@
+#!/bin/sh
+# The installed layout, in a temporary DESTDIR: dovuza in bin, its resource and help files
+# and the sample folder (with the demo script) under share/orva, the manual page; --help
+# and --version on standard output; and the installed program, run in tmux from a copy of
+# the sample folder, finds its files in ../share/orva. And `make run` and `make install`
+# build only the program's targets, not the tests.
+set -eu
+build=$1
+source=$2
+unset TMUX
+socket="orva-e2e-install-$$"
+dest=$(mktemp -d)
+work=$(mktemp -d)
+tm() { tmux -L "$socket" "$@"; }
+cleanup() { tm kill-server 2>/dev/null || true; rm -rf "$dest" "$work"; }
+trap cleanup EXIT INT TERM
+fail() { echo "$1" >&2; exit 1; }
+
+for goal in run install; do
+    builds=$(make -s -n -C "$source" BUILD="$build" "$goal" | grep "cmake --build")
+    [ "$(printf '%s\n' "$builds" | grep -c .)" = 1 ] || fail "make $goal: not one build step"
+    printf '%s\n' "$builds" | grep -q -- "--target dovuza dovuza_resources dovuza_help orva_sample_tables$" ||
+        fail "make $goal builds more than the program: $builds"
+done
+
+DESTDIR="$dest" cmake --install "$build" --prefix /usr/local >/dev/null
+root="$dest/usr/local"
+for file in bin/dovuza share/orva/dovuza.rez share/orva/DOVUZA.HLP share/orva/sample/PLANTS.DBF \
+    share/orva/sample/HERBS.DBF share/orva/sample/DAZUZUZA.SCR share/man/man1/dovuza.1; do
+    [ -f "$root/$file" ] || fail "not installed: $file"
+done
+[ -x "$root/bin/dovuza" ] || fail "dovuza is not executable"
+"$root/bin/dovuza" --version </dev/null | grep -qF "version 1.3e" || fail "--version"
+"$root/bin/dovuza" --help </dev/null | grep -qF "usage: dovuza" || fail "--help"
+
+# A copy away from its files: the bells and the message, then which file is missing.
+mkdir "$work/away"
+cp "$root/bin/dovuza" "$work/away/"
+status=0
+"$work/away/dovuza" >"$work/out.txt" 2>"$work/err.txt" </dev/null || status=$?
+[ "$status" = 255 ] || fail "a copy away from its files ended with $status"
+grep -qF "ERROR:  Stream OPEN!" "$work/out.txt" || fail "no message on standard output"
+grep -qF "dovuza: the resource file dovuza.rez was not found in $work/away/ or $work/share/orva/." \
+    "$work/err.txt" || fail "standard error does not name the missing file: $(cat "$work/err.txt")"
+rm -r "$work/away" "$work/out.txt" "$work/err.txt"
+
+cp -R "$root/share/orva/sample/." "$work/"
+tm -f /dev/null new-session -d -s install -x 80 -y 25 "cd '$work' && '$root/bin/dovuza'; echo EXIT=\$?; sleep 60"
+screen() { tm capture-pane -p -t install; }
+wait_for() {
+    i=0
+    while ! screen | grep -qF -- "$1"; do
+        i=$((i + 1))
+        [ "$i" -gt 100 ] && { screen >&2; fail "timed out waiting for: $1"; }
+        sleep 0.05
+    done
+}
+wait_for "About ORVA"
+tm send-keys -t install F1
+wait_for "Help"
+screen | grep -qF "Could not open help file." && fail "the help file was not found"
+tm send-keys -t install Escape
+sleep 0.2
+tm send-keys -t install Escape
+sleep 0.2
+tm send-keys -t install Escape
+sleep 0.2
+tm send-keys -t install M-x
+wait_for "EXIT=0"
+echo "ok"

@@ -1,0 +1,117 @@
+#!/bin/sh
+# Export and import in tmux (80 x 25), on working copies of the two samples: the maples of
+# the landscape sample are exported as CSV and as DBF; then in the herbaceous sample the
+# CSV is imported after a backup, the DBF of the other kind is refused, and Show All Names
+# lists every record. Python's csv module and dbfread check the files independently.
+# Usage: interchange_test.sh PROGRAM SAMPLE_DIR PEER_SCRIPT
+set -eu
+program=$1
+sample=$2
+peer=$3
+unset TMUX  # a test run from inside tmux still gets its own server
+socket="orva-e2e-xfer-$$"
+work=$(mktemp -d)
+tm() { tmux -L "$socket" "$@"; }
+cleanup() { tm kill-server 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT INT TERM
+
+screen() { tm capture-pane -p -t e2e; }
+fail() {
+    echo "$1" >&2
+    screen >&2
+    exit 1
+}
+# wait_for TEXT: polls the screen for up to 10 seconds.
+wait_for() {
+    i=0
+    while ! screen | grep -aqF -- "$1"; do
+        i=$((i + 1))
+        [ "$i" -le 200 ] || fail "timed out waiting for: $1"
+        sleep 0.05
+    done
+}
+# start FILE: the program on FILE in a new session, waiting for its Plant List.
+start() {
+    tm -f /dev/null new-session -d -s e2e -x 80 -y 25 "cd '$work' && '$program' $1; echo EXIT=\$?; sleep 30"
+    wait_for "Plant Record File Count:"
+}
+quit() {
+    tm send-keys -t e2e M-x
+    wait_for "EXIT=0"
+    tm kill-session -t e2e
+}
+# utility KEY: the Utility menu's command of that hot key.
+utility() {
+    tm send-keys -t e2e M-u
+    wait_for "Update Field Lists"
+    tm send-keys -t e2e "$1"
+}
+# file_format DOWNS NAME FILE_TITLE: picks a format in the open format dialog, then types
+# the file name in the file dialog that follows.
+file_format() {
+    [ "$1" -eq 0 ] || tm send-keys -t e2e -N "$1" Down
+    tm send-keys -t e2e Enter
+    wait_for "$3"
+    tm send-keys -t e2e -l "$2"
+    tm send-keys -t e2e Enter
+}
+count() { screen | grep -ao "Plant Record File Count: [0-9]*" | grep -o "[0-9]*$"; }
+dbf_records() { /usr/bin/python3 "$peer" dbf "$1" | tail -n +2 | wc -l; }
+
+cp "$sample/PLANTS.DBF" "$sample/HERBS.DBF" "$work/"
+herbs=$(dbf_records "$work/HERBS.DBF")
+
+start plants
+tm send-keys -t e2e M-s
+wait_for "Plant name..."
+tm send-keys -t e2e p
+wait_for "Search By Plant Name"
+tm send-keys -t e2e -l acer
+tm send-keys -t e2e Enter
+wait_for "Plant Name List Count:"
+maples=$(screen | grep -ao "Plant Name List Count: [0-9]*" | grep -o "[0-9]*$")
+[ "$maples" -gt 0 ] || fail "no maples listed"
+
+utility e
+wait_for "Export File Format"
+file_format 2 maples "Save file as"
+i=0
+while [ ! -f "$work/maples.CSV" ]; do i=$((i + 1)); [ "$i" -le 200 ] || fail "no maples.CSV"; sleep 0.05; done
+utility e
+wait_for "Export File Format"
+file_format 0 maples "Save file as"
+i=0
+while [ ! -f "$work/maples.DBF" ]; do i=$((i + 1)); [ "$i" -le 200 ] || fail "no maples.DBF"; sleep 0.05; done
+quit
+
+rows=$(/usr/bin/python3 "$peer" csv "$work/maples.CSV" comma)
+[ "$(printf '%s\n' "$rows" | wc -l)" -eq "$maples" ] || fail "the CSV does not hold $maples rows: $rows"
+[ "$(printf '%s\n' "$rows" | grep -avc '^30|Acer ')" -eq 0 ] || fail "a CSV row is no maple of 30 values: $rows"
+[ "$(dbf_records "$work/maples.DBF")" -eq "$maples" ] || fail "maples.DBF does not hold $maples records"
+
+start herbs
+utility i
+wait_for "Create a backup file first?"
+tm send-keys -t e2e y
+wait_for "Import File Format"
+file_format 2 maples "Open import file"
+wait_for "Plant Record File Count: $((herbs + maples))"
+cmp -s "$sample/HERBS.DBF" "$work/HERBS.DBK" || fail "HERBS.DBK is not the data file before the import"
+
+utility i
+wait_for "Create a backup file first?"
+tm send-keys -t e2e n
+wait_for "Import File Format"
+file_format 0 maples "Open import file"
+wait_for "Import Plant Name fieldname does"
+tm send-keys -t e2e Enter
+[ "$(count)" -eq "$((herbs + maples))" ] || fail "the refused table changed the count"
+
+tm send-keys -t e2e M-e
+wait_for "Show All Names"
+tm send-keys -t e2e s
+wait_for "Plant Name List Count: $((herbs + maples))"
+quit
+
+[ "$(dbf_records "$work/HERBS.DBF")" -eq "$((herbs + maples))" ] || fail "HERBS.DBF does not hold every record"
+/usr/bin/python3 "$peer" dbf "$work/HERBS.DBF" | grep -aq '^Acer ' || fail "dbfread finds no imported maple"

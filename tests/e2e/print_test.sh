@@ -1,0 +1,146 @@
+#!/bin/sh
+# Printing and the registration form in a real terminal (tmux, 80 x 25), on a working copy
+# of the landscape sample: the maples are listed and printed to FILE: with line graphics;
+# PLANTS.PRN must equal the fixture byte for byte; printing again appends (Yes) and
+# replaces (No). LPT2 is a pipe into cat: it gets the same printout in UTF-8. LPT3 is a
+# path in a folder that does not exist: "Printer not ready!", Cancel. The progress
+# dialog is started, paused (the Pause key typed ahead of the printout), continued, and
+# another printout is paused and cancelled. Then ORVA Information writes DOVUZA.FRM,
+# whose field lines must all be 65 characters.
+# Usage: print_test.sh PROGRAM SAMPLE_DIR FIXTURE [--record]
+#   --record writes the printout to FIXTURE instead of comparing (after a deliberate change).
+set -eu
+program=$1
+sample=$2
+fixture=$3
+record=${4:-}
+unset TMUX  # a test run from inside tmux still gets its own server
+socket="orva-e2e-print-$$"
+work=$(mktemp -d)
+tm() { tmux -L "$socket" "$@"; }
+cleanup() { tm kill-server 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT INT TERM
+
+screen() { tm capture-pane -p -t e2e; }
+fail() {
+    echo "$1" >&2
+    screen >&2
+    exit 1
+}
+# wait_for TEXT / wait_gone TEXT: poll the screen for up to 10 seconds.
+wait_for() {
+    i=0
+    while ! screen | grep -aqF -- "$1"; do
+        i=$((i + 1))
+        [ "$i" -le 200 ] || fail "timed out waiting for: $1"
+        sleep 0.05
+    done
+}
+wait_gone() {
+    i=0
+    while screen | grep -aqF -- "$1"; do
+        i=$((i + 1))
+        [ "$i" -le 200 ] || fail "still on the screen: $1"
+        sleep 0.05
+    done
+}
+keys() { tm send-keys -t e2e "$@"; }
+# print_with SETUP_KEYS...: File, Print, Start, then the keys for Printer Setup (its
+# choices, Enter for OK, and what is to be typed ahead of the printout).
+print_with() {
+    keys M-f
+    wait_for "Print..."
+    keys p
+    wait_for "Ensure that the device is ready."
+    keys M-s
+    wait_for "Printer Setup"
+    keys "$@"
+}
+same() { cmp -s "$1" "$2" || fail "$3 ($(wc -c < "$1") bytes, expected $(wc -c < "$2"))"; }
+
+cp "$sample/PLANTS.DBF" "$work/"
+tm -f /dev/null new-session -d -s e2e -x 80 -y 25 \
+    "cd '$work' && ORVA_LPT2=\"|cat > '$work/lpt2.out'\" ORVA_LPT3='$work/offline/lpt3' '$program' plants; echo EXIT=\$?; sleep 30"
+wait_for "Landscape Plant List"
+
+keys M-s
+wait_for "Plant name..."
+keys p
+wait_for "Search By Plant Name"
+keys -l acer
+keys Enter
+wait_for "Plant Name List Count: 11"
+
+# FILE: with line graphics, compared with the fixture.
+print_with M-l M-f Enter
+wait_gone "Print Plant List"
+[ -f "$work/PLANTS.PRN" ] || fail "no PLANTS.PRN"
+if [ "$record" = "--record" ]; then
+    cp "$work/PLANTS.PRN" "$fixture"
+fi
+same "$work/PLANTS.PRN" "$fixture" "PLANTS.PRN differs from the fixture"
+
+# Again: Yes appends a second copy, No replaces the file.
+print_with M-l M-f Enter
+wait_for "PLANTS.PRN exists!"
+keys M-y
+wait_gone "Print Plant List"
+cat "$fixture" "$fixture" > "$work/twice"
+same "$work/PLANTS.PRN" "$work/twice" "Yes did not append"
+print_with M-l M-f Enter
+wait_for "PLANTS.PRN exists!"
+keys M-n
+wait_gone "Print Plant List"
+same "$work/PLANTS.PRN" "$fixture" "No did not replace"
+
+# LPT2, a pipe: the same printout, as UTF-8.
+print_with M-l M-2 Enter
+wait_gone "Print Plant List"
+iconv -f CP437 -t UTF-8 "$fixture" > "$work/utf8"
+i=0
+until cmp -s "$work/lpt2.out" "$work/utf8"; do
+    i=$((i + 1))
+    [ "$i" -le 100 ] || same "$work/lpt2.out" "$work/utf8" "LPT2 did not get the printout in UTF-8"
+    sleep 0.05
+done
+
+# LPT3 is not ready: the warning, then Cancel.
+print_with M-3 Enter
+wait_for "Printer not ready!"
+keys Escape
+wait_gone "Print Plant List"
+[ ! -e "$work/offline" ] || fail "giving up on LPT3 made something"
+
+# Start, Pause (typed ahead, so it comes before the first record), Continue.
+rm "$work/PLANTS.PRN"
+print_with M-l M-f Enter M-p
+wait_for "Waiting to continue..."
+wait_for "Continue"
+[ ! -e "$work/PLANTS.PRN" ] || fail "the paused printout is there already"
+keys M-c
+wait_gone "Print Plant List"
+same "$work/PLANTS.PRN" "$fixture" "the continued printout differs"
+# Start, Pause, Cancel: the printout ends properly with no record in it.
+rm "$work/PLANTS.PRN"
+print_with M-l M-f Enter M-p
+wait_for "Waiting to continue..."
+keys Escape
+wait_gone "Print Plant List"
+[ "$(cat "$work/PLANTS.PRN")" = "$(printf 'Page:1\r\n\f')" ] || fail "the cancelled printout is not one empty page"
+
+# The information dialog writes the registration form.
+keys F10 Home Enter
+wait_for "ORVA Information"
+keys i
+wait_for "Create Registration Form"
+keys Tab Enter
+wait_for "DOVUZA.FRM"
+keys Enter
+wait_gone "ORVA Information"
+[ -f "$work/DOVUZA.FRM" ] || fail "no DOVUZA.FRM"
+fields=$(tr -d '\r' < "$work/DOVUZA.FRM" | grep -a '___' | grep -av '"' | awk '{ print length($0) }' | sort -u)
+[ "$fields" = "65" ] || fail "field lines of other lengths than 65: $fields"
+[ "$(tr -d '\r' < "$work/DOVUZA.FRM" | grep -ac '___')" -eq 15 ] || fail "the form lacks field lines"
+
+keys M-x
+wait_for "EXIT=0"

@@ -1,0 +1,87 @@
+#!/bin/sh
+# dovuza in tmux under the terminals a new user has: colours under TERM=xterm, screen and
+# linux (8 colours, 64 pairs); the line-drawing set in the C locale; TERM=dumb refused
+# with the terminal untouched; SIGQUIT restoring the terminal; and the DOS shell (the
+# user's own TERM, a resize while in it applied on return).
+set -eu
+program=$1
+unset TMUX
+socket="orva-e2e-term-$$"
+work=$(mktemp -d)
+tm() { tmux -L "$socket" "$@"; }
+cleanup() { tm kill-server 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT INT TERM
+
+session=none
+screen() { tm capture-pane -p -t "$session"; }
+screen_with_attributes() { tm capture-pane -p -e -t "$session"; }
+pane() { tm display-message -p -t "$session" "$1"; }
+keys() { tm send-keys -t "$session" "$@"; }
+fail() { echo "$session: $1" >&2; screen >&2; exit 1; }
+wait_for() {
+    i=0
+    while ! screen | grep -qF -- "$1"; do
+        i=$((i + 1))
+        [ "$i" -gt 100 ] && fail "timed out waiting for: $1"
+        sleep 0.05
+    done
+}
+runs=0
+run() {  # run COMMAND: in a new session (in the work folder), with a plain shell
+    runs=$((runs + 1))
+    session="t$runs"
+    tm -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
+        "cd '$work' && echo SHELL-SCREEN && SHELL=/bin/sh $1; echo EXIT=\$?; sleep 60"
+}
+terminal_is_back() {
+    [ "$(pane '#{alternate_on}')" = 0 ] || fail "still in the alternate screen"
+    [ "$(pane '#{mouse_any_flag}')" = 0 ] || fail "mouse reporting still on"
+    [ "$(pane '#{cursor_flag}')" = 1 ] || fail "the cursor is still hidden"
+}
+esc=$(printf '\033')
+so=$(printf '\016')
+
+# 1. Colours on 8-colour terminals: the grey About box, the red hot letters of the menu bar.
+for term in xterm screen linux; do
+    run "env TERM=$term '$program'"
+    wait_for "About ORVA"
+    screen_with_attributes | grep -qF "${esc}[47m" || fail "TERM=$term: no grey background"
+    screen_with_attributes | grep -qF "${esc}[31m" || fail "TERM=$term: no red foreground"
+done
+
+# 2. The C locale: frames in the terminal's line-drawing set, shades as ASCII.
+run "env LANG=C LC_ALL=C TERM=xterm '$program'"
+wait_for "About ORVA"
+screen_with_attributes | grep -qF "${so}lq" || fail "no line-drawing corner and line"
+screen | grep -qF "...." || fail "no ASCII background"
+
+# 3. TERM=dumb: a message on standard error, exit 1, the terminal untouched.
+run "env TERM=dumb '$program' 2>err.txt"
+wait_for "EXIT=1"
+grep -qF "cannot place the cursor" "$work/err.txt" || fail "no message on standard error"
+terminal_is_back
+[ "$(screen | grep -c .)" = 2 ] || fail "the terminal was written to"
+
+# 4. SIGQUIT: the terminal is restored before the signal takes its course.
+run "sh -c 'echo \$\$ > pid.txt; exec \"$program\"'"
+wait_for "About ORVA"
+kill -QUIT "$(cat "$work/pid.txt")"
+wait_for "EXIT=131"
+terminal_is_back
+
+# 5. The DOS shell gets the user's own TERM, and a resize while in it is applied on return.
+run "env TERM=orva-unknown '$program' nofile"
+wait_for "Alt-X Exit"
+keys M-f
+wait_for "DOS shell"
+keys d
+wait_for "Type EXIT to return..."
+keys 'echo "the shell has TERM=$TERM"' Enter
+wait_for "the shell has TERM=orva-unknown"
+tm resize-window -t "$session" -x 80 -y 50
+keys exit Enter
+wait_for "Alt-X Exit"
+screen | sed -n 50p | grep -qF "Alt-X Exit" || fail "the screen did not follow the resize"
+keys M-x
+wait_for "EXIT=0"
+echo "ok"

@@ -1,0 +1,156 @@
+// Add, Modify and Delete through the program's command table, headless: every message,
+// the Plant List kept in step, and what reaches the file (read from its bytes).
+#include <gtest/gtest.h>
+
+#include "editing/editing_fixture.h"
+
+namespace editing::testing {
+namespace {
+
+class RecordCommands : public EditingFixture {
+protected:
+    // Modify on the focused name: the name field has the focus with its text selected,
+    // so typing replaces it.
+    void ModifyNameTo(const std::string& name) {
+        Command(session::cmModifyRecord);
+        ASSERT_TRUE(Has("Edit Landscape Plant Record")) << S().Text();
+        S().Type(name);
+        S().Press(kbAltD);
+    }
+    void AddNamed(const std::string& name) {
+        S().Type(name);
+        S().Press(kbAltA);
+    }
+};
+
+TEST_F(RecordCommands, AddWritesASeriesAndRefusesBlankAndTakenNames) {
+    OpenPlants({{"BOLA TIRU"}});
+    Command(session::cmAddRecord);
+    AddNamed("   ");
+    EXPECT_TRUE(Has("blank Plant Name field. Try again.")) << S().Text();
+    S().Press(kbEnter);
+    EXPECT_TRUE(Has("Add another record to the datafile?"));
+    S().Press(kbAltY);
+    AddNamed("bola tiru");
+    EXPECT_TRUE(Has("record with same name: BOLA TIRU.")) << S().Text();
+    S().Press(kbEnter);
+    S().Press(kbAltY);
+    EXPECT_EQ(DialogText(17, 1, 10), "          ");  // the next form is empty
+    S().Type("Bola");  // a prefix of a name in the file is a name of its own
+    S().Press(kbTab);
+    S().Type("Small \"red\" one");
+    S().Press(kbAltA);  // accepted from the second field
+    S().Press(kbAltY);
+    AddNamed("Kanu velo");  // the next form starts in Plant Name again
+    S().Press(kbAltY);
+    S().Press(kbEsc);  // Cancel still asks
+    EXPECT_TRUE(Has("Add another record to the datafile?"));
+    S().Press(kbAltN);
+    EXPECT_FALSE(Has("Add Landscape Plant Record"));
+
+    std::uint32_t count = 0;
+    const std::vector<DiskRecord> records = OnDisk(&count);
+    EXPECT_EQ(count, 3u);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[1].Name(), "Bola");
+    EXPECT_EQ(store::testing::TrimmedRight(records[1].fields[store::kCommonNameField]), "Small `red` one");
+    EXPECT_EQ(records[2].Name(), "Kanu velo");
+    EXPECT_EQ(Listed(), (Names{"Bola", "Kanu velo"}));
+}
+
+TEST_F(RecordCommands, ModifyWritesNothingWhenCancelledOrUnchanged) {
+    OpenPlants({{"Bola tiru", "ruby"}});
+    const std::string before = dir_.ReadFile("PLANTS.DBF");
+    Command(session::cmModifyRecord);  // an empty list: nothing happens
+    EXPECT_FALSE(Has("Edit Landscape Plant Record"));
+    List("Bola tiru");
+    Command(session::cmModifyRecord);
+    EXPECT_EQ(DialogText(17, 2, 4), "ruby");
+    S().Press(kbAltD);
+    EXPECT_FALSE(Has("Edit Landscape Plant Record"));
+    Command(session::cmModifyRecord);
+    S().Type("Other");
+    S().Press(kbEsc);
+    EXPECT_EQ(dir_.ReadFile("PLANTS.DBF"), before);
+    EXPECT_EQ(Listed(), Names{"Bola tiru"});
+}
+
+TEST_F(RecordCommands, ModifyReplacesTheRecordWhenTheNameStays) {
+    OpenPlants({{"Bola tiru"}});
+    List("Bola tiru");
+    Command(session::cmModifyRecord);
+    S().Press(kbTab);
+    S().Type("ruby");
+    S().Press(kbAltD);
+    const std::vector<DiskRecord> records = OnDisk();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(store::testing::TrimmedRight(records[0].fields[store::kCommonNameField]), "ruby");
+}
+
+TEST_F(RecordCommands, ARenameAsksWhetherToAddANewRecordOrReplace) {
+    OpenPlants({{"Bola tiru", "ruby"}, {"Kanu velo"}});
+    List("Bola tiru");
+    ModifyNameTo("Bola nova");
+    EXPECT_TRUE(Has("The plant name has changed.")) << S().Text();
+    S().Press(kbAltY);  // a new record; the old one stays
+    EXPECT_EQ(NamesOnDisk(), (Names{"Bola tiru", "Kanu velo", "Bola nova"}));
+    EXPECT_EQ(store::testing::TrimmedRight(OnDisk()[2].fields[store::kCommonNameField]), "ruby");
+    EXPECT_EQ(Listed(), (Names{"Bola nova", "Bola tiru"}));
+
+    ASSERT_EQ(Focused(), "Bola tiru");  // the highlight stays on its name
+    ModifyNameTo("Bola rara");
+    S().Press(kbAltN);  // a rename: the old name goes
+    EXPECT_EQ(NamesOnDisk(), (Names{"Bola rara", "Kanu velo", "Bola nova"}));
+    EXPECT_EQ(Listed(), (Names{"Bola nova", "Bola rara"}));
+}
+
+TEST_F(RecordCommands, ARenameOntoAnotherRecordIsRefused) {
+    OpenPlants({{"Bola tiru"}, {"Kanu velo"}});
+    List("Bola tiru");
+    const std::string before = dir_.ReadFile("PLANTS.DBF");
+    ModifyNameTo("kanu VELO ");
+    EXPECT_TRUE(Has("Cannot finish modifying record as")) << S().Text();
+    EXPECT_TRUE(Has("record: KANU VELO. Try again."));
+    S().Press(kbEnter);
+    EXPECT_EQ(NamesOnDisk(), (Names{"Bola tiru", "Kanu velo"}));
+    EXPECT_EQ(dir_.ReadFile("PLANTS.DBF").substr(32), before.substr(32));  // the records as they were
+    EXPECT_EQ(Listed(), Names{"Bola tiru"});
+}
+
+TEST_F(RecordCommands, AChangeOfLetterCaseOnlyRenamesInPlaceWithoutAQuestion) {
+    OpenPlants({{"bola tiru"}, {"Kanu velo"}});
+    List("bola tiru");
+    ModifyNameTo("Bola tiru");
+    EXPECT_FALSE(Has("The plant name has changed."));
+    EXPECT_FALSE(Has("another record"));
+    EXPECT_EQ(NamesOnDisk(), (Names{"Bola tiru", "Kanu velo"}));
+    EXPECT_EQ(Listed(), Names{"Bola tiru"});
+    // The index follows: the record is found under its new spelling.
+    S().Press(kbEnter);
+    EXPECT_TRUE(Has("Bola tiru"));
+}
+
+TEST_F(RecordCommands, DeleteShowsTheRecordThenAsks) {
+    OpenPlants({{"Bola tiru", "ruby"}, {"Kanu velo"}});
+    Command(session::cmDeleteRecord);  // an empty list: nothing happens
+    EXPECT_FALSE(Has("Delete:"));
+    List("Bola tiru");
+    List("Kanu velo");
+    ASSERT_EQ(Focused(), "Bola tiru");
+    Command(session::cmDeleteRecord);
+    EXPECT_TRUE(Has("ruby")) << S().Text();  // its block in the Record Display
+    EXPECT_TRUE(Has("Delete: Bola tiru?"));
+    S().Press(kbEsc);
+    EXPECT_EQ(NamesOnDisk(true), Names{});
+    Command(session::cmDeleteRecord);
+    S().Press(kbEnter);  // OK
+    EXPECT_EQ(NamesOnDisk(true), Names{"Bola tiru"});
+    EXPECT_EQ(Listed(), Names{"Kanu velo"});
+    std::uint32_t count = 0;
+    OnDisk(&count);
+    EXPECT_EQ(count, 2u);  // the record stays in the file until it is packed
+    EXPECT_NE(S().Text().find("Plant Record File Count: 2"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace editing::testing

@@ -1,0 +1,64 @@
+// A text file to import is outside bytes (from a spreadsheet, by hand, or damaged). Whatever
+// it holds and however it is cut into reads, the lines come out the same, none longer than
+// 1024 characters or holding a line end, and every line gives 30 values of at most 255
+// characters. The values that a line's first values form, written as export writes them,
+// read back the same when they hold no quote, line end or separator (the comma is quoted).
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "output/delimited_format.h"
+#include "session/text.h"
+
+#ifndef ORVA_FUZZ_SEPARATOR
+#define ORVA_FUZZ_SEPARATOR 44  // the comma
+#endif
+
+namespace {
+
+constexpr char kSeparator = static_cast<char>(ORVA_FUZZ_SEPARATOR);  // a character code
+
+std::vector<std::string> Split(std::string_view bytes, std::size_t piece) {
+    output::DelimitedLineSplitter splitter;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < bytes.size(); at += piece) splitter.Feed(bytes.substr(at, piece), lines);
+    splitter.Finish(lines);
+    return lines;
+}
+
+// A value export writes and import reads back unchanged.
+bool Writable(const std::string& value) {
+    return value.size() < output::kMaxDelimitedValue && value == session::TrimText(value) &&
+           value.find_first_of(std::string("\"\r\n") + kSeparator) == std::string::npos;
+}
+
+void CheckRoundTrip(const output::DelimitedValues& values) {
+    std::vector<std::string> texts;
+    for (const std::string& value : values) texts.push_back(Writable(value) ? value : std::string());
+    const std::vector<std::string> lines = Split(output::DelimitedLine(texts, kSeparator), 1'000'000);
+    if (lines.size() != 1 || lines[0].size() > output::kMaxDelimitedLine) return;  // too long to read whole
+    const output::DelimitedValues back = output::SplitDelimitedValues(lines[0], kSeparator);
+    if (std::vector<std::string>(back.begin(), back.end()) != texts) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::vector<std::string> whole = Split(bytes, bytes.size() + 1);
+    for (const std::string& line : whole) {
+        if (line.size() > output::kMaxDelimitedLine) std::abort();
+        if (line.find_first_of("\r\n") != std::string::npos) std::abort();
+        const output::DelimitedValues values = output::SplitDelimitedValues(line, kSeparator);
+        for (const std::string& value : values) {
+            if (value.size() > output::kMaxDelimitedValue) std::abort();
+        }
+        CheckRoundTrip(values);
+    }
+    const std::size_t piece = size == 0 ? 1 : 1 + data[0] % 7;
+    if (Split(bytes, piece) != whole) std::abort();
+    return 0;
+}
