@@ -1,14 +1,16 @@
-// The data file commands on generated landscape data files of 10^5 and 10^6 records,
-// headless: Open with and without a valid index, Show All Names into the Plant List
-// window, a plant-name search matching about 1% of the names, a notes search (1% of the
-// records match), and Close (history file, tables, the list of every name). Each figure
-// is printed with the time to read the table once (GoTop/SKIP in physical order) and the
-// ratio; the target at 10^6 is a ratio of at most 5. The files are written fresh, so the
-// reads come from the page cache. For the two searches the longest
-// gap between progress counts is printed too (the screen repaints at most every 50 ms
-// within a gap; the target is a count at least every 100 ms).
+// The data file commands on generated landscape data files of 10^5 and 10^6 records, in
+// process and without a screen (bench_program times the real program): Open with and
+// without a valid index, Show All Names into the Plant List window, a plant-name search
+// matching about 1% of the names, a notes search (1% of the records match), and Close
+// (history file, tables, the list of every name). Every figure is min/median/max of
+// paired rounds against a warm read() of the same file in 1 MiB blocks measured in the
+// same round; the table layer's own scan is a row of its own. For the two searches the
+// longest gap between progress counts is printed too (the target is a count at least
+// every 100 ms). Resident memory is printed after each step and after malloc_trim, which
+// tells memory the heap holds from memory still in use.
 // Usage: bench_app [N ...]   (default 100000 1000000)
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <array>
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -45,12 +48,8 @@ using Clock = std::chrono::steady_clock;
 std::array<std::uint8_t, store::kPlantBufferSize> buffer;
 
 using benchgen::Check;
+using benchgen::Samples;
 using benchgen::Seconds;
-
-void Row(const char* what, double seconds, double readOnce, bool targeted) {
-    std::printf("  %-36s %8.3f s   read once %7.3f s   ratio %5.2f%s\n", what, seconds, readOnce,
-                seconds / readOnce, targeted ? " (target <= 5)" : "");
-}
 
 void ClearList(views::TPlantListWindow& window) {
     message(&window, evBroadcast, session::cmListClear, nullptr);
@@ -108,6 +107,80 @@ ScanRun RunScan(views::TPlantListWindow& window, const std::function<search::Sca
     return run;
 }
 
+// Resident memory of this process now, in MB.
+double ResidentMb() {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024;
+    }
+    return 0;
+}
+
+// The samples of one size: 0 read(), 1 layer scan, 2 open rebuilt, 3 open valid, 4 reading
+// and sorting names, 5 Show All Names, 6 plant-name search, 7 notes search, 8 close.
+using Rows = std::array<Samples, 9>;
+
+struct MemoryRow {
+    double afterOpen = 0, afterAllNames = 0, afterClose = 0, afterTrim = 0;
+};
+
+void OneRound(const std::string& table, const std::string& prefix, std::uint64_t n, Rows* rows, MemoryRow* memory) {
+    (*rows)[0].push_back(Seconds([&] { benchgen::ReadFileOnce(table); }));
+    Check(store::table::USE(table, buffer.data(), buffer.size()) == 0, "USE");
+    (*rows)[1].push_back(Seconds([] {
+        std::int64_t sum = 0;
+        for (Check(store::table::GoTop() == 0, "GoTop"); !store::table::dEOF(); Check(store::table::SKIP(1) == 0, "SKIP")) {
+            sum += static_cast<unsigned char>(store::table::FieldText(1)[0]);
+        }
+        benchmark::DoNotOptimize(sum);
+    }));
+    store::table::CloseDatabases();
+
+    fs::remove(store::IndexPathFor(table));
+    (*rows)[2].push_back(Seconds([&] { Open(table); }));
+    store::table::CloseDatabases();
+    (*rows)[3].push_back(Seconds([&] { Open(table); }));
+    memory->afterOpen = ResidentMb();
+
+    // Show All Names without the Plant List: the names read and sorted, handed to nobody.
+    (*rows)[4].push_back(Seconds([] {
+        search::ScanHooks hooks;
+        hooks.addName = [](const std::string& name) { benchmark::DoNotOptimize(name.data()); };
+        Check(search::AddAllNames(hooks) == search::ScanEnd::Complete, "walk");
+    }));
+
+    std::optional<TStringCollection> names(std::in_place);
+    auto window = std::make_unique<views::TPlantListWindow>(store::DataKind::Landscape, *names, nullptr);
+    const ScanRun all = RunScan(*window, search::AddAllNames);
+    (*rows)[5].push_back(all.seconds);
+    Check(names->Count() > n * 9 / 10, "Show All Names lists the names");
+    memory->afterAllNames = ResidentMb();
+    ClearList(*window);
+
+    const ScanRun byName = RunScan(*window, [&](const search::ScanHooks& h) { return search::AddNamesWithPrefix(prefix, h); });
+    (*rows)[6].push_back(byName.seconds);
+    ClearList(*window);
+    const ScanRun byNotes = RunScan(*window, [](const search::ScanHooks& h) {
+        return search::AddNamesContaining(store::kNotesField, benchgen::kMarkerWord, h);
+    });
+    (*rows)[7].push_back(byNotes.seconds);
+    RunScan(*window, search::AddAllNames);  // Close frees a full list
+
+    HistoryBlock().Add(105, "Tree");
+    (*rows)[8].push_back(Seconds([&] {
+        Check(datafile::SaveChoiceLists(store::HistoryPathFor(table), HistoryBlock()) == 0, "SaveChoiceLists");
+        Check(store::table::CloseDatabases() == 0, "CloseDatabases");
+        window.reset();
+        names.reset();
+    }));
+    memory->afterClose = ResidentMb();
+    malloc_trim(0);
+    memory->afterTrim = ResidentMb();
+    std::printf("  round: %lld names by prefix (longest gap between counts %.4f s), %lld by notes (%.4f s)\n",
+                static_cast<long long>(byName.count), byName.longestGap, static_cast<long long>(byNotes.count),
+                byNotes.longestGap);
+}
+
 void RunSize(std::uint64_t n, const fs::path& dir) {
     std::printf("N = %llu\n", static_cast<unsigned long long>(n));
     const std::string table = (dir / "BENCH.DBF").string();
@@ -119,62 +192,25 @@ void RunSize(std::uint64_t n, const fs::path& dir) {
     }
     Check(store::table::CloseDatabases() == 0, "close");
     const std::string prefix = OnePercentPrefix(n);
+    benchgen::ReadFileOnce(table);  // warm
 
-    // Reading the table once: every record in physical order, no index.
-    Check(store::table::USE(table, buffer.data(), buffer.size()) == 0, "USE");
-    const double readOnce = Seconds([] {
-        std::int64_t sum = 0;
-        for (Check(store::table::GoTop() == 0, "GoTop"); !store::table::dEOF(); Check(store::table::SKIP(1) == 0, "SKIP")) {
-            sum += static_cast<unsigned char>(store::table::FieldText(1)[0]);
-        }
-        benchmark::DoNotOptimize(sum);
-    });
-    store::table::CloseDatabases();
+    const double before = ResidentMb();
+    Rows rows;
+    MemoryRow memory;
+    for (int round = 0; round < benchgen::Rounds(); ++round) OneRound(table, prefix, n, &rows, &memory);
 
-    fs::remove(store::IndexPathFor(table));
-    const double openRebuild = Seconds([&] { Open(table); });
-    store::table::CloseDatabases();
-    const double openIndexed = Seconds([&] { Open(table); });
-
-    // Show All Names without the Plant List: the names read and sorted, handed to nobody.
-    const double walk = Seconds([] {
-        search::ScanHooks hooks;
-        hooks.addName = [](const std::string& name) { benchmark::DoNotOptimize(name.data()); };
-        Check(search::AddAllNames(hooks) == search::ScanEnd::Complete, "walk");
-    });
-
-    std::optional<TStringCollection> names(std::in_place);
-    auto window = std::make_unique<views::TPlantListWindow>(store::DataKind::Landscape, *names, nullptr);
-    const ScanRun all = RunScan(*window, search::AddAllNames);
-    Check(names->Count() > n * 9 / 10, "Show All Names lists the names");
-    ClearList(*window);
-
-    const ScanRun byName = RunScan(*window, [&](const search::ScanHooks& h) { return search::AddNamesWithPrefix(prefix, h); });
-    ClearList(*window);
-    const ScanRun byNotes = RunScan(*window, [](const search::ScanHooks& h) {
-        return search::AddNamesContaining(store::kNotesField, benchgen::kMarkerWord, h);
-    });
-    RunScan(*window, search::AddAllNames);  // Close frees a full list
-
-    HistoryBlock().Add(105, "Tree");
-    const double close = Seconds([&] {
-        Check(datafile::SaveChoiceLists(store::HistoryPathFor(table), HistoryBlock()) == 0, "SaveChoiceLists");
-        Check(store::table::CloseDatabases() == 0, "CloseDatabases");
-        window.reset();
-        names.reset();
-    });
-
-    Row("Open, index rebuilt", openRebuild, readOnce, true);
-    Row("Open, valid index", openIndexed, readOnce, true);
-    Row("Show All Names", all.seconds, readOnce, true);
-    Row("  of which reading and sorting names", walk, readOnce, false);
-    Row(("Search plant name \"" + prefix + "\"").c_str(), byName.seconds, readOnce, true);
-    std::printf("  %-36s %8lld names, longest gap between counts %.4f s\n", "", static_cast<long long>(byName.count),
-                byName.longestGap);
-    Row("Search notes (1% match)", byNotes.seconds, readOnce, true);
-    std::printf("  %-36s %8lld found, longest gap between counts %.4f s\n", "", static_cast<long long>(byNotes.count),
-                byNotes.longestGap);
-    Row("Close (lists, tables, name list)", close, readOnce, true);
+    benchgen::PrintHeading();
+    benchgen::PrintAlone("plain read() in 1 MiB blocks (warm)", rows[0]);
+    benchgen::PrintPair("layer scan GoTop/SKIP + FieldText", rows[1], "read()", rows[0], "");
+    benchgen::PrintPair("Open, index rebuilt", rows[2], "read()", rows[0], "");
+    benchgen::PrintPair("Open, valid index", rows[3], "read()", rows[0], "");
+    benchgen::PrintPair("Show All Names", rows[5], "read()", rows[0], "");
+    benchgen::PrintPair("  of which reading and sorting names", rows[4], "read()", rows[0], "");
+    benchgen::PrintPair(("Search plant name \"" + prefix + "\"").c_str(), rows[6], "read()", rows[0], "");
+    benchgen::PrintPair("Search notes (1% match)", rows[7], "read()", rows[0], "");
+    benchgen::PrintPair("Close (lists, tables, name list)", rows[8], "read()", rows[0], "");
+    std::printf("  resident MB: before %.1f, open %.1f, all names listed %.1f, closed %.1f, after malloc_trim %.1f\n",
+                before, memory.afterOpen, memory.afterAllNames, memory.afterClose, memory.afterTrim);
     fs::remove(table);
     fs::remove(store::IndexPathFor(table));
     fs::remove(store::HistoryPathFor(table));

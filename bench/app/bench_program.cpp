@@ -89,10 +89,20 @@ long StatusKb(int pid, const std::string& key) {
 // A shell in a tmux session of its own server, in which the program is started.
 class Terminal {
 public:
-    explicit Terminal(const fs::path& dir) : socket_("orva-bench-" + std::to_string(::getpid())), dir_(dir) {
+    explicit Terminal(const fs::path& dir) : socket_(Socket()), dir_(dir) {
         Run("-f /dev/null new-session -d -s bench -x 80 -y 25 -c " + Quote(dir.string()) + " sh");
     }
     ~Terminal() { Run("kill-server"); }
+
+    // The server's socket name; a failed step exits the process, which then still ends the
+    // server and the program in it.
+    static const std::string& Socket() {
+        static const std::string socket = [] {
+            std::atexit([] { Output("tmux -L " + Socket() + " kill-server 2>/dev/null"); });
+            return "orva-bench-" + std::to_string(::getpid());
+        }();
+        return socket;
+    }
 
     void Run(const std::string& args) { Output("tmux -L " + socket_ + " " + args + " 2>/dev/null"); }
     std::string Screen() {

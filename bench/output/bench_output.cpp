@@ -7,7 +7,8 @@
 //   one write  the same bytes (the printout just made) written to a new file with one
 //              write() and one fdatasync(), so both reach the disk.
 // The two run in turn in every round (BENCH_ROUNDS, default 3); the ratio is the median of
-// the per-round ratios (target: at most 3). The longest gap between two checks of the
+// the per-round ratios (target: at most 3). Two more rows show where the print's time goes:
+// FIND of every name alone, and FIND with the record blocks built but written nowhere. The longest gap between two checks of the
 // progress dialog is how long a Pause or Cancel can wait for an answer (target 100 ms).
 // The headless driver stands for the terminal: its input poll costs no system call, the
 // terminal's costs one per record.
@@ -69,6 +70,26 @@ views::DisplayLabels Labels() {
     return labels;
 }
 
+bool FindName(const std::string& name) {
+    return store::index::FIND(platform::UpCaseText(name)) == 0 && store::index::Found();
+}
+
+// The parts of the print's cost: FIND of every name alone, and the pages built without an
+// output (FIND and the record blocks, no file, no dialog).
+double FindEveryName(const std::vector<std::string>& names) {
+    return benchgen::Seconds([&] {
+        for (const std::string& name : names) Check(FindName(name), "FIND");
+    });
+}
+
+double PagesWithoutOutput(const std::vector<std::string>& names) {
+    output::OutputDevice nowhere;
+    const output::PrintSource source{[] { return true; }, FindName, [](int n) { return store::table::FieldText(n); }};
+    return benchgen::Seconds([&] {
+        output::PrintPages(nowhere, output::PrintBorders(output::kCharacterLines), Labels(), names, source);
+    });
+}
+
 struct PrintRun {
     double seconds = 0;
     double longestCheckGap = 0;
@@ -94,9 +115,7 @@ PrintRun PrintThroughDialog(const std::vector<std::string>& names, const std::st
                     lastCheck = now;
                     return output::WorkDialogContinue();
                 },
-                [](const std::string& name) {
-                    return store::index::FIND(platform::UpCaseText(name)) == 0 && store::index::Found();
-                },
+                FindName,
                 [](int n) { return store::table::FieldText(n); }};
             Check(device.SetOutputFile(path) == 0, "SetOutputFile");
             device.FileOutput(true);
@@ -149,16 +168,22 @@ int main(int argc, char** argv) {
 
     Samples print;
     Samples once;
+    Samples finds;
+    Samples pages;
     double longestGap = 0;
     for (int round = 0; round < benchgen::Rounds(); ++round) {
         const PrintRun run = PrintThroughDialog(names, printFile);
         print.push_back(run.seconds);
         longestGap = std::max(longestGap, run.longestCheckGap);
         once.push_back(WriteOnce(bytes, peerFile));
+        finds.push_back(FindEveryName(names));
+        pages.push_back(PagesWithoutOutput(names));
     }
     std::printf("Print to FILE:, N = %llu names, %zu bytes\n", static_cast<unsigned long long>(n), bytes.size());
     benchgen::PrintHeading();
     benchgen::PrintPair("print 10^4 names to FILE:", print, "one write", once, "3");
+    benchgen::PrintPair("  of it: FIND of every name", finds, "one write", once, "");
+    benchgen::PrintPair("  of it: FIND and blocks, no output", pages, "one write", once, "");
     std::printf("  %-36s %7.3f ms  target 100 ms\n", "longest gap between two checks", longestGap * 1000);
     Check(store::table::CloseDatabases() == 0, "close");
     return 0;

@@ -91,14 +91,15 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 
 struct Base {
     std::string table;  // with its index beside it
-    std::string work;   // the copy each round imports into
+    std::string work;  // the copy each round imports into
 };
 
 // A fresh copy of the base table and its index, opened with the index (outside the timing).
 void OpenFreshCopy(const Base& base) {
     Check(store::table::CloseDatabases() == 0, "close");
     fs::copy_file(base.table, base.work, fs::copy_options::overwrite_existing);
-    fs::copy_file(store::IndexPathFor(base.table), store::IndexPathFor(base.work), fs::copy_options::overwrite_existing);
+    fs::copy_file(store::IndexPathFor(base.table), store::IndexPathFor(base.work),
+                  fs::copy_options::overwrite_existing);
     Check(store::OpenTableAndIndex(base.work, buffer, {}).code == 0, "OpenTableAndIndex");
 }
 

@@ -186,7 +186,10 @@ void TOrvaApp::SelectPalette(int palette) {
 }
 
 void TOrvaApp::JudgeVideoMode() {
-    SetCommandState(session::cmVideoMode, Driver().Size().y >= kVideoModeMinRows && Driver().HasColors());
+    const bool available = Driver().Size().y >= kVideoModeMinRows && Driver().HasColors();
+    SetCommandState(session::cmVideoMode, available);
+    // Without Video Mode there is no way back from 25 rows: the screen follows the terminal again.
+    if (!available && !(screenMode & smFont8x8)) ToggleVideoMode();
 }
 
 void TOrvaApp::ToggleVideoMode() {

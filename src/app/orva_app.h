@@ -69,7 +69,8 @@ private:
     void Demo();
     void SelectPalette(int palette);
     void ToggleVideoMode();
-    // Video Mode is there while the terminal has at least 43 rows and colours.
+    // Video Mode is there while the terminal has at least 43 rows and colours; when it goes,
+    // a choice of 25 rows goes with it.
     void JudgeVideoMode();
     void ScreenResized() override { JudgeVideoMode(); }
 

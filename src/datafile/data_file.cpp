@@ -9,6 +9,8 @@
 #include "framework/history_block.h"
 #include "framework/msgbox.h"
 #include "framework/program.h"
+#include "platform/file.h"
+#include "platform/file_lock.h"
 #include "platform/paths.h"
 #include "session/command_states.h"
 #include "session/dbf_error_box.h"
@@ -26,6 +28,27 @@ namespace {
 
 constexpr const char* kDataFileExt = ".DBF";
 constexpr const char* kDataFileWildcard = "*.DBF";
+
+// Takes the table's lock. When another program holds it the user is told, and false.
+bool LockTable(const std::string& path, platform::FileLock& lock, bool* taken) {
+    const platform::FileLock::Result result = lock.Take(path);
+    *taken = result == platform::FileLock::Result::Taken;
+    if (result != platform::FileLock::Result::HeldElsewhere) return true;
+    messageBox("\x03" + session::NameOnDisk(path) + " is open in another copy of ORVA.\n\x03" "Close it there first.",
+               mfError | mfOKButton);
+    return false;
+}
+
+// What a write that was cut short (the program killed, the machine off) leaves beside a
+// table: the packed copy, the index and history files being written. Nothing else can be
+// writing them while the table's lock is held here.
+void RemoveStaleTemporaries(const std::string& tablePath) {
+    for (const std::string& temporary :
+         {tablePath + ".pack", store::IndexPathFor(tablePath) + ".$$$",
+          TemporaryHistoryPath(store::HistoryPathFor(tablePath))}) {
+        if (store::RegularFileExists(temporary)) (void)platform::RemoveFile(temporary);  // best effort
+    }
+}
 
 template <class Window>
 TWindow* InsertWindow(std::unique_ptr<Window> window) {
@@ -109,6 +132,11 @@ void DataFileCommands::LoadOrSetUpChoiceLists(const std::string& historyPath) {
 }
 
 bool DataFileCommands::OpenDataFile(std::string_view path) {
+    const std::string tablePath = platform::ResolveExisting(path).value_or(std::string(path));
+    platform::FileLock lock;
+    bool locked = false;
+    if (!LockTable(tablePath, lock, &locked)) return false;
+    if (locked) RemoveStaleTemporaries(tablePath);
     TWindow* rebuildNotice = nullptr;
     const store::OpenedTable opened =
         store::OpenTableAndIndex(path, recordBuffer_, [&rebuildNotice](bool starting) {
@@ -124,6 +152,7 @@ bool DataFileCommands::OpenDataFile(std::string_view path) {
     }
     state_.path = store::table::DbfName();
     session::OpenDataFile& file = state_.open.emplace();
+    file.lock = std::move(lock);
     file.kind = opened.kind;
     file.kindList = resources_
                         .LoadStringList(opened.kind == store::DataKind::Herbaceous ? session::kHerbaceousKindList

@@ -1,8 +1,10 @@
 #include "editing/field_lists.h"
 
 #include <array>
-#include <set>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 
 #include "session/text.h"
 #include "store/record_schema.h"
@@ -24,41 +26,83 @@ constexpr std::array<int, 26> ScannedFields() {
     return fields;
 }
 
-// The upper-cased entries of each scanned list, kept in step with the history block, so
-// that each value is looked up without reading the block.
+// Text hashing that also takes string views, so that a stored value is looked up without
+// a copy.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+using TextSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
+
+// The entries of each scanned list as the history block holds them, kept in step with it so
+// that a value is looked up without reading the block: `upper` holds the entries upper-
+// cased; `seen` the values already found in the list in any case, exactly as they were met
+// (most values repeat, and those need no upper-casing).
 class ChoiceIndex {
 public:
     explicit ChoiceIndex(THistoryBlock& history) : history_(history) { Reload(); }
 
-    // Adds value (trimmed, not empty) to list unless the list holds it in any case.
-    void Offer(int list, const std::string& value) {
-        std::set<std::string>& known = upper_[static_cast<std::size_t>(list)];
-        std::string key = session::UpCaseText(value);
-        if (known.contains(key)) return;
+    // Adds the stored value, trimmed, to list unless it is empty or the list holds it in
+    // any case.
+    void Offer(int list, std::string_view stored) {
+        Known& known = lists_[static_cast<std::size_t>(list)];
+        RecentSlot& recent = known.recent[RecentSlotOf(stored)];
+        if (recent.stored == stored) return;  // met before, as stored: nothing to add
+        const std::string value = session::TrimText(stored);
+        if (!value.empty()) Add(known, list, value);
+        recent.stored.assign(stored);
+    }
+
+private:
+    static constexpr std::size_t kRecentSlots = 64;
+    // A stored value met before (full width, blanks and all), so that the common case, a
+    // value that repeats, costs one comparison of its bytes.
+    struct RecentSlot {
+        std::string stored;
+    };
+    struct Known {
+        TextSet upper;
+        TextSet seen;
+        std::array<RecentSlot, kRecentSlots> recent;
+    };
+
+    static std::size_t RecentSlotOf(std::string_view stored) {
+        std::uint64_t h = 1469598103934665603ull;
+        for (const char c : stored) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return static_cast<std::size_t>(h % kRecentSlots);
+    }
+
+    void Add(Known& known, int list, const std::string& value) {
+        if (known.seen.find(value) != known.seen.end()) return;
+        std::string upper = session::UpCaseText(value);
+        if (known.upper.contains(upper)) {
+            known.seen.emplace(value);
+            return;
+        }
         const std::size_t before = history_.Used();
         history_.Add(static_cast<std::uint8_t>(list), value);
         // When the block had to drop old entries to make room, they may be of any list.
         if (history_.Used() != before + value.size() + kEntryOverhead) {
             Reload();
         } else {
-            known.insert(std::move(key));
+            known.upper.insert(std::move(upper));
+            known.seen.emplace(value);
         }
     }
 
-private:
     void Reload() {
         for (const int field : ScannedFields()) {
             const int list = store::ChoiceListOf(field);
-            std::set<std::string>& known = upper_[static_cast<std::size_t>(list)];
-            known.clear();
+            Known& known = lists_[static_cast<std::size_t>(list)];
+            known = Known{};
             for (const std::string& entry : history_.Entries(static_cast<std::uint8_t>(list))) {
-                known.insert(session::UpCaseText(entry));
+                known.upper.insert(session::UpCaseText(entry));
             }
         }
     }
 
     THistoryBlock& history_;
-    std::array<std::set<std::string>, 256> upper_;
+    std::array<Known, 256> lists_;
 };
 
 }  // namespace
@@ -75,8 +119,7 @@ std::int64_t AddFieldChoices(THistoryBlock& history, const std::function<void(st
         if (filtered && raw[0] == '*') continue;
         for (const int field : ScannedFields()) {
             const auto& info = layout.fields[static_cast<std::size_t>(field - 1)];
-            const std::string value = session::TrimText(store::table::RawFieldText(info, raw));
-            if (!value.empty()) choices.Offer(store::ChoiceListOf(field), value);
+            choices.Offer(store::ChoiceListOf(field), store::table::RawFieldText(info, raw));
         }
         showCount(++scanned);
     }

@@ -76,6 +76,10 @@ void AddOne(const session::DataFileState& file, const TRecordDialogData& data) {
 // Writes the edited data of record `record` under a new name, after the clash check.
 void Rename(const session::DataFileState& file, store::table::RecordNumber record, const TRecordDialogData& data) {
     const std::string newName = TrimText(data.plantName.Str());
+    if (newName.empty()) {  // the key must not go: a record without a name cannot be found
+        Warn(std::string("Cannot finish modifying record due to blank Plant Name field") + kTryAgain);
+        return;
+    }
     if (FindPlant(newName)) {
         Warn("Cannot finish modifying record as plant name now matches another record: " + UpCaseText(newName) +
              kTryAgain);
@@ -87,8 +91,8 @@ void Rename(const session::DataFileState& file, store::table::RecordNumber recor
     if (asNew) {
         if (AppendPlant(data) != 0) return;
     } else {
-        ToList(file, session::cmListCutFocused);
         if (ReplacePlant(data) != 0) return;
+        ToList(file, session::cmListCutFocused);
     }
     ListCurrentName(file);
 }

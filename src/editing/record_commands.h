@@ -6,7 +6,8 @@
 //                 name and a name already in the file; after each record, and after
 //                 Cancel, asks "Add another record to the datafile?"
 //   ModifyRecord  the focused name's record in the dialog; nothing is written when it is
-//                 cancelled or nothing changed. A new name must not be another record's;
+//                 cancelled or nothing changed. A new name must not be blank nor another
+//                 record's;
 //                 then the user chooses between a new record (Yes) and a rename (No). A
 //                 change of letter case only is a rename in place, without a question.
 //   DeleteRecord  shows the focused name's record, then asks; OK deletes it and takes the

@@ -88,8 +88,8 @@ public:
     }
 
     void AddLabel(int field, int left, TRect linkBounds, TView* link) {
-        dialog_.Insert(
-            std::make_unique<TLabel>(TRect(left, linkBounds.a.y, linkBounds.a.x, linkBounds.a.y + 1), Label(field), link));
+        dialog_.Insert(std::make_unique<TLabel>(TRect(left, linkBounds.a.y, linkBounds.a.x, linkBounds.a.y + 1),
+                                                Label(field), link));
     }
 
 private:
@@ -104,7 +104,8 @@ private:
 TView* InsertFields(TRecordDialog& dialog, store::DataKind kind, const TStringList& kindList) {
     using store::kFirstChoiceField;
     FieldControls fields(dialog, kind, kindList);
-    TView* first = fields.Add<TPlantNameLine>(store::kNameField, TRect(16, 1, 68, 2), kNameLength, session::hcPlantNameField, 4);
+    TView* first =
+        fields.Add<TPlantNameLine>(store::kNameField, TRect(16, 1, 68, 2), kNameLength, session::hcPlantNameField, 4);
     fields.Add<TInputLine>(store::kCommonNameField, TRect(16, 2, 68, 3), kNameLength, session::hcCommonNameField, 3);
     fields.Add<TInputLine>(store::kFamilyField, TRect(16, 3, 33, 4), kFamilyLength, session::hcFamilyField, 8);
     fields.Add<TIdCodeLine>(store::kIdCodeField, TRect(56, 3, 68, 4), kIdCodeLength, session::hcIdCodeField, 46);

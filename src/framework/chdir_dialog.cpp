@@ -23,8 +23,8 @@ public:
     TDirTree(const TRect& bounds, TScrollBar* bar, TInputLine* line) : TListViewer(bounds, bar), line_(line) {}
 
     struct Node {
-        std::string path;
-        std::string shown;
+        std::string path;   // as on disk
+        std::string shown;  // indented by depth, in CP437
     };
     std::vector<Node> nodes;
 
@@ -33,7 +33,9 @@ public:
     }
     void FocusItem(int item) override {
         TListViewer::FocusItem(item);
-        if ((state & sfFocused) && item < static_cast<int>(nodes.size())) line_->SetText(nodes[static_cast<std::size_t>(item)].path);
+        if ((state & sfFocused) && item < static_cast<int>(nodes.size())) {
+            line_->SetText(platform::DiskNameToText(nodes[static_cast<std::size_t>(item)].path));
+        }
     }
     void HandleEvent(TEvent& event) override {
         if (event.what == evKeyDown && event.keyCode == kbEnter && range > 0) {
@@ -52,7 +54,7 @@ public:
         for (const auto& part : fs::path(dir).relative_path()) {
             if (part.empty()) continue;
             path += part.string();
-            nodes.push_back({path, std::string(static_cast<std::size_t>(depth) * 2, ' ') + part.string()});
+            nodes.push_back({path, Indented(depth, part.string())});
             path += '/';
             ++depth;
             current = static_cast<int>(nodes.size()) - 1;
@@ -66,7 +68,7 @@ public:
         }
         std::sort(subs.begin(), subs.end());
         for (const std::string& s : subs) {
-            nodes.push_back({path + s, std::string(static_cast<std::size_t>(depth) * 2, ' ') + s});
+            nodes.push_back({path + s, Indented(depth, s)});
         }
         focused = current;
         topItem = 0;
@@ -75,8 +77,21 @@ public:
     }
 
 private:
+    static std::string Indented(int depth, const std::string& diskName) {
+        return std::string(static_cast<std::size_t>(depth) * 2, ' ') + platform::DiskNameToText(diskName);
+    }
     TInputLine* line_;
 };
+
+namespace {
+
+// The folder the dialog's line names, as spelled on disk.
+std::string FolderOnDisk(const std::string& typed) {
+    const std::string full = platform::ExpandPath(typed);
+    return platform::ResolveExisting(full).value_or(full);
+}
+
+}  // namespace
 
 TChDirDialog::TChDirDialog(std::uint16_t, std::uint8_t histId) : TDialog(TRect(0, 0, 52, 19), "Change Directory") {
     options |= ofCentered;
@@ -96,14 +111,14 @@ TChDirDialog::TChDirDialog(std::uint16_t, std::uint8_t histId) : TDialog(TRect(0
 
 void TChDirDialog::ShowDirectory(const std::string& path) {
     tree_->Fill(path);
-    dirLine_->SetText(path);
+    dirLine_->SetText(platform::DiskNameToText(path));
 }
 
 void TChDirDialog::HandleEvent(TEvent& event) {
     TDialog::HandleEvent(event);
     if ((event.what == evCommand && event.command == cmChangeDir) ||
         (event.what == evBroadcast && event.command == cmListItemSelected && event.info == tree_)) {
-        const std::string path = event.what == evCommand ? platform::ExpandPath(dirLine_->data)
+        const std::string path = event.what == evCommand ? FolderOnDisk(dirLine_->data)
                                                          : tree_->nodes[static_cast<std::size_t>(tree_->focused)].path;
         std::error_code ec;
         if (fs::is_directory(path, ec)) ShowDirectory(path);
@@ -116,7 +131,7 @@ bool TChDirDialog::Valid(std::uint16_t command) {
     std::string path = dirLine_->data;
     while (!path.empty() && path.back() == ' ') path.pop_back();
     std::error_code ec;
-    if (!path.empty()) fs::current_path(platform::ExpandPath(path), ec);
+    if (!path.empty()) fs::current_path(FolderOnDisk(path), ec);
     if (path.empty() || ec) {
         messageBox("\x03Invalid directory", mfError | mfOKButton);
         return false;

@@ -118,8 +118,9 @@ TFileDialog::TFileDialog(std::string_view wildcard, std::string_view title, std:
 void TFileDialog::EnterDirectory(const std::string& path) {
     if (path.empty()) return;
     const std::string full = platform::ExpandPath(path.front() == '/' ? path : directory_ + path);
+    const std::string onDisk = platform::ResolveExisting(full).value_or(full);
     std::error_code ec;
-    if (fs::is_directory(full, ec)) directory_ = WithSlash(full);
+    if (fs::is_directory(onDisk, ec)) directory_ = WithSlash(onDisk);
 }
 
 void TFileDialog::ReadDirectory() {
@@ -128,7 +129,7 @@ void TFileDialog::ReadDirectory() {
     if (directory_ != "/") dirs.emplace_back("..");
     std::error_code ec;
     for (fs::directory_iterator it(directory_, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+        const std::string name = platform::DiskNameToText(it->path().filename().string());
         if (platform::IsHiddenName(name)) continue;
         std::error_code kindError;
         if (it->is_directory(kindError)) {
@@ -141,7 +142,7 @@ void TFileDialog::ReadDirectory() {
     std::sort(dirs.begin() + (directory_ != "/" ? 1 : 0), dirs.end());
     files_->NewNames(std::move(files));
     dirs_->NewNames(std::move(dirs));
-    info_->text = directory_ + wildcard_;
+    info_->text = platform::DiskNameToText(directory_) + wildcard_;
     info_->DrawView();
 }
 
@@ -160,7 +161,7 @@ bool TFileDialog::TakeName() {
         return false;
     }
     std::error_code ec;
-    if (fs::is_directory(path, ec)) {
+    if (fs::is_directory(platform::ResolveExisting(path).value_or(path), ec)) {
         EnterDirectory(path);
         ReadDirectory();
         nameLine_->SetText(wildcard_);

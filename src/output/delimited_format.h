@@ -32,7 +32,7 @@ namespace output {
 enum class FileFormat : std::uint16_t { Dbf = 0, Tab = 1, Comma = 2 };
 
 std::string_view ExtensionOf(FileFormat format);  // ".DBF", ".TXT", ".CSV"
-char SeparatorOf(FileFormat format);              // Tab or ","; for .DBF the comma (unused)
+char SeparatorOf(FileFormat format);  // Tab or ","; for .DBF the comma (unused)
 
 inline constexpr std::size_t kMaxDelimitedLine = 1024;
 inline constexpr std::size_t kMaxDelimitedValue = 255;

@@ -32,8 +32,7 @@ std::vector<std::string> CurrentFieldTexts() {
     return texts;
 }
 
-TableCode WriteLines(const TStringCollection& names, char separator, platform::File& out,
-                     const NameCounter& counted) {
+TableCode WriteLines(const TStringCollection& names, char separator, platform::File& out, const NameCounter& counted) {
     std::string block;
     for (std::size_t i = 0; i < names.Count(); ++i) {
         bool found = false;

@@ -42,8 +42,8 @@ void ImportText(const InterchangeFile& source) {
     {
         views::ProgressNotice progress("Importing Records", "Records imported:");
         const RecordCounter counted = [&progress](std::int64_t count) { progress.Show(count); };
-        rc = AppendWithIndexBuiltOnce(
-            [&] { return ImportDelimited(source.path, SeparatorOf(source.format), counted); });
+        rc =
+            AppendWithIndexBuiltOnce([&] { return ImportDelimited(source.path, SeparatorOf(source.format), counted); });
     }
     session::DBFError(rc);
 }

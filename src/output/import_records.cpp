@@ -1,6 +1,7 @@
 #include "output/import_records.h"
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -100,8 +101,15 @@ TableCode AppendWithIndexBuiltOnce(const std::function<TableCode()>& append) {
 
 TableCode ImportDelimited(const std::string& path, char separator, const RecordCounter& counted) {
     store::ErrorHaltOff halt;
+    const std::string source = platform::ResolveExisting(path).value_or(path);
+    // Reading the table while appending to it would never reach the end.
+    std::error_code unknown;
+    if (std::filesystem::equivalent(source, store::table::DbfName(), unknown)) {
+        return store::table::ReportError(store::table::kFileInUse,
+                                         "Attempting to append file to itself. [ImportDelimited(" + path + ")]");
+    }
     platform::File in;
-    if (TableCode rc = in.Open(platform::ResolveExisting(path).value_or(path), platform::OpenMode::Read)) return rc;
+    if (TableCode rc = in.Open(source, platform::OpenMode::Read)) return rc;
     return AppendFileLines(in, separator, counted);
 }
 

@@ -11,7 +11,9 @@
 //                     once before the build. Records appended before a failure stay.
 //   ImportDelimited   appends one record for each line of the text file at path (read
 //                     in blocks), its values split at separator and stored in field order,
-//                     each cut to its field's width; counted(n) after the n-th record
+//                     each cut to its field's width; counted(n) after the n-th record. The
+//                     selected table itself is refused (kFileInUse): its end would move away
+//                     as the records are appended
 //   ImportTable       appends every record of the table at path (AppendFrom)
 //   FirstFieldName    the name of field 1 of the table at path, opened for that in the
 //                     work area after the selected one and closed again

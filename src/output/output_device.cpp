@@ -147,7 +147,14 @@ void OutputDevice::PrinterOutput(bool on) {
     printerOn_ = false;
     if (!printer_.IsOpen()) return;
     if (!WaitForPrinter([this] { return printer_.Drain(); }, printer_.Drain())) return;
-    if (printer_.Close() != PrinterStatus::Ready) {
+    // A print command that is still at work is waited for like a busy printer.
+    PrinterStatus result = PrinterStatus::Ready;
+    const auto finish = [this, &result] {
+        result = printer_.Finish();
+        return result == PrinterStatus::NotSelected ? result : PrinterStatus::Ready;
+    };
+    if (!WaitForPrinter(finish, finish())) return;
+    if (result != PrinterStatus::Ready) {
         Report(kPrinterAborted, "The command of printer LPT" + std::to_string(printerNumber_) + ": ended with an error.");
     }
 }

@@ -7,12 +7,14 @@
 //       when it has no extension. Append mode adds to an existing file (or makes it);
 //       otherwise the output is written beside the file and replaces it only when it is
 //       closed, so a failure leaves the old file as it was. A failure in append mode cuts
-//       the file back to its old length. A file that cannot be made reports "Error
+//       the file back to its old length. A file that may not be written is neither
+//       replaced nor appended to (5, access denied). A file that cannot be made reports "Error
 //       creating alternate file: " and the path, a failing write "Output error, alternate
 //       file: " and the path, both through the table layer's error reporting; then no
 //       file is set (after a write failure the device drops further file output).
 //   SelectPrinter(n)     port 1..3; any other number gives port 1.
-//   PrinterOutput(on)    off sends what is pending and closes the port.
+//   PrinterOutput(on)    off sends what is pending and closes the port; a print command
+//       that has not ended yet is waited for like a busy printer.
 //   PrinterReady(n)      whether port n (1..3, else 1) can be opened.
 //   Write                to the file while file output is on, to the printer while printer
 //       output is on. A printer that is not fine is waited for through the PrinterWait

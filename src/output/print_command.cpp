@@ -58,12 +58,27 @@ std::vector<std::string> ListedNames(const session::DataFileState& file) {
     return names;
 }
 
-bool FindListedName(const std::string& name) {
-    return store::index::FIND(platform::UpCaseText(name)) == 0 && store::index::Found();
-}
+// Positions the records of the listed names. A name without a record is skipped; the first
+// error of the table or index stops the printout and is kept for the report.
+class ListedRecords {
+public:
+    bool KeepGoing() const { return failure_ == 0 && WorkDialogContinue(); }
+    bool Find(const std::string& name) {
+        const store::table::TableCode code = store::index::FIND(platform::UpCaseText(name));
+        if (code == 0) return store::index::Found();
+        failure_ = code;
+        return false;
+    }
+    store::table::TableCode Failure() const { return failure_; }
 
-void ReportFailure(OutputDevice& device) {
-    if (const auto code = device.TakeFailure()) session::DBFError(code);
+private:
+    store::table::TableCode failure_ = 0;
+};
+
+// One report after the output is closed: the table's error, else the output's.
+void ReportFailure(const ListedRecords& records, OutputDevice& device) {
+    const store::table::TableCode outputFailure = device.TakeFailure();
+    if (const auto code = records.Failure() ? records.Failure() : outputFailure) session::DBFError(code);
 }
 
 }  // namespace
@@ -80,18 +95,20 @@ std::uint16_t PrintProcedure(const session::DataFileState& file, OutputDevice& d
     const store::ErrorHaltOff reportedNotHalted;
     TopLinePrinterWait topLineWait;
     device.SetPrinterWait(std::ref(topLineWait));
+    ListedRecords records;
     const bool opened = settings->port == kPortFile ? OpenPrintFile(device) : OpenPrinter(device, settings->port);
     if (opened) {
-        const PrintSource source{WorkDialogContinue, FindListedName,
+        const PrintSource source{[&records] { return records.KeepGoing(); },
+                                 [&records](const std::string& name) { return records.Find(name); },
                                  [](int n) { return store::table::FieldText(n); }};
-        PrintPages(device, PrintBorders(settings->borderStyle), views::MakeDisplayLabels(file.open->kindList, file.open->kind),
-                   ListedNames(file), source);
+        PrintPages(device, PrintBorders(settings->borderStyle),
+                   views::MakeDisplayLabels(file.open->kindList, file.open->kind), ListedNames(file), source);
         device.PrinterOutput(false);
         device.FileOutput(false);
         device.SetOutputFile("");
     }
     device.SetPrinterWait({});
-    ReportFailure(device);
+    ReportFailure(records, device);
     return cmOK;
 }
 

@@ -6,8 +6,9 @@
 //          No replaces it once the printout is complete, Cancel prints nothing);
 //   LPTn:  "Printer not ready! Please put online." while the port is not ready (OK asks
 //          again, Cancel gives up with the printer output off).
-// Output failures and giving up on a printer are reported in a DBFError box after the
-// output has been closed; nothing is halted.
+// A listed name whose record is gone (deleted since) is skipped. Output failures, giving up
+// on a printer and an error of the table or index (which stops the printout) are reported
+// in one DBFError box after the output has been closed; nothing is halted.
 #pragma once
 
 #include <cstdint>

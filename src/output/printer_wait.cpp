@@ -38,7 +38,7 @@ bool TopLinePrinterWait::operator()(PrinterStatus status) {
         return true;
     }
     Show(status);
-    if (EscPressed(*app)) {
+    if (EscPressed(*app) || app->Driver().QuitRequested()) {
         Restore();
         return false;
     }
@@ -50,6 +50,7 @@ void TopLinePrinterWait::Show(PrinterStatus status) {
     TProgram& app = *TProgram::application;
     TCellBuffer& screen = app.Screen();
     if (!shown_) {
+        app.Repaint();  // the screen as it stands now is what the line is put back into
         saved_.clear();
         for (int x = 0; x < screen.Width(); ++x) saved_.push_back(screen.At(x, 0));
         shown_ = true;

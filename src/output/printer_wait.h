@@ -2,8 +2,8 @@
 // says what its status tells ("Printer NOT selected." for an I/O error, "Paper OUT." for
 // a full disk or paper out, "Not Selected or Paper Out." otherwise) and " Waiting for
 // printer.  Press <Esc> to abort."; the line underneath is saved first and put back
-// when the wait ends. Each call waits a little for a key; Esc gives up, other keys are
-// ignored. The screen is not repainted meanwhile, so nothing but the line changes.
+// when the wait ends. Each call waits a little for a key; Esc gives up (so does a quit
+// request from outside), other keys are ignored. The screen is not repainted meanwhile, so nothing but the line changes.
 #pragma once
 
 #include <string>

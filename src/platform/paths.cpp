@@ -18,28 +18,43 @@ char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32
 // small letters); any other character as it is.
 char32_t Latin1Small(char32_t c) { return (c >= 0xC0 && c <= 0xDE && c != 0xD7) ? c + 0x20 : c; }
 
-// A name on disk (UTF-8) in the form in which names compare case-blind: a character whose
-// small letter has a CP437 form is upper-cased from it as the program upper-cases text,
-// any other stands as itself, and a byte that is not UTF-8 stands as itself apart from
-// every character.
-std::u32string FileNameKey(std::string_view name) {
-    constexpr char32_t kRawByte = 0x110000;  // above every character
-    std::u32string key;
+// The characters of a name: UTF-8 when it is valid UTF-8, else CP437 bytes.
+std::u32string NameCharacters(std::string_view name) {
+    std::u32string chars;
     std::size_t pos = 0;
     while (pos < name.size()) {
         const std::size_t start = pos;
-        const auto byte = static_cast<unsigned char>(name[start]);
         const std::optional<char32_t> cp = DecodeUtf8(name, pos);
-        if (!cp || (byte >= 0x80 && pos == start + 1)) {
-            key += kRawByte + byte;
-            pos = start + 1;
-        } else if (const auto code = UnicodeToCp437(Latin1Small(*cp)); code && *cp >= 0x80) {
-            key += Cp437ToUnicode(UpCaseChar(*code));
-        } else {
-            key += *cp < 0x80 ? static_cast<char32_t>(FoldCase(static_cast<char>(*cp))) : *cp;
+        if (!cp || (*cp == 0xFFFD && pos == start + 1)) {
+            chars.clear();
+            for (char c : name) chars += Cp437ToUnicode(static_cast<std::uint8_t>(c));
+            return chars;
         }
+        chars += *cp;
     }
-    return key;
+    return chars;
+}
+
+// A character in the form in which names compare case-blind: one whose small letter has
+// a CP437 form is upper-cased from it as the program upper-cases text; any other as it is.
+char32_t FoldedCharacter(char32_t c) {
+    if (c < 0x80) return static_cast<char32_t>(FoldCase(static_cast<char>(c)));
+    if (const auto code = UnicodeToCp437(Latin1Small(c))) return Cp437ToUnicode(UpCaseChar(*code));
+    return c;
+}
+
+// True when the name `wanted` names the entry case-blind; the stand-in for a character
+// without a CP437 form matches any such character.
+bool NamesEntry(std::string_view wanted, std::string_view entry) {
+    const std::u32string a = NameCharacters(wanted);
+    const std::u32string b = NameCharacters(entry);
+    if (a.size() != b.size()) return false;
+    const char32_t standIn = Cp437ToUnicode(static_cast<std::uint8_t>(kNoCp437Form));
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == standIn && !UnicodeToCp437(b[i])) continue;
+        if (FoldedCharacter(a[i]) != FoldedCharacter(b[i])) return false;
+    }
+    return true;
 }
 
 // The entry of dir that is spelled `name` exactly, else the first case-blind match.
@@ -49,11 +64,10 @@ std::optional<std::string> FindInDirectory(const std::string& dir, const std::st
     if (::lstat(probe.c_str(), &st) == 0) return name;
     std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.empty() ? "." : dir.c_str()), ::closedir);
     if (!d) return std::nullopt;
-    const std::u32string wanted = FileNameKey(name);
     std::optional<std::string> best;
     while (dirent* e = ::readdir(d.get())) {
         std::string entry = e->d_name;
-        if (FileNameKey(entry) == wanted && (!best || entry < *best)) best = entry;
+        if (NamesEntry(name, entry) && (!best || entry < *best)) best = entry;
     }
     return best;
 }
@@ -128,6 +142,14 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
         ++p;
     }
     return p == pattern.size();
+}
+
+std::string DiskNameToText(std::string_view diskName) {
+    std::string text;
+    for (char32_t c : NameCharacters(diskName)) {
+        text += static_cast<char>(UnicodeToCp437(c).value_or(static_cast<std::uint8_t>(kNoCp437Form)));
+    }
+    return text;
 }
 
 bool SameNameCaseBlind(std::string_view a, std::string_view b) {

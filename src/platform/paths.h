@@ -3,6 +3,8 @@
 //
 // A name that must exist is resolved component by component: the exact spelling first,
 // else a case-blind match (the first one in byte order when several differ only in case).
+// Case-blind, the letters that have a CP437 form are folded as the program upper-cases
+// text (so é matches É, and í matches I as well as Í).
 // A derived name (NAME.IND beside NAME.DBF) takes an existing case-blind match, else the
 // base as spelled plus the extension as given.
 #pragma once
@@ -26,6 +28,13 @@ bool HasWildcards(std::string_view name);  // "?" or "*" in the name
 // Matches a DOS-style wildcard pattern ("*.DBF", "PL?NTS.*") against a name, case-blind.
 bool WildcardMatch(std::string_view pattern, std::string_view name);
 bool SameNameCaseBlind(std::string_view a, std::string_view b);
+// Names on disk are UTF-8 (one that is not is taken as CP437 bytes, as DOS wrote them);
+// the program's text is CP437. DiskNameToText gives the CP437 form of a name or path read
+// from the disk, kNoCp437Form standing for each character that has none. Resolving a name
+// matches that stand-in against any character without a CP437 form, so such a name still
+// opens under its own spelling.
+inline constexpr char kNoCp437Form = '\xA8';  // ¿
+std::string DiskNameToText(std::string_view diskName);
 // A hidden entry of a folder: its name begins with a dot. Lists of files and folders leave it out.
 inline bool IsHiddenName(std::string_view name) { return !name.empty() && name.front() == '.'; }
 

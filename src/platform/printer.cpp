@@ -149,20 +149,29 @@ void PrinterPort::Abandon() {
     static_cast<void>(Close());  // the output is given up: its status no longer matters
 }
 
-PrinterStatus PrinterPort::Close() {
-    PrinterStatus status = pending_.empty() ? PrinterStatus::Ready : PrinterStatus::IoError;
-    pending_.clear();
+PrinterStatus PrinterPort::Close() { return Finish(true); }
+
+PrinterStatus PrinterPort::Finish() { return Finish(false); }
+
+PrinterStatus PrinterPort::Finish(bool wait) {
     if (fd_ >= 0) {
-        if (::close(fd_) != 0 && errno != EINTR) status = StatusFromErrno(errno);
+        closeStatus_ = pending_.empty() ? PrinterStatus::Ready : PrinterStatus::IoError;
+        pending_.clear();
+        if (::close(fd_) != 0 && errno != EINTR) closeStatus_ = StatusFromErrno(errno);
         fd_ = -1;
     }
     if (child_ > 0) {
         int wstatus = 0;
-        while (::waitpid(child_, &wstatus, 0) < 0 && errno == EINTR) {
-        }
-        if (!WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0) status = PrinterStatus::IoError;
+        pid_t done = 0;
+        do {
+            done = ::waitpid(child_, &wstatus, wait ? 0 : WNOHANG);
+        } while (done < 0 && errno == EINTR);
+        if (done == 0) return PrinterStatus::NotSelected;  // the command is still at work
+        if (done < 0 || !WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0) closeStatus_ = PrinterStatus::IoError;
         child_ = -1;
     }
+    const PrinterStatus status = closeStatus_;
+    closeStatus_ = PrinterStatus::Ready;
     return status;
 }
 

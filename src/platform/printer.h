@@ -53,18 +53,22 @@ public:
     void WaitWritable(int ms) const;
     bool HasPending() const { return !pending_.empty(); }
     // Closes the destination; for a pipe waits for the command and reports its failure.
-    // Abandon drops pending bytes and ends the command first.
+    // Finish does the same without waiting: "not selected" while the command still runs
+    // (ask again), then its result. Abandon drops pending bytes and ends the command first.
     PrinterStatus Close();
+    PrinterStatus Finish();
     void Abandon();
     bool IsOpen() const { return fd_ >= 0; }
 
 private:
     PrinterStatus Send();
+    PrinterStatus Finish(bool wait);
 
     int fd_ = -1;
     pid_t child_ = -1;
     PrinterEncoding encoding_ = PrinterEncoding::Cp437;
     std::string pending_;
+    PrinterStatus closeStatus_ = PrinterStatus::Ready;  // of the close, until the command has ended
 };
 
 }  // namespace platform

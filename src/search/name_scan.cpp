@@ -1,6 +1,8 @@
 #include "search/name_scan.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/codepage.h"
@@ -18,26 +20,68 @@ void ShowCount(const ScanHooks& hooks, std::int64_t count) {
     if (hooks.showCount) hooks.showCount(count);
 }
 
-// A name with its first 16 bytes as two big-endian numbers, so that comparing those
-// numbers orders names as comparing their bytes does.
-struct SortedName {
-    std::uint64_t head[2];
-    std::string_view text;
-    bool operator<(const SortedName& other) const {
-        if (head[0] != other.head[0]) return head[0] < other.head[0];
-        if (head[1] != other.head[1]) return head[1] < other.head[1];
-        return text < other.text;
+// The names of a table for sorting, kept small: each name once without its trailing
+// blanks in one block, and per name its first 16 bytes (blank-padded, as stored) as two
+// big-endian numbers beside its place in the block. Names compare as their full-width
+// stored bytes do: by the numbers, then by the rest, a shorter name padded with blanks.
+class NameBlock {
+public:
+    NameBlock(std::size_t width, std::size_t expected) : width_(width) {
+        entries_.reserve(expected);
+        text_.reserve(expected * width);  // only the bytes written become resident
     }
-};
+    void Add(std::string_view stored) {
+        const std::size_t end = stored.find_last_not_of(' ');
+        const std::string_view name = stored.substr(0, end == std::string_view::npos ? 0 : end + 1);
+        Entry entry{{Head(name, 0), Head(name, 8)}, text_.size() << kLengthBits | name.size()};
+        text_ += name;
+        entries_.push_back(entry);
+    }
+    void Sort() {
+        std::sort(entries_.begin(), entries_.end(), [this](const Entry& a, const Entry& b) {
+            if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+            if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
+            return PaddedLess(Text(a), Text(b));
+        });
+    }
+    std::size_t Count() const { return entries_.size(); }
+    // Name i in sorted order at full width, as stored.
+    void Get(std::size_t i, std::string* name) const {
+        name->assign(Text(entries_[i]));
+        name->resize(width_, ' ');
+    }
 
-SortedName MakeSortedName(std::string_view block, std::size_t pos, std::size_t width) {
-    SortedName name{{0, 0}, block.substr(pos, width)};
-    for (std::size_t i = 0; i < 16; ++i) {
-        const std::uint64_t byte = i < width ? static_cast<std::uint8_t>(block[pos + i]) : 0;
-        name.head[i / 8] = name.head[i / 8] << 8 | byte;
+private:
+    static constexpr unsigned kLengthBits = 8;  // a C field is at most 254 wide
+    struct Entry {
+        std::uint64_t head[2];
+        std::uint64_t place;  // offset in the block << kLengthBits | length
+    };
+
+    static std::uint64_t Head(std::string_view name, std::size_t from) {
+        std::uint64_t head = 0;
+        for (std::size_t i = from; i < from + 8; ++i) {
+            head = head << 8 | (i < name.size() ? static_cast<std::uint8_t>(name[i]) : std::uint8_t{' '});
+        }
+        return head;
     }
-    return name;
-}
+    static bool PaddedLess(std::string_view a, std::string_view b) {
+        const std::size_t common = std::min(a.size(), b.size());
+        if (const int order = a.substr(0, common).compare(b.substr(0, common))) return order < 0;
+        const std::string_view rest = a.size() > common ? a.substr(common) : b.substr(common);
+        for (char c : rest) {
+            if (c != ' ') return (static_cast<std::uint8_t>(c) > ' ') == (b.size() > common);
+        }
+        return false;
+    }
+    std::string_view Text(const Entry& e) const {
+        return std::string_view(text_).substr(e.place >> kLengthBits, e.place & ((1u << kLengthBits) - 1));
+    }
+
+    std::size_t width_;
+    std::vector<Entry> entries_;
+    std::string text_;
+};
 
 }  // namespace
 
@@ -73,25 +117,18 @@ ScanEnd AddNamesContaining(int field, std::string_view key, const ScanHooks& hoo
 ScanEnd AddAllNames(const ScanHooks& hooks) {
     const bool hideDeleted = store::table::DeletedFilterOn();
     const store::table::FieldInfo& nameField = store::table::CurrentLayout().fields.front();
-    const auto width = static_cast<std::size_t>(nameField.width);
     const store::table::RecordNumber count = store::table::RecCount();
-    // All names side by side in one block; the sort compares their first 16 bytes as
-    // two numbers and goes to the block only for names that share them.
-    std::string block;
-    block.reserve(static_cast<std::size_t>(count) * width);
-    std::vector<std::uint8_t> raw;
+    NameBlock names(static_cast<std::size_t>(nameField.width), static_cast<std::size_t>(count));
     for (store::table::RecordNumber n = 1; n <= count; ++n) {
-        if (store::table::ReadRawRecord(n, &raw) != 0) return ScanEnd::TableError;
-        if (!(hideDeleted && raw[0] == '*')) block += store::table::RawFieldText(nameField, raw.data());
+        const std::uint8_t* raw = store::table::PeekRawRecord(n);  // the name is all it needs: no copy
+        if (!raw) return ScanEnd::TableError;
+        if (!(hideDeleted && raw[0] == '*')) names.Add(store::table::RawFieldText(nameField, raw));
     }
-    std::vector<SortedName> names;
-    names.reserve(block.size() / width);
-    for (std::size_t pos = 0; pos < block.size(); pos += width) names.push_back(MakeSortedName(block, pos, width));
-    std::sort(names.begin(), names.end());
+    names.Sort();
     std::string name;
-    for (const SortedName& sorted : names) {
+    for (std::size_t i = 0; i < names.Count(); ++i) {
         if (LowMemory(hooks)) return ScanEnd::LowMemory;
-        name.assign(sorted.text);
+        names.Get(i, &name);
         hooks.addName(name);
     }
     return ScanEnd::Complete;

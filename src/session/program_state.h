@@ -10,6 +10,8 @@
 //   recordBuffer   the program's one record buffer, lent to the table layer for every
 //              table the program opens; record contents are read and written through the
 //              table layer's field calls, never here.
+// A second copy of the program cannot open a data file that is open here: the table's
+// advisory lock is part of the open data file.
 // The result of the last FIND is not here: the index layer sets it inside FIND and the
 // caller reads it at once (store/index/index_commands.h), so it has no other writer.
 #pragma once
@@ -21,6 +23,7 @@
 
 #include "framework/string_collection.h"
 #include "framework/string_list.h"
+#include "platform/file_lock.h"
 #include "store/record_schema.h"
 
 class TWindow;
@@ -37,6 +40,7 @@ struct OpenDataFile {
     TStringCollection names; // the Plant List's names (NameList)
     TWindow* plantListWindow = nullptr;
     TWindow* recordDisplayWindow = nullptr;
+    platform::FileLock lock;  // held on the table while it is open
 };
 
 struct DataFileState {

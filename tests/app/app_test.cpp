@@ -235,6 +235,21 @@ TEST_F(AppFixture, VideoModeIsJudgedAgainAtEveryResize) {
     EXPECT_NE(S().Row(29).find("F1 Help"), std::string::npos) << S().RowUtf8(29);
 }
 
+// 25 rows chosen, then a terminal too low for Video Mode: there is no way back through the
+// menu, so the screen follows the terminal again.
+TEST_F(AppFixture, LosingVideoModeEndsThe25RowChoice) {
+    Start({"x"}, 80, 50);
+    S().Post(TEvent::Command(cmVideoMode));
+    ASSERT_NE(S().Row(24).find("F1 Help"), std::string::npos) << S().RowUtf8(24);
+    S().Driver().Resize(80, 60);
+    S().RunUntilIdle();
+    EXPECT_NE(S().Row(24).find("F1 Help"), std::string::npos) << S().RowUtf8(24);  // still the user's choice
+    S().Driver().Resize(80, 30);
+    S().RunUntilIdle();
+    EXPECT_FALSE(Enabled(cmVideoMode));
+    EXPECT_NE(S().Row(29).find("F1 Help"), std::string::npos) << S().RowUtf8(29);
+}
+
 void WriteHelpFile(const std::string& path) {
     THelpFile file;
     THelpTopic general;

@@ -41,6 +41,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kStartRecords = 40;
+const std::string kUnreadable = "(unreadable: ";
 
 std::array<std::uint8_t, store::kPlantBufferSize> buffer{};
 
@@ -81,7 +82,7 @@ crash::Model ReadImage() {
     store::table::SetDeleted(false);
     for (store::table::RecordNumber n = 1; n <= store::table::RecCount(); ++n) {
         if (store::table::GO(n) != 0) {
-            image.push_back({"(unreadable: " + store::table::TakeErrorMessage() + ")", "", false});
+            image.push_back({kUnreadable + store::table::TakeErrorMessage() + ")", "", false});
             break;
         }
         image.push_back({Trimmed(store::table::FieldText(store::kNameField)),
@@ -161,8 +162,8 @@ bool RunAndKill(const Trial& t, const fs::path& dir, const fs::path& side) {
 
 // One trial; an empty text when every check holds, else what failed.
 std::string RunTrial(const Trial& t) {
-    const fs::path dir = fs::temp_directory_path() / ("orva-crash-" + std::to_string(::getpid()) + "-" +
-                                                      std::to_string(t.seed));
+    const fs::path dir =
+        fs::temp_directory_path() / ("orva-crash-" + std::to_string(::getpid()) + "-" + std::to_string(t.seed));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path side = dir / "side.log";
@@ -188,7 +189,9 @@ std::string RunTrial(const Trial& t) {
     const crash::Model image = ReadImage();
     std::string failure;
     const bool inFlightUndelete = inFlight && inFlight->verb == "UND";
-    if (image != model && image != withInFlight && !(inFlightUndelete && PartlyRecalled(image, model))) {
+    if (!image.empty() && image.back().name.starts_with(kUnreadable)) {
+        failure = "a record cannot be read " + image.back().name + (inFlight ? ", in flight " + inFlight->verb : "");
+    } else if (image != model && image != withInFlight && !(inFlightUndelete && PartlyRecalled(image, model))) {
         failure = "the records differ from the operations done (" + std::to_string(ops.size()) + " logged, " +
                   std::to_string(image.size()) + " records, " + std::to_string(model.size()) + " expected" +
                   (inFlight ? ", in flight " + inFlight->verb : std::string()) + ")";

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "framework/keys.h"
+#include "platform/file_lock.h"
 #include "store/plant_fixture.h"
 #include "store/table/table.h"
 #include "support/app_fixture.h"
@@ -162,6 +163,35 @@ TEST_F(Lifecycle, AHistoryThatCannotBeWrittenIsReportedAndTheOldOneKept) {
     S().Press(kbEnter);
     EXPECT_FALSE(State().dataFile.IsOpen());
     EXPECT_FALSE(fs::exists(dir_ / "PLANTS.HST"));
+}
+
+TEST_F(Lifecycle, ADataFileOpenInAnotherCopyIsRefusedWithAMessage) {
+    WritePlantTable(dir_ / "PLANTS.DBF", {{"Acer"}});
+    platform::FileLock elsewhere;
+    ASSERT_EQ(elsewhere.Take(dir_ / "PLANTS.DBF"), platform::FileLock::Result::Taken);
+    Start({"plants"});
+    EXPECT_TRUE(Has("PLANTS.DBF is open in another copy")) << S().Text();  // wrapped
+    S().Press(kbEnter);
+    EXPECT_FALSE(State().dataFile.IsOpen());
+    elsewhere.Release();
+    Open(dir_ / "PLANTS.DBF");
+    EXPECT_TRUE(State().dataFile.IsOpen());
+    platform::FileLock meanwhile;
+    EXPECT_EQ(meanwhile.Take(dir_ / "PLANTS.DBF"), platform::FileLock::Result::HeldElsewhere) << "held while open";
+}
+
+TEST_F(Lifecycle, TheTemporariesOfAnInterruptedWriteGoWhenTheFileOpens) {
+    WritePlantTable(dir_ / "PLANTS.DBF", {{"Acer"}});
+    for (const char* name : {"PLANTS.DBF.pack", "PLANTS.IND.$$$", "PLANTS.HST.$$$", "OTHER.IND.$$$"}) {
+        dir_.WriteFile(name, "left by a kill");
+    }
+    Start({"plants"});
+    ASSERT_TRUE(State().dataFile.IsOpen());
+    EXPECT_FALSE(fs::exists(dir_ / "PLANTS.DBF.pack"));
+    EXPECT_FALSE(fs::exists(dir_ / "PLANTS.IND.$$$"));
+    EXPECT_FALSE(fs::exists(dir_ / "PLANTS.HST.$$$"));
+    EXPECT_TRUE(fs::exists(dir_ / "OTHER.IND.$$$")) << "another table's file is left alone";
+    EXPECT_EQ(store::table::RecCount(), 1);
 }
 
 }  // namespace

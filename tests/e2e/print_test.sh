@@ -3,7 +3,8 @@
 # of the landscape sample: the maples are listed and printed to FILE: with line graphics;
 # PLANTS.PRN must equal the fixture byte for byte; printing again appends (Yes) and
 # replaces (No). LPT2 is a pipe into cat: it gets the same printout in UTF-8. LPT3 is a
-# path in a folder that does not exist: "Printer not ready!", Cancel. The progress
+# path in a folder that does not exist: "Printer not ready!", Cancel. LPT1 is a command
+# that never ends: the top line waits for it, Esc gives up with error 160. The progress
 # dialog is started, paused (the Pause key typed ahead of the printout), continued, and
 # another printout is paused and cancelled. Then ORVA Information writes DOVUZA.FRM,
 # whose field lines must all be 65 characters.
@@ -60,7 +61,7 @@ same() { cmp -s "$1" "$2" || fail "$3 ($(wc -c < "$1") bytes, expected $(wc -c <
 
 cp "$sample/PLANTS.DBF" "$work/"
 tm -f /dev/null new-session -d -s e2e -x 80 -y 25 \
-    "cd '$work' && ORVA_LPT2=\"|cat > '$work/lpt2.out'\" ORVA_LPT3='$work/offline/lpt3' '$program' plants; echo EXIT=\$?; sleep 30"
+    "cd '$work' && ORVA_LPT1='|sleep 60' ORVA_LPT2=\"|cat > '$work/lpt2.out'\" ORVA_LPT3='$work/offline/lpt3' '$program' plants; echo EXIT=\$?; sleep 30"
 wait_for "Landscape Plant List"
 
 keys M-s
@@ -110,6 +111,16 @@ wait_for "Printer not ready!"
 keys Escape
 wait_gone "Print Plant List"
 [ ! -e "$work/offline" ] || fail "giving up on LPT3 made something"
+
+# LPT1, a command that takes the printout but does not end: the top line waits for it,
+# Esc gives up with error 160, and the line comes back.
+print_with Enter
+wait_for "Waiting for printer.  Press <Esc> to abort."
+keys Escape
+wait_for "DBFError:160 Device write fault"
+keys Enter
+wait_gone "Print Plant List"
+screen | sed -n 1p | grep -aqF "File  Edit" || fail "the top line is not back"
 
 # Start, Pause (typed ahead, so it comes before the first record), Continue.
 rm "$work/PLANTS.PRN"

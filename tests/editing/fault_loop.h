@@ -51,7 +51,8 @@ protected:
     void Loop(const std::function<void()>& writer, const TableImage& after, bool partial = false) {
         for (const platform::FaultMode mode : {platform::FaultMode::Once, platform::FaultMode::FromThenOn}) {
             for (std::uint64_t k = 1;; ++k) {
-                SCOPED_TRACE(::testing::Message() << "fail at " << k << (mode == platform::FaultMode::Once ? " once" : " on"));
+                SCOPED_TRACE(::testing::Message()
+                             << "fail at " << k << (mode == platform::FaultMode::Once ? " once" : " on"));
                 if (!RunFailingAt(k, mode, writer, after, partial)) break;
                 ASSERT_LT(k, 10000u) << "the writer never ends";
             }
@@ -75,6 +76,8 @@ protected:
         return image;
     }
     const TableImage& Before() const { return before_; }
+    // Demands that every run leaves an index that opens without a rebuild.
+    void RequireIndexKept() { requireIndexKept_ = true; }
     const std::string& Path() const { return path_; }
 
     testing_support::TempDir dir_;
@@ -84,20 +87,22 @@ private:
         path_ = dir_ / name;
         const store::OpenedTable opened = store::OpenTableAndIndex(path_, buffer_, {});
         EXPECT_EQ(opened.code, 0) << store::table::ErrorMessage();
+        indexRebuilt_ = opened.indexRebuilt;
         return opened.code == 0;
     }
 
     // One run; true when the fault seam made an operation fail.
     bool RunFailingAt(std::uint64_t k, platform::FaultMode mode, const std::function<void()>& writer,
                       const TableImage& after, bool partial) {
-        std::filesystem::copy_file(dir_ / "START.DBF", dir_ / "PLANTS.DBF", std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::copy_file(dir_ / "START.IND", dir_ / "PLANTS.IND", std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(dir_ / "START.DBF", dir_ / "PLANTS.DBF",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(dir_ / "START.IND", dir_ / "PLANTS.IND",
+                                   std::filesystem::copy_options::overwrite_existing);
         store::table::SetWriteThrough(true);
         if (!OpenTable("PLANTS.DBF")) return false;
         std::vector<std::string> messages;
-        store::table::SetFatalHandler([&messages](store::table::TableCode, std::string message) {
-            messages.push_back(std::move(message));
-        });
+        store::table::SetFatalHandler(
+            [&messages](store::table::TableCode, std::string message) { messages.push_back(std::move(message)); });
         bool fired = false;
         {
             platform::FaultPlan plan(k, platform::kDosWriteFault, mode);
@@ -109,6 +114,7 @@ private:
         store::table::ClearErrorCode();
         if (!OpenTable("PLANTS.DBF")) return fired;
         store::ErrorHaltOff checking;  // a fault the reopening finds is the test's to report
+        EXPECT_FALSE(requireIndexKept_ && indexRebuilt_) << "the index had to be rebuilt";
         const TableImage image = Image();
         CheckReachable(image);
         if (!fired || messages.empty()) {
@@ -148,6 +154,8 @@ private:
     store::testing::RecordBuffer buffer_{};
     std::string path_;
     TableImage before_;
+    bool indexRebuilt_ = false;
+    bool requireIndexKept_ = false;
 };
 
 }  // namespace editing::testing

@@ -115,6 +115,11 @@ TEST_F(RecordCommands, ARenameOntoAnotherRecordIsRefused) {
     EXPECT_EQ(NamesOnDisk(), (Names{"Bola tiru", "Kanu velo"}));
     EXPECT_EQ(dir_.ReadFile("PLANTS.DBF").substr(32), before.substr(32));  // the records as they were
     EXPECT_EQ(Listed(), Names{"Bola tiru"});
+
+    ModifyNameTo("   ");  // nor may the name go
+    EXPECT_TRUE(Has("to blank Plant Name field. Try")) << S().Text();
+    S().Press(kbEnter);
+    EXPECT_EQ(dir_.ReadFile("PLANTS.DBF").substr(32), before.substr(32));
 }
 
 TEST_F(RecordCommands, AChangeOfLetterCaseOnlyRenamesInPlaceWithoutAQuestion) {

@@ -42,7 +42,7 @@ TEST_F(RecordDialog, FitsBetweenMenuAndStatusLineWithLabelsAgainstTheirFields) {
         const char* text;
     };
     const LabelAt labels[] = {
-        {5, 1, "Plant Name:"}, {4, 2, "Common Name:"}, {9, 3, "Family:"},       {47, 3, "ID Code:"},
+        {5, 1, "Plant Name:"}, {4, 2, "Common Name:"},  {9, 3, "Family:"},       {47, 3, "ID Code:"},
         {10, 5, "Class:"},     {3, 9, "Growth Habit:"}, {41, 5, "Fruit Color:"}, {38, 8, "Hardiness Zone:"},
         {2, 16, "Use:"},       {26, 16, "Use:"},        {50, 16, "Use:"},        {2, 18, "Notes:"},
     };

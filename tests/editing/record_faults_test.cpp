@@ -44,7 +44,11 @@ TEST_F(RecordFaults, Add) {
 TEST_F(RecordFaults, ModifyReplacingUnderTheSameName) {
     TableImage after = Before();
     after[0] = ImageOf("Bola tiru", "changed");
-    Loop([] { if (FindPlant("Bola tiru")) (void)ReplacePlant(Named("Bola tiru", "changed")); }, after);
+    Loop(
+        [] {
+            if (FindPlant("Bola tiru")) (void)ReplacePlant(Named("Bola tiru", "changed"));
+        },
+        after);
 }
 
 // Disabled until the index layer closes a gap: a failure after Replace has written the
@@ -53,19 +57,31 @@ TEST_F(RecordFaults, ModifyReplacingUnderTheSameName) {
 TEST_F(RecordFaults, DISABLED_ModifyRenamingTheRecord) {
     TableImage after = Before();
     after[0] = ImageOf("Zelkova", "ruby");
-    Loop([] { if (FindPlant("Bola tiru")) (void)ReplacePlant(Named("Zelkova", "ruby")); }, after);
+    Loop(
+        [] {
+            if (FindPlant("Bola tiru")) (void)ReplacePlant(Named("Zelkova", "ruby"));
+        },
+        after);
 }
 
 TEST_F(RecordFaults, ModifyAddingTheRenamedRecordAsANewOne) {
     TableImage after = Before();
     after.push_back(ImageOf("Zelkova", "ruby"));
-    Loop([] { if (FindPlant("Bola tiru")) (void)AppendPlant(Named("Zelkova", "ruby")); }, after);
+    Loop(
+        [] {
+            if (FindPlant("Bola tiru")) (void)AppendPlant(Named("Zelkova", "ruby"));
+        },
+        after);
 }
 
 TEST_F(RecordFaults, Delete) {
     TableImage after = Before();
     after[1][0] = "*";
-    Loop([] { if (FindPlant("Kanu velo")) (void)DeleteCurrentPlant(); }, after);
+    Loop(
+        [] {
+            if (FindPlant("Kanu velo")) (void)DeleteCurrentPlant();
+        },
+        after);
 }
 
 // Update Field Lists, then the lists saved as the file closes: the history file is the old

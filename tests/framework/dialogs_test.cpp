@@ -164,6 +164,38 @@ TEST_F(Dialogs, HiddenEntriesAreLeftOut) {
     chdir.Stop();
 }
 
+// Names on disk are UTF-8: the lists show them in CP437, and a name taken from the list
+// (or typed in CP437) still reaches the entry on disk.
+TEST_F(Dialogs, NamesOnDiskShowInCp437) {
+    dir_.WriteFile("GR\u00dcN.DBF", "x");
+    std::filesystem::create_directory(dir_ / "B\u00fccher");
+    dir_.WriteFile("B\u00fccher/ROS\u00c9.DBF", "x");
+    RunFileDialog();
+    EXPECT_TRUE(session_.Contains("GR\x9AN.DBF")) << session_.Text();
+    EXPECT_TRUE(session_.Contains("B\x81" "cher"));
+    session_.Type("b\x81" "cher/*.DBF");
+    session_.Press(kbEnter);
+    EXPECT_FALSE(done_);
+    EXPECT_TRUE(session_.Contains("ROS\x90.DBF")) << session_.Text();
+    EXPECT_TRUE(session_.Contains("B\x81" "cher/*.DBF"));  // the folder line
+    session_.Press(kbEsc);
+    session_.Stop();
+    std::uint16_t result = 0;
+    THeadlessSession chdir;
+    chdir.Start([&] {
+        TApplication app(chdir.Driver());
+        app.Init();
+        TChDirDialog d(0, 0);
+        result = app.deskTop->ExecView(d);
+    });
+    EXPECT_TRUE(chdir.Contains("  B\x81" "cher"));
+    chdir.Type("B\x81" "cher");
+    chdir.Press(kbAltK);
+    EXPECT_EQ(result, cmOK);
+    EXPECT_EQ(Real(std::filesystem::current_path().string()), Real(dir_ / "B\u00fccher"));
+    chdir.Stop();
+}
+
 TEST_F(Dialogs, ChangeDirectoryDialog) {
     std::uint16_t result = 0;
     Run([&](TApplication& app) {

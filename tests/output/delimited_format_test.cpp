@@ -34,15 +34,15 @@ TEST(DelimitedLineSplitter, EndsLinesAtCrLfCrAndLfAlone) {
         Lines lines;
     };
     const Case cases[] = {
-        {"a\r\nb\r\n", {"a", "b"}},                // as export writes it
-        {"a\nb\n", {"a", "b"}},                    // written on Linux
-        {"a\rb", {"a", "b"}},                      // CR alone; a last line without an end
-        {"a\r\n\r\nb\r\n", {"a", "", "b"}},        // an empty line is a line
+        {"a\r\nb\r\n", {"a", "b"}},  // as export writes it
+        {"a\nb\n", {"a", "b"}},  // written on Linux
+        {"a\rb", {"a", "b"}},  // CR alone; a last line without an end
+        {"a\r\n\r\nb\r\n", {"a", "", "b"}},  // an empty line is a line
         {"a\n\nb", {"a", "", "b"}},
-        {"a\r\n\x1a", {"a"}},                      // Ctrl-Z after the last line
-        {"a\r\nb\x1a", {"a", "b"}},                // Ctrl-Z ending the last line
+        {"a\r\n\x1a", {"a"}},  // Ctrl-Z after the last line
+        {"a\r\nb\x1a", {"a", "b"}},  // Ctrl-Z ending the last line
         {"", {}},
-        {"a\r\n", {"a"}},                          // the end after a line end gives no line
+        {"a\r\n", {"a"}},  // the end after a line end gives no line
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SplitLines(c.bytes), c.lines) << c.bytes;
@@ -72,19 +72,19 @@ TEST(SplitDelimitedValues, TakesPlainAndQuotedValuesAsTheyStand) {
         std::vector<std::string> values;
     };
     const Case cases[] = {
-        {"Bola", ',', {"Bola"}},                                         // only the plant name
-        {"", ',', {""}},                                                 // an empty line: all blank
+        {"Bola", ',', {"Bola"}},  // only the plant name
+        {"", ',', {""}},  // an empty line: all blank
         {"a,,c", ',', {"a", "", "c"}},
-        {" a , b ", ',', {" a ", " b "}},                                // not trimmed
-        {"a,\"Red bola, tall\",c", ',', {"a", "Red bola, tall", "c"}},   // the comma stays in quotes
+        {" a , b ", ',', {" a ", " b "}},  // not trimmed
+        {"a,\"Red bola, tall\",c", ',', {"a", "Red bola, tall", "c"}},  // the comma stays in quotes
         {"a\t\"x, y\"\tc", '\t', {"a", "x, y", "c"}},
-        {"a\tb,c", '\t', {"a", "b,c"}},                                  // a comma is no tab
-        {"Ros\"aceae,b", ',', {"Ros\"aceae", "b"}},                      // a quote inside a plain value
+        {"a\tb,c", '\t', {"a", "b,c"}},  // a comma is no tab
+        {"Ros\"aceae,b", ',', {"Ros\"aceae", "b"}},  // a quote inside a plain value
         {"\"Red \"\"Sunset\"\" form\",b", ',', {"Red \"Sunset\" form", "b"}},  // doubled quotes
-        {"\"\",b", ',', {"", "b"}},                                      // an empty quoted value
+        {"\"\",b", ',', {"", "b"}},  // an empty quoted value
         {"\"\"\"x\"\"\",b", ',', {"\"x\"", "b"}},
-        {"\"open, to the end", ',', {"open, to the end"}},               // no closing quote
-        {"\"ab\"c,d", ',', {"ab", "", "d"}},                               // the character after the quote goes
+        {"\"open, to the end", ',', {"open, to the end"}},  // no closing quote
+        {"\"ab\"c,d", ',', {"ab", "", "d"}},  // the character after the quote goes
     };
     for (const Case& c : cases) EXPECT_EQ(Values(c.line, c.separator, c.values.size()), c.values) << c.line;
 }

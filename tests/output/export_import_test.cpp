@@ -30,7 +30,8 @@ Row FullRow(const std::string& name, const std::string& tag) {
     return row;
 }
 
-void WriteRows(const std::string& path, const std::vector<Row>& rows, store::DataKind kind = store::DataKind::Landscape) {
+void WriteRows(const std::string& path, const std::vector<Row>& rows,
+               store::DataKind kind = store::DataKind::Landscape) {
     ASSERT_EQ(store::CreateDataTable(path, kind), 0) << store::table::ErrorMessage();
     store::testing::RecordBuffer buffer{};
     store::ErrorHaltOff halt;
@@ -72,9 +73,9 @@ protected:
         AppFixture::SetUp();
         Row acer = FullRow("Acer rubrum", "a");
         acer[1] = "Red bola, tall";  // quoted in both text formats
-        acer[2] = "Ros\"aceae";      // a quote stays as it is
+        acer[2] = "Ros\"aceae";  // a quote stays as it is
         Row bola = FullRow("Bola", "b");
-        bola[29] = "";               // empty notes: the line ends with a separator
+        bola[29] = "";  // empty notes: the line ends with a separator
         WriteRows(dir_ / "PLANTS.DBF", {acer, FullRow("Acer saccharum", "s"), bola, FullRow("Zelkova", "z")});
         WriteRows(dir_ / "EMPTY.DBF", {});
         WriteRows(dir_ / "HERBS.DBF", {FullRow("Aster", "h")}, store::DataKind::Herbaceous);
@@ -164,6 +165,49 @@ TEST_F(ExportImport, ExportNeverOverwritesAFileNorTheOpenDataFile) {
     EXPECT_EQ(dir_.ReadFile("OLD.CSV"), "keep");
 }
 
+TEST_F(ExportImport, TheFormatDialogsHintFollowsTheSelectedFormat) {
+    SearchPrefix("bola");
+    Command(session::cmExport);
+    EXPECT_TRUE(Has("The import/export file is in a:")) << S().Text();
+    EXPECT_NE(StatusRow().find(".DBF format, same as DOVUZA."), std::string::npos) << StatusRow();
+    S().Press(kbDown);
+    EXPECT_NE(StatusRow().find("Tabs between fields"), std::string::npos) << StatusRow();
+    S().Press(kbEsc);
+    EXPECT_FALSE(Has("Save file as"));
+}
+
+// An export that fails at any one file operation, or at every one from there on, leaves
+// nothing under the chosen name; one that succeeds leaves the whole file.
+TEST_F(ExportImport, AFailedExportLeavesNoPartialFile) {
+    SearchPrefix("acer");
+    Export(2, "whole");
+    Export(0, "whole");
+    for (int format : {0, 2}) {
+        const std::string name = format == 0 ? "part.DBF" : "part.CSV";
+        const std::string whole = dir_.ReadFile(format == 0 ? "whole.DBF" : "whole.CSV");
+        for (platform::FaultMode mode : {platform::FaultMode::Once, platform::FaultMode::FromThenOn}) {
+            bool fired = true;
+            for (std::uint64_t k = 1; fired; ++k) {
+                Command(session::cmExport);
+                PickFormat(format);
+                S().Type("part");
+                {
+                    platform::FaultPlan plan(k, platform::kDosWriteFault, mode);
+                    S().Press(kbEnter);
+                    fired = plan.Fired();
+                }
+                const std::string trace = name + ", fault at operation " + std::to_string(k);
+                if (Has("DBFError")) S().Press(kbEnter);
+                ASSERT_FALSE(Has("DBFError")) << trace << "\n" << S().Text();
+                if (fs::exists(dir_ / name)) {
+                    EXPECT_EQ(dir_.ReadFile(name), whole) << trace;
+                    fs::remove(dir_ / name);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(ExportImport, ExportOfAnEmptyListDoesNothing) {
     Command(session::cmExport);
     EXPECT_FALSE(Has("Export File Format"));
@@ -200,16 +244,17 @@ TEST_F(ExportImport, EveryFormatRoundTripsEveryFieldOfEveryRecord) {
 
 TEST_F(ExportImport, TextImportTakesEachLineAsTheValuesCome) {
     const std::string longName = "Long " + std::string(60, 'x');  // wider than the name field
-    std::string lines = "Yucca\n";                                // LF alone ends a line
-    lines += "\n";                                                // an empty line: a blank record
+    std::string lines = "Yucca\n";  // LF alone ends a line
+    lines += "\n";  // an empty line: a blank record
     lines += longName + ",\"Red \"\"Sunset\"\" form\"\r\n";
-    std::string wide;                                              // 35 values
+    std::string wide;  // 35 values
     for (int i = 1; i <= 35; ++i) wide += "w" + std::to_string(i) + ",";
     lines += "Wide," + wide + "\r";
     lines += "Bin\x01\xff,tail\x1a";
     dir_.WriteFile("IN.CSV", lines);
     Import("n", 2, "in");
     EXPECT_TRUE(Has("Plant Record File Count: 9")) << S().Text();
+    EXPECT_EQ(State().dataFile.open->names.Count(), 0u);  // the list does not take the new names
 
     // The blank record has no name to list, so it is not exported.
     const std::vector<std::string> all = Split(AllAsCsv("all"), "\r\n");
@@ -231,7 +276,8 @@ TEST_F(ExportImport, TheBackupIsTheDataFileWithItsTimeAndIsReplacedNextTime) {
     S().Press(kbEnter);
     const std::string data = dir_.ReadFile("PLANTS.DBF");
     EXPECT_EQ(dir_.ReadFile("PLANTS.DBK"), data);
-    struct stat dataStat{}, backupStat{};
+    struct stat dataStat = {};
+    struct stat backupStat = {};
     ASSERT_EQ(::stat((dir_ / "PLANTS.DBF").c_str(), &dataStat), 0);
     ASSERT_EQ(::stat((dir_ / "PLANTS.DBK").c_str(), &backupStat), 0);
     EXPECT_EQ(backupStat.st_mtime, dataStat.st_mtime);
@@ -256,6 +302,13 @@ TEST_F(ExportImport, DbfImportTakesOnlyATableOfTheSameKind) {
     Export(0, "same");
     Import("n", 0, "same");  // every name a second time
     EXPECT_TRUE(Has("Plant Record File Count: 8")) << S().Text();
+}
+
+TEST_F(ExportImport, TheOpenDataFileIsNoTextToImport) {
+    Import("n", 1, "plants.dbf");
+    EXPECT_TRUE(Has("DBFError:214")) << S().Text();
+    S().Press(kbEnter);
+    EXPECT_TRUE(Has("Plant Record File Count: 4")) << S().Text();
 }
 
 TEST_F(ExportImport, CancelAtAnyStepImportsNothing) {

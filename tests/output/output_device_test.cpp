@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -210,6 +211,34 @@ TEST_F(OutputDeviceTest, APrinterThatBecomesReadyGetsEverything) {
     EXPECT_TRUE(device.Write("Page:1"));
     device.PrinterOutput(false);
     EXPECT_EQ(dir_.ReadFile("later/out"), "Page:1");
+}
+
+TEST_F(OutputDeviceTest, APrintCommandThatDoesNotEndIsWaitedForAndCanBeGivenUp) {
+    ::setenv("ORVA_LPT3", "|sleep 30", 1);  // takes the few bytes, then does not end
+    int waits = 0;
+    OutputDevice device([&](PrinterStatus status) {
+        EXPECT_EQ(status, PrinterStatus::NotSelected);
+        return ++waits < 3;
+    });
+    device.SelectPrinter(3);
+    device.PrinterOutput(true);
+    EXPECT_TRUE(device.Write("Page:1"));
+    const auto start = std::chrono::steady_clock::now();
+    device.PrinterOutput(false);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(waits, 3);
+    EXPECT_EQ(device.TakeFailure(), kPrinterAborted);
+}
+
+TEST_F(OutputDeviceTest, APrintCommandThatFailsIsReported) {
+    ::setenv("ORVA_LPT3", "|cat > /dev/null; exit 3", 1);
+    OutputDevice device([](PrinterStatus) { return true; });
+    device.SelectPrinter(3);
+    device.PrinterOutput(true);
+    EXPECT_TRUE(device.Write("Page:1"));
+    device.PrinterOutput(false);
+    EXPECT_EQ(device.TakeFailure(), kPrinterAborted);
+    EXPECT_EQ(store::table::TakeErrorMessage(), "The command of printer LPT3: ended with an error.");
 }
 
 TEST_F(OutputDeviceTest, PortNumbersOutsideOneToThreeMeanLpt1) {

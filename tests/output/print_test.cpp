@@ -3,8 +3,10 @@
 // the failures.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "framework/keys.h"
 #include "output/printer_setup.h"
@@ -68,6 +70,14 @@ protected:
     void PrintToFile(std::vector<std::uint16_t> styleKeys = {}) {
         styleKeys.push_back(kbAltF);
         StartPrint(styleKeys);
+    }
+    // Lets the program run while it waits for a print command to end.
+    void WaitUntilPrinted() {
+        for (int i = 0; i < 500 && Has("Print Plant List"); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            S().RunUntilIdle();
+        }
+        ASSERT_FALSE(Has("Print Plant List"));
     }
     std::string Printout() const { return dir_.ReadFile("PLANTS.PRN"); }
     bool Exists(const std::string& name) const { return std::filesystem::exists(dir_ / name); }
@@ -204,7 +214,7 @@ TEST_F(Print, APipePrinterGetsTheTextAsUtf8) {
     ::setenv("ORVA_LPT2", ("|cat > '" + (dir_ / "lpt2.out") + "'").c_str(), 1);
     OpenAndList(1);
     StartPrint({kbAltL, kbAlt2});
-    EXPECT_FALSE(Has("Print Plant List"));
+    WaitUntilPrinted();
     const std::string out = dir_.ReadFile("lpt2.out");
     EXPECT_EQ(out.rfind("Page:1\r\n\u2552\u2550\u2550", 0), 0u);
     EXPECT_EQ(out.substr(out.size() - 6), "\u255B\r\n\f");

@@ -15,6 +15,8 @@ constexpr std::uint16_t kWorkDone = 77;
 
 class WorkDialogTest : public AppTest {
 protected:
+    void TearDown() override { session_.Stop(); }  // the body uses this fixture's members
+
     // Opens the dialog with a work procedure that counts its steps while WorkDialogContinue
     // allows them, waiting for input after each (so the test gets a turn), up to `limit`.
     void Open(int limit = 1000) {

@@ -79,6 +79,20 @@ TEST(Paths, CaseBlindMatchFoldsNonAsciiLetters) {
     EXPECT_EQ(ResolveExisting(dir / "JARDIN.DBF"), dir / "JARD\u00cdN.DBF");
 }
 
+// Names read from the disk are shown in CP437, a character without a CP437 form as the
+// stand-in; such a name, and a CP437 spelling of a UTF-8 one, resolve to the entry on disk.
+TEST(Paths, DiskNamesInCp437AndBack) {
+    EXPECT_EQ(DiskNameToText("gr\u00fcn.dbf"), "gr\x81n.dbf");
+    EXPECT_EQ(DiskNameToText("\u65e5\u672c.dbf"), "\xA8\xA8.dbf");
+    EXPECT_EQ(DiskNameToText("ros\x82.DBF"), "ros\x82.DBF");  // not UTF-8: CP437 already
+    TempDir dir;
+    dir.WriteFile("gr\u00fcn.dbf", "");
+    dir.WriteFile("\u65e5\u672c.dbf", "");
+    EXPECT_EQ(ResolveExisting(dir / "GR\x9AN.DBF"), dir / "gr\u00fcn.dbf");
+    EXPECT_EQ(ResolveExisting(dir / DiskNameToText("\u65e5\u672c.dbf")), dir / "\u65e5\u672c.dbf");
+    EXPECT_FALSE(ResolveExisting(dir / "\xA8.dbf").has_value());
+}
+
 TEST(Paths, DerivedNamesTakeAnExistingSpellingElseTheGivenOne) {
     TempDir dir;
     dir.WriteFile("plants.ind", "");

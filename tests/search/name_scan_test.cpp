@@ -106,5 +106,30 @@ TEST(NameScanDeleted, AFileOfDeletedRecordsListsNothing) {
     store::table::ResetTableLayer();
 }
 
+TEST(NameScanOrder, AllNamesComeInTheOrderOfTheirStoredBytesAtFullWidth) {
+    store::table::ResetTableLayer();
+    testing_support::TempDir dir;
+    // Names that share their first 16 bytes, a name that is another's beginning, and one
+    // whose next byte sorts below the blank that pads the shorter name.
+    store::testing::WritePlantTable(dir / "ORDER.DBF", {{"Rhododendron ferrugineum", "", "", ""},
+                                                        {"Rhododendron ferrugi", "", "", ""},
+                                                        {"Rhododendron fer", "", "", ""},
+                                                        {"Rhododendron fer\x01x", "", "", ""},
+                                                        {"Rhododendron aur", "", "", ""},
+                                                        {"Acer", "", "", ""}});
+    store::testing::RecordBuffer buffer{};
+    ASSERT_EQ(store::OpenTableAndIndex(dir / "ORDER.DBF", buffer, {}).code, 0);
+    std::vector<std::string> names;
+    EXPECT_EQ(AddAllNames({{}, [&](const std::string& n) { names.push_back(n); }, {}}), ScanEnd::Complete);
+    const auto padded = [](std::string name) {
+        name.resize(store::kPlantNameWidth, ' ');
+        return name;
+    };
+    EXPECT_EQ(names, (Names{padded("Acer"), padded("Rhododendron aur"), padded("Rhododendron fer\x01x"),
+                            padded("Rhododendron fer"), padded("Rhododendron ferrugi"),
+                            padded("Rhododendron ferrugineum")}));
+    store::table::ResetTableLayer();
+}
+
 }  // namespace
 }  // namespace search

@@ -83,6 +83,21 @@ std::string DateToStored(std::string_view text) {
 
 bool IsTrueLetter(char c) { return c == 'T' || c == 'Y' || c == 't' || c == 'y'; }
 
+// Copies n bytes from src to dst. Where both the source and the destination have room
+// (up to their ends) it copies whole 16-byte pieces, which may read and write up to 15
+// bytes past n: a record's fields are copied in order, so the next field overwrites them.
+// This avoids a library call per field, the main cost of loading a record.
+void CopyField(std::uint8_t* dst, const std::uint8_t* dstEnd, const std::uint8_t* src, const std::uint8_t* srcEnd,
+               std::size_t n) {
+    constexpr std::size_t kPiece = 16;
+    const std::size_t rounded = (n + kPiece - 1) / kPiece * kPiece;
+    if (rounded > static_cast<std::size_t>(dstEnd - dst) || rounded > static_cast<std::size_t>(srcEnd - src)) {
+        std::memcpy(dst, src, n);
+        return;
+    }
+    for (std::size_t i = 0; i < n; i += kPiece) std::memcpy(dst + i, src + i, kPiece);
+}
+
 }  // namespace
 
 RecordView::RecordView(const TableLayout& layout, std::span<std::uint8_t> buffer)
@@ -148,12 +163,12 @@ void RecordView::Clear() {
 
 void RecordView::FromRaw(const std::uint8_t* raw) {
     buffer_[0] = raw[0] == '*' ? 1 : 0;
-    if (layout_.allCharacter) {  // the common case, kept to plain copies
+    if (layout_.allCharacter) {  // the common case (every scan step), kept to plain copies
         std::uint8_t* out = buffer_.data() + 1;
         for (const FieldInfo& f : layout_.fields) {
             const auto width = static_cast<std::size_t>(f.width);
             *out = static_cast<std::uint8_t>(width);
-            std::memcpy(out + 1, raw + f.fileOffset, width);
+            CopyField(out + 1, buffer_.data() + buffer_.size(), raw + f.fileOffset, raw + layout_.recordLength, width);
             out += width + 1;
         }
         return;

@@ -69,6 +69,38 @@ TEST(RecordLayout, WritingCutsAndPadsAndNormalises) {
     EXPECT_EQ(std::string(raw.begin() + 1, raw.begin() + 7), "Ab    ");
 }
 
+// Character-only tables take the fast copy; widths around its 16-byte pieces, ending with
+// fields too short for a piece, must still give every byte and touch nothing outside the
+// record and the buffer (exact-size vectors, so the sanitizer build sees any overrun).
+TEST(RecordLayout, CharacterOnlyRecordsLoadEveryByte) {
+    const std::vector<std::vector<int>> widthSets = {
+        {1}, {15}, {16}, {17}, {50, 17, 1}, {16, 16, 16}, {3, 254, 2, 1}, {31, 1, 15, 14},
+    };
+    for (const std::vector<int>& widths : widthSets) {
+        std::vector<FieldDef> defs;
+        for (int width : widths) defs.push_back({"F" + std::to_string(defs.size() + 1), 'C', width, 0});
+        const TableLayout layout = BuildLayout(defs);
+        ASSERT_TRUE(layout.allCharacter);
+        std::vector<std::uint8_t> raw(layout.recordLength);
+        for (std::size_t i = 0; i < raw.size(); ++i) raw[i] = static_cast<std::uint8_t>('A' + i % 26);
+        raw[0] = ' ';
+        std::vector<std::uint8_t> buffer(layout.bufferSize, 0xEE);
+        RecordView view(layout, buffer);
+        view.FromRaw(raw.data());
+        std::size_t offset = 1;
+        for (std::size_t f = 0; f < widths.size(); ++f) {
+            const auto width = static_cast<std::size_t>(widths[f]);
+            EXPECT_EQ(view.FieldText(static_cast<int>(f) + 1), std::string(raw.begin() + static_cast<long>(offset),
+                                                                        raw.begin() + static_cast<long>(offset + width)))
+                << "field " << f + 1 << " of " << widths.size();
+            offset += width;
+        }
+        std::vector<std::uint8_t> back(layout.recordLength);
+        view.ToRaw(back.data());
+        EXPECT_EQ(back, raw);
+    }
+}
+
 TEST(Real48, RoundTripsTypicalValues) {
     for (double v : {0.0, 1.0, -1.0, 0.5, 12.25, -12.5, 1234567.125, 1e-10, 3.1415926535}) {
         std::uint8_t bytes[6];
