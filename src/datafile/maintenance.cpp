@@ -3,36 +3,19 @@
 #include "framework/msgbox.h"
 #include "framework/window.h"
 #include "session/commands.h"
+#include "store/data_file_table.h"
 #include "store/index/index_commands.h"
 #include "store/record_schema.h"
 #include "store/table/table.h"
 #include "views/notice_windows.h"
+#include "views/plant_list_messages.h"
 
 namespace datafile {
 namespace {
 
 using store::table::TableCode;
 
-// Keeps the table layer's write-through off for its lifetime, so that a long series of
-// writes is committed once at the end rather than record by record.
-class WriteThroughOff {
-public:
-    WriteThroughOff() : wasOn_(store::table::WriteThroughOn()) { store::table::SetWriteThrough(false); }
-    ~WriteThroughOff() { store::table::SetWriteThrough(wasOn_); }
-    WriteThroughOff(const WriteThroughOff&) = delete;
-    WriteThroughOff& operator=(const WriteThroughOff&) = delete;
-
-private:
-    bool wasOn_;
-};
-
 bool Confirmed(const char* question) { return messageBox(question, mfConfirmation | mfOKCancel) == cmOK; }
-
-void ToList(const session::DataFileState& file, std::uint16_t command, const std::string* name = nullptr) {
-    if (file.IsOpen() && file.open->plantListWindow) {
-        message(file.open->plantListWindow, evBroadcast, command, const_cast<std::string*>(name));
-    }
-}
 
 }  // namespace
 
@@ -44,7 +27,7 @@ void RebuildIndexCommand(const session::DataFileState&) {
 
 TableCode RecallDeleted(const std::function<void(const std::string& name)>& restored) {
     store::table::SetDeleted(false);
-    WriteThroughOff committedAtTheEnd;
+    store::WriteThroughOff committedAtTheEnd;
     for (TableCode rc = store::table::GoTop(); !store::table::dEOF(); rc = store::table::SKIP(1)) {
         if (rc) return rc;
         if (!store::table::Deleted()) continue;
@@ -57,7 +40,7 @@ TableCode RecallDeleted(const std::function<void(const std::string& name)>& rest
 
 void UndeleteCommand(const session::DataFileState& file) {
     if (!Confirmed("Undelete deleted records?")) return;
-    (void)RecallDeleted([&file](const std::string& name) { ToList(file, session::cmListAddName, &name); });
+    (void)RecallDeleted([&file](const std::string& name) { views::SendToPlantList(file, session::cmListAddName, &name); });
 }
 
 void PackCommand(const session::DataFileState& file) {
@@ -68,7 +51,7 @@ void PackCommand(const session::DataFileState& file) {
         views::MessageNotice notice("Please wait... Packing data file.");
         (void)store::table::Pack();  // a failure is the table layer's to report
     }
-    ToList(file, session::cmListChanged);
+    views::SendToPlantList(file, session::cmListChanged);
 }
 
 }  // namespace datafile

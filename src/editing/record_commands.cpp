@@ -9,7 +9,7 @@
 #include "session/exec_dialog.h"
 #include "session/text.h"
 #include "store/table/table.h"
-#include "views/plant_list_window.h"
+#include "views/plant_list_messages.h"
 
 namespace editing {
 namespace {
@@ -25,24 +25,11 @@ bool Ask(const std::string& question, std::uint16_t buttons, std::uint16_t yes) 
     return messageBox(question, mfConfirmation | buttons) == yes;
 }
 
-void ToList(const session::DataFileState& file, std::uint16_t command, const std::string* name = nullptr) {
-    if (file.open->plantListWindow) {
-        message(file.open->plantListWindow, evBroadcast, command, const_cast<std::string*>(name));
-    }
-}
-
 // The name in the record buffer goes to the Plant List.
 void ListCurrentName(const session::DataFileState& file) {
     const std::string name = store::table::FieldText(store::kNameField);
-    ToList(file, session::cmListAddName, &name);
+    views::SendToPlantList(file, session::cmListAddName, &name);
 }
-
-std::string FocusedName(const session::DataFileState& file) {
-    const auto* window = dynamic_cast<const views::TPlantListWindow*>(file.open->plantListWindow);
-    return window ? window->ListBox->FocusedName() : std::string();
-}
-
-bool ListIsEmpty(const session::DataFileState& file) { return file.open->names.Count() == 0; }
 
 std::string KindName(const session::DataFileState& file) {
     return file.open->kind == store::DataKind::Herbaceous ? "Herbaceous" : "Landscape";
@@ -92,7 +79,7 @@ void Rename(const session::DataFileState& file, store::table::RecordNumber recor
         if (AppendPlant(data) != 0) return;
     } else {
         if (ReplacePlant(data) != 0) return;
-        ToList(file, session::cmListCutFocused);
+        views::SendToPlantList(file, session::cmListCutFocused);
     }
     ListCurrentName(file);
 }
@@ -101,7 +88,7 @@ void Rename(const session::DataFileState& file, store::table::RecordNumber recor
 // index key stays the same, so the record is replaced in place and the list follows.
 void ChangeCase(const session::DataFileState& file, store::table::RecordNumber record, const TRecordDialogData& data) {
     if (store::table::GO(record) != 0 || ReplacePlant(data) != 0) return;
-    ToList(file, session::cmListCutFocused);
+    views::SendToPlantList(file, session::cmListCutFocused);
     ListCurrentName(file);
 }
 
@@ -123,10 +110,10 @@ void AddRecord(const session::DataFileState& file) {
 }
 
 void ModifyRecord(const session::DataFileState& file) {
-    if (ListIsEmpty(file)) return;
+    if (views::ListIsEmpty(file)) return;
     std::unique_ptr<TRecordDialog> dialog = NewDialog(file, "Edit", "~D~one");
     if (!dialog) return;
-    const std::string focused = FocusedName(file);
+    const std::string focused = views::FocusedPlantName(file);
     if (focused.empty() || !FindPlant(focused)) return;
     const store::table::RecordNumber record = store::table::RecNo();
     const TRecordDialogData before = RecordToDialog();
@@ -144,12 +131,12 @@ void ModifyRecord(const session::DataFileState& file) {
 }
 
 void DeleteRecord(const session::DataFileState& file) {
-    if (ListIsEmpty(file)) return;
-    std::string name = FocusedName(file);
+    if (views::ListIsEmpty(file)) return;
+    std::string name = views::FocusedPlantName(file);
     if (name.empty()) return;
     message(file.open->recordDisplayWindow, evBroadcast, session::cmShowRecord, &name);
     if (!Ask("Delete: " + name + "?", mfOKCancel, cmOK)) return;
-    if (FindPlant(name) && DeleteCurrentPlant() == 0) ToList(file, session::cmListCutFocused);
+    if (FindPlant(name) && DeleteCurrentPlant() == 0) views::SendToPlantList(file, session::cmListCutFocused);
 }
 
 }  // namespace editing

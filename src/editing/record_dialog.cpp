@@ -5,15 +5,14 @@
 #include "editing/id_code.h"
 #include "framework/controls.h"
 #include "framework/frame.h"
-#include "framework/history.h"
 #include "framework/scroll_bar.h"
 #include "platform/scroll_lock.h"
 #include "session/commands.h"
 #include "session/help_contexts.h"
-#include "session/kind_lists.h"
 #include "session/text.h"
 #include "store/table/index_hooks.h"
 #include "store/table/table.h"
+#include "views/field_controls.h"
 
 namespace editing {
 namespace {
@@ -62,55 +61,17 @@ std::string StoredNotes(std::string_view memo) {
     return stored.substr(0, kNotesLength);
 }
 
-// The controls of one field: its line (made by the caller), its label and, for a field
-// with a choice list, the drop-down beside it.
-class FieldControls {
-public:
-    FieldControls(TRecordDialog& dialog, store::DataKind kind, const TStringList& kindList)
-        : dialog_(dialog), kind_(kind), kindList_(kindList) {}
-
-    template <class Line>
-    TInputLine* Add(int field, TRect lineBounds, std::size_t maxLen, std::uint16_t helpCtx, int labelLeft) {
-        TInputLine* line = dialog_.Insert(std::make_unique<Line>(lineBounds, maxLen));
-        line->helpCtx = helpCtx;
-        if (const int list = store::ChoiceListOf(field); list != 0) {
-            const TRect icon(lineBounds.b.x, lineBounds.a.y, lineBounds.b.x + 3, lineBounds.b.y);
-            dialog_.Insert(std::make_unique<THistory>(icon, line, static_cast<std::uint8_t>(list)));
-        }
-        AddLabel(field, labelLeft, lineBounds, line);
-        return line;
-    }
-
-    // A choice column: the label ends in the column before the field.
-    TInputLine* AddAligned(int field, TRect lineBounds) {
-        const int labelLeft = lineBounds.a.x - 1 - static_cast<int>(Label(field).size());
-        return Add<TInputLine>(field, lineBounds, store::kChoiceWidth, session::hcChoiceField, labelLeft);
-    }
-
-    void AddLabel(int field, int left, TRect linkBounds, TView* link) {
-        dialog_.Insert(std::make_unique<TLabel>(TRect(left, linkBounds.a.y, linkBounds.a.x, linkBounds.a.y + 1),
-                                                Label(field), link));
-    }
-
-private:
-    std::string Label(int field) const { return session::FieldLabel(kindList_, kind_, field); }
-
-    TRecordDialog& dialog_;
-    store::DataKind kind_;
-    const TStringList& kindList_;
-};
-
 // Inserts every field in Tab order; returns the first (the plant name).
 TView* InsertFields(TRecordDialog& dialog, store::DataKind kind, const TStringList& kindList) {
     using store::kFirstChoiceField;
-    FieldControls fields(dialog, kind, kindList);
+    views::FieldControls fields(dialog, kind, kindList);
     TView* first =
         fields.Add<TPlantNameLine>(store::kNameField, TRect(16, 1, 68, 2), kNameLength, session::hcPlantNameField, 4);
     fields.Add<TInputLine>(store::kCommonNameField, TRect(16, 2, 68, 3), kNameLength, session::hcCommonNameField, 3);
     fields.Add<TInputLine>(store::kFamilyField, TRect(16, 3, 33, 4), kFamilyLength, session::hcFamilyField, 8);
     fields.Add<TIdCodeLine>(store::kIdCodeField, TRect(56, 3, 68, 4), kIdCodeLength, session::hcIdCodeField, 46);
-    for (int n = kFirstChoiceField; n <= 15; ++n) fields.AddAligned(n, TRect(16, n, 33, n + 1));
-    for (int n = 16; n <= 26; ++n) fields.AddAligned(n, TRect(53, n - 11, 70, n - 10));
+    for (int n = kFirstChoiceField; n <= 15; ++n) fields.AddAligned(n, TRect(16, n, 33, n + 1), session::hcChoiceField);
+    for (int n = 16; n <= 26; ++n) fields.AddAligned(n, TRect(53, n - 11, 70, n - 10), session::hcChoiceField);
     const int useLeft[] = {6, 30, 54};
     for (int i = 0; i < 3; ++i) {
         const TRect bounds(useLeft[i], 16, useLeft[i] + 16, 17);

@@ -12,6 +12,7 @@
 #include "store/data_file_table.h"
 #include "store/table/table.h"
 #include "views/notice_windows.h"
+#include "views/plant_list_messages.h"
 
 namespace output {
 namespace {
@@ -80,7 +81,7 @@ void AskAndImport() {
 void ImportRecords(const session::DataFileState& file) {
     if (!file.IsOpen()) return;
     AskAndImport();
-    if (file.open->plantListWindow) message(file.open->plantListWindow, evBroadcast, session::cmListChanged, nullptr);
+    views::SendToPlantList(file, session::cmListChanged);
 }
 
 }  // namespace output

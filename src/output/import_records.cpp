@@ -10,7 +10,6 @@
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "store/data_file_table.h"
-#include "store/index/index_commands.h"
 #include "store/record_schema.h"
 #include "store/table/index_hooks.h"
 #include "store/table/table.h"
@@ -22,24 +21,8 @@ using store::table::TableCode;
 
 constexpr std::size_t kReadBlock = 64 * 1024;
 
-// Keeps write-through off for its lifetime and restores the earlier setting.
-class WriteThroughOff {
-public:
-    WriteThroughOff() : wasOn_(store::table::WriteThroughOn()) { store::table::SetWriteThrough(false); }
-    ~WriteThroughOff() { store::table::SetWriteThrough(wasOn_); }
-    WriteThroughOff(const WriteThroughOff&) = delete;
-    WriteThroughOff& operator=(const WriteThroughOff&) = delete;
-
-private:
-    bool wasOn_;
-};
-
 // Builds the selected table's index file anew and opens it as order 1.
-TableCode BuildIndex() {
-    const std::string indexPath = store::IndexPathFor(store::table::DbfName());
-    if (TableCode rc = store::index::Index_On(store::index::PlantKeyMaker(), indexPath)) return rc;
-    return store::index::SET_INDEX_TO(store::index::PlantKeyMaker(), indexPath + " NOCACHE", 1);
-}
+TableCode BuildIndex() { return store::BuildPlantIndex(store::IndexPathFor(store::table::DbfName())); }
 
 TableCode AppendLine(std::string_view line, char separator) {
     if (TableCode rc = store::table::ClearRecord()) return rc;
@@ -83,7 +66,7 @@ TableCode AppendWithIndexBuiltOnce(const std::function<TableCode()>& append) {
     std::unique_ptr<store::table::IndexHooks> oldIndex = store::table::DetachIndexHooks();
     TableCode appended = 0;
     {
-        WriteThroughOff committedOnce;
+        store::WriteThroughOff committedOnce;
         appended = append();
     }
     const std::string appendFailure = store::table::TakeErrorMessage();

@@ -14,6 +14,7 @@
 #include "session/file_choice.h"
 #include "store/data_file_table.h"
 #include "views/notice_windows.h"
+#include "views/plant_list_messages.h"
 
 namespace search {
 namespace {
@@ -73,7 +74,7 @@ platform::DosCode LoadLines(const session::DataFileState& file, platform::File& 
 }  // namespace
 
 void SaveList(const session::DataFileState& file) {
-    if (ListIsEmpty(file)) return;
+    if (views::ListIsEmpty(file)) return;
     const std::string chosen = session::ChooseFileName(kListWildcard, "Save list file as ...", fdOKButton, hcNoContext);
     if (chosen.empty()) return;
     const std::optional<std::string> path = session::WithExtension(chosen, kListExt);

@@ -9,7 +9,7 @@
 #include "session/commands.h"
 #include "store/record_schema.h"
 #include "views/notice_windows.h"
-#include "views/plant_list_window.h"
+#include "views/plant_list_messages.h"
 
 namespace search {
 namespace {
@@ -54,7 +54,7 @@ void SearchFamily(const session::DataFileState& file) { SearchField(file, "Famil
 void SearchNotes(const session::DataFileState& file) { SearchField(file, "Notes", store::kNotesField); }
 
 void ShowAllNames(const session::DataFileState& file) {
-    if (!ListIsEmpty(file)) SendToList(file, session::cmListClear);
+    if (!views::ListIsEmpty(file)) views::SendToPlantList(file, session::cmListClear);
     ScanEnd end;
     {
         views::MessageNotice notice("Please wait... Loading complete list.");
@@ -64,13 +64,11 @@ void ShowAllNames(const session::DataFileState& file) {
 }
 
 void CutName(const session::DataFileState& file) {
-    if (ListIsEmpty(file)) return;
-    const auto* window = dynamic_cast<views::TPlantListWindow*>(file.open->plantListWindow);
-    if (window && !window->ListBox->FocusedName().empty()) SendToList(file, session::cmListCutFocused);
+    if (!views::FocusedPlantName(file).empty()) views::SendToPlantList(file, session::cmListCutFocused);
 }
 
 void ClearList(const session::DataFileState& file) {
-    if (!ListIsEmpty(file)) SendToList(file, session::cmListClear);
+    if (!views::ListIsEmpty(file)) views::SendToPlantList(file, session::cmListClear);
 }
 
 }  // namespace search

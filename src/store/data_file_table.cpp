@@ -12,11 +12,19 @@ std::string BesideTable(std::string_view tablePath, std::string_view ext) {
     return platform::DerivedName(parts.dir + parts.name, ext);
 }
 
-store::table::TableCode OpenIndex(const std::string& indexPath) {
+}  // namespace
+
+store::table::TableCode OpenPlantIndex(const std::string& indexPath) {
     return index::SET_INDEX_TO(index::PlantKeyMaker(), indexPath + " NOCACHE", 1);
 }
 
-}  // namespace
+store::table::TableCode BuildPlantIndex(const std::string& indexPath) {
+    if (store::table::TableCode rc = index::Index_On(index::PlantKeyMaker(), indexPath)) return rc;
+    return OpenPlantIndex(indexPath);
+}
+
+WriteThroughOff::WriteThroughOff() : wasOn_(store::table::WriteThroughOn()) { store::table::SetWriteThrough(false); }
+WriteThroughOff::~WriteThroughOff() { store::table::SetWriteThrough(wasOn_); }
 
 ErrorHaltOff::ErrorHaltOff() : wasOn_(store::table::ErrorHaltOn()) { store::table::SetErrorHalt(false); }
 ErrorHaltOff::~ErrorHaltOff() { store::table::SetErrorHalt(wasOn_); }
@@ -53,11 +61,10 @@ OpenedTable OpenTableAndIndex(std::string_view tablePath, std::span<std::uint8_t
     if (store::table::TableCode rc = store::table::USE(tablePath, buffer.data(), buffer.size())) return fail(rc);
 
     const std::string indexPath = IndexPathFor(store::table::DbfName());
-    if (OpenIndex(indexPath) != 0) {
+    if (OpenPlantIndex(indexPath) != 0) {
         store::table::TakeErrorMessage();  // a rebuild follows; only its failure is reported
         if (rebuildNotice) rebuildNotice(true);
-        store::table::TableCode rc = index::Index_On(index::PlantKeyMaker(), indexPath);
-        if (rc == 0) rc = OpenIndex(indexPath);
+        const store::table::TableCode rc = BuildPlantIndex(indexPath);
         if (rebuildNotice) rebuildNotice(false);
         if (rc != 0) return fail(rc);
         result.indexRebuilt = true;

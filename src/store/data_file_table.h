@@ -45,6 +45,24 @@ using RebuildNotice = std::function<void(bool starting)>;
 [[nodiscard]] OpenedTable OpenTableAndIndex(std::string_view tablePath, std::span<std::uint8_t> buffer,
                                             const RebuildNotice& rebuildNotice);
 
+// The plant index of the selected table: OpenPlantIndex opens it (" NOCACHE", order 1, the
+// plant key maker); BuildPlantIndex writes it anew over all records, then opens it.
+[[nodiscard]] store::table::TableCode OpenPlantIndex(const std::string& indexPath);
+[[nodiscard]] store::table::TableCode BuildPlantIndex(const std::string& indexPath);
+
+// Keeps the table layer's write-through off for its lifetime, so that a long series of
+// writes is committed once at the end, and restores the earlier setting.
+class WriteThroughOff {
+public:
+    WriteThroughOff();
+    ~WriteThroughOff();
+    WriteThroughOff(const WriteThroughOff&) = delete;
+    WriteThroughOff& operator=(const WriteThroughOff&) = delete;
+
+private:
+    bool wasOn_;
+};
+
 // Keeps error halting off for its lifetime and restores the earlier setting.
 class ErrorHaltOff {
 public:

@@ -8,13 +8,36 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kMaxLabelLength = 18;
 
-// text preceded by blanks to a total width of w; never cut.
-std::string RightAligned(std::string_view text, std::size_t w) {
-    std::string out;
-    if (text.size() < w) out.assign(w - text.size(), ' ');
-    out += text;
-    return out;
-}
+// One line of the block, built in a buffer that the lines share, so that a line costs no
+// temporary strings.
+class LineBuilder {
+public:
+    LineBuilder& Add(std::string_view text) {
+        text_.append(text);
+        return *this;
+    }
+    // text preceded by blanks to a total width of w; never cut.
+    LineBuilder& Right(std::string_view text, std::size_t w) {
+        if (text.size() < w) text_.append(w - text.size(), ' ');
+        text_.append(text);
+        return *this;
+    }
+    LineBuilder& Padded(std::string_view text, std::size_t w) {
+        text_.append(text.substr(0, w));
+        if (text.size() < w) text_.append(w - text.size(), ' ');
+        return *this;
+    }
+    // The line with its line end to out; the buffer is empty again afterwards.
+    bool WriteTo(const TextSink& out) {
+        text_.append(kLineEnd);
+        const bool written = out(text_);
+        text_.clear();
+        return written;
+    }
+
+private:
+    std::string text_;
+};
 
 bool IsBlank(char c) { return c == ' '; }
 
@@ -82,32 +105,35 @@ std::vector<std::string> WrapBlockText(std::string_view text, std::size_t width)
 bool WriteRecordBlock(const TextSink& out, const BorderSet& b, const DisplayLabels& labels,
                       const FieldSource& field) {
     const auto L = [&](int n) -> const std::string& { return labels[static_cast<std::size_t>(n - 1)]; };
-    const auto line = [&](std::string text) { return out(text + std::string(kLineEnd)); };
-
+    LineBuilder line;
     if (!out(kLineEnd) || !out(b.top)) return false;
-    if (!line(b.bar + " " + field(1) + RightAligned(L(3), 10) + field(3) + RightAligned(b.bar, 1)))
+    if (!line.Add(b.bar).Add(" ").Add(field(1)).Right(L(3), 10).Add(field(3)).Right(b.bar, 1).WriteTo(out)) {
         return false;
-    if (!line(b.bar + " " + field(2) + RightAligned(L(4), 10) + field(4) + RightAligned(b.bar, 6)))
+    }
+    if (!line.Add(b.bar).Add(" ").Add(field(2)).Right(L(4), 10).Add(field(4)).Right(b.bar, 6).WriteTo(out)) {
         return false;
+    }
     if (!out(b.divider)) return false;
     for (int k = 5; k <= 15; ++k) {
-        if (!line(b.bar + RightAligned(L(k), 16) + field(k) + RightAligned(L(k + 11), 24) +
-                  field(k + 11) + RightAligned(b.bar, 7)))
+        if (!line.Add(b.bar).Right(L(k), 16).Add(field(k)).Right(L(k + 11), 24).Add(field(k + 11)).Right(b.bar, 7)
+                 .WriteTo(out)) {
             return false;
+        }
     }
-    if (!line(b.bar + RightAligned(L(27), 6) + field(27) + RightAligned(L(28), 9) + field(28) +
-              RightAligned(L(29), 9) + field(29) + RightAligned(b.bar, 8)))
+    if (!line.Add(b.bar).Right(L(27), 6).Add(field(27)).Right(L(28), 9).Add(field(28)).Right(L(29), 9)
+             .Add(field(29)).Right(b.bar, 8).WriteTo(out)) {
         return false;
+    }
 
-    const std::string notesLabel = RightAligned(L(30), 8);
     std::size_t notesLines = 0;
-    for (std::string text : WrapBlockText(field(store::kNotesField), kNotesWrapWidth)) {
-        text.resize(kNotesWrapWidth, ' ');
-        if (!line(b.bar + notesLabel + text + RightAligned(b.bar, 3))) return false;
+    for (const std::string& text : WrapBlockText(field(store::kNotesField), kNotesWrapWidth)) {
+        if (!line.Add(b.bar).Right(L(30), 8).Padded(text, kNotesWrapWidth).Right(b.bar, 3).WriteTo(out)) {
+            return false;
+        }
         ++notesLines;
     }
     for (; notesLines < kMinNotesLines; ++notesLines) {
-        if (!line(b.bar + notesLabel + RightAligned(b.bar, kNotesWrapWidth + 3))) return false;
+        if (!line.Add(b.bar).Right(L(30), 8).Right(b.bar, kNotesWrapWidth + 3).WriteTo(out)) return false;
     }
     return out(b.bottom);
 }
