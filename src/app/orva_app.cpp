@@ -147,7 +147,7 @@ bool TOrvaApp::RunCommand(std::uint16_t cmd) {
         case cmUpdateFieldLists: editing::UpdateFieldLists(file); return true;
         case cmRebuildIndex: datafile::RebuildIndexCommand(file); return true;
         case cmUndelete: datafile::UndeleteCommand(file); return true;
-        case cmPack: datafile::PackCommand(file); return true;
+        case cmPack: dataFiles_.PackDataFile(); return true;
         case cmClearList: search::ClearList(file); return true;
         case cmSaveList: search::SaveList(file); return true;
         case cmLoadList: search::LoadList(file); return true;

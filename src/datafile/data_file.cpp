@@ -4,6 +4,7 @@
 
 #include "datafile/choice_lists_file.h"
 #include "datafile/data_kind_dialog.h"
+#include "datafile/maintenance.h"
 #include "framework/desktop.h"
 #include "framework/file_dialog.h"
 #include "framework/history_block.h"
@@ -168,6 +169,8 @@ bool DataFileCommands::OpenDataFile(std::string_view path) {
     session::SetFileCommandStates(true);
     return true;
 }
+
+void DataFileCommands::PackDataFile() { PackCommand(state_); }
 
 std::string DataFileCommands::CloseDataFile() {
     if (!state_.IsOpen()) return {};

@@ -40,6 +40,7 @@ public:
     void OpenStartUpFile(std::string_view argument);
     bool OpenDataFile(std::string_view path);
     std::string CloseDataFile();
+    void PackDataFile();  // cmPack (datafile/maintenance.h), as the writer of the open file's lock
 
 private:
     // The chosen name with the extension ".DBF" as the state's path; false when its name

@@ -43,7 +43,7 @@ void UndeleteCommand(const session::DataFileState& file) {
     (void)RecallDeleted([&file](const std::string& name) { views::SendToPlantList(file, session::cmListAddName, &name); });
 }
 
-void PackCommand(const session::DataFileState& file) {
+void PackCommand(session::DataFileState& file) {
     messageBox("Packing will permanently remove all records marked as deleted with no recovery available!",
                mfWarning | mfOKButton);
     if (!Confirmed("Pack the database?")) return;
@@ -51,6 +51,8 @@ void PackCommand(const session::DataFileState& file) {
         views::MessageNotice notice("Please wait... Packing data file.");
         (void)store::table::Pack();  // a failure is the table layer's to report
     }
+    // Another copy of the program asking now finds the lock on the file that is there.
+    if (file.IsOpen()) (void)file.open->lock.Take(store::table::DbfName());  // a lost lock costs only the guard
     views::SendToPlantList(file, session::cmListChanged);
 }
 

@@ -9,7 +9,8 @@
 //                        marked deleted is recalled, its name added to the Plant List.
 //   PackCommand          a warning that cannot cancel, then "Pack the database?"; the
 //                        records marked deleted are removed under a notice, the index is
-//                        rebuilt and the Plant List redraws its counts.
+//                        rebuilt and the Plant List redraws its counts. The packed table
+//                        replaces the file, so the open file's lock is taken on it anew.
 //   RecallDeleted        Undelete's work without a screen: each record recalled, in name
 //                        order, has its name (full width) given to restored; all are
 //                        committed together at the end.
@@ -25,7 +26,7 @@ namespace datafile {
 
 void RebuildIndexCommand(const session::DataFileState& file);
 void UndeleteCommand(const session::DataFileState& file);
-void PackCommand(const session::DataFileState& file);
+void PackCommand(session::DataFileState& file);
 
 [[nodiscard]] store::table::TableCode RecallDeleted(const std::function<void(const std::string& name)>& restored);
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "editing/editing_fixture.h"
+#include "platform/file_lock.h"
 #include "store/table/layer_state.h"
 
 namespace datafile {
@@ -86,6 +87,9 @@ TEST_F(Maintenance, PackWarnsFirstAndOnlyTheSecondBoxCancels) {
     EXPECT_TRUE(Has("Plant Record File Count: 1"));
     Command(session::cmShowAllNames);
     EXPECT_EQ(Listed(), Names{"Bola tiru"});
+    platform::FileLock another;
+    EXPECT_EQ(another.Take(dir_ / "PLANTS.DBF"), platform::FileLock::Result::HeldElsewhere)
+        << "the packed file that replaced the table is locked too";
 }
 
 TEST_F(Maintenance, PackOfAFileWhoseRecordsAreAllDeletedLeavesAnEmptyTable) {
