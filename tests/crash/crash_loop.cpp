@@ -7,11 +7,9 @@
 //     recalled some records and not others);
 //   - every record not marked deleted is found through the index under its name;
 //   - the independent reader (plant_reader.py, dbfread) reads the same records.
-// Known fault: a kill inside an in-place rename, after the record is written and before the
-// index has moved its key, leaves an index that passes its open check with the old key
-// (the table layer writes the record before it moves the key, and the check cannot see a
-// stale key without reading every record). "keep-names" leaves such renames out of the
-// workload until the index layer closes that gap.
+// A kill inside an in-place rename, after the record is written and before the index has
+// moved its key, leaves the old key: the index's open check compares every key with its
+// record and rebuilds the index. "keep-names" leaves in-place renames out of the workload.
 //   crash_loop WORKLOAD READER TRIALS [SEED|random [keep-names]]
 #include <signal.h>
 #include <sys/wait.h>

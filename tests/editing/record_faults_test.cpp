@@ -51,10 +51,10 @@ TEST_F(RecordFaults, ModifyReplacingUnderTheSameName) {
         after);
 }
 
-// Disabled until the index layer closes a gap: a failure after Replace has written the
-// record and before the index has moved its key (the first index write) leaves the old key,
-// and the index still passes its open check, so the renamed record cannot be reached.
-TEST_F(RecordFaults, DISABLED_ModifyRenamingTheRecord) {
+// A failure after Replace has written the record and before the index has moved its key
+// leaves the old key: the index's open check finds the key that does not match its record
+// and the index is rebuilt, so the renamed record is reached.
+TEST_F(RecordFaults, ModifyRenamingTheRecord) {
     TableImage after = Before();
     after[0] = ImageOf("Zelkova", "ruby");
     Loop(

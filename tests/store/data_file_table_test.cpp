@@ -69,6 +69,42 @@ TEST_F(DataFileTable, ADamagedOrEmptyIndexIsRebuiltUnderTheNotice) {
     }
 }
 
+TEST_F(DataFileTable, AnIndexWhoseKeysDoNotBelongToTheTableIsRebuilt) {
+    namespace fs = std::filesystem;
+    const std::vector<PlantRow> maples = {{"Acer rubrum"}, {"Acer saccharum"}, {"Ilex opaca"}};
+    const auto reopen = [this] {
+        store::table::CloseDatabases();
+        notices.clear();
+        const OpenedTable opened = Open(dir / "PLANTS.DBF");
+        EXPECT_EQ(opened.code, 0) << store::table::ErrorMessage();
+        return opened.indexRebuilt;
+    };
+    const auto found = [](const char* name) { return index::FIND(name) == 0 && index::Found(); };
+
+    // Another table's index of the same size.
+    WritePlantTable(dir / "OTHER.DBF", {{"Zelkova"}, {"Betula nigra"}, {"Cornus florida"}});
+    ASSERT_EQ(Open(dir / "OTHER.DBF").code, 0);
+    WritePlantTable(dir / "PLANTS.DBF", maples);
+    ASSERT_EQ(Open(dir / "PLANTS.DBF").code, 0);
+    store::table::CloseDatabases();
+    fs::copy_file(dir / "OTHER.IND", dir / "PLANTS.IND", fs::copy_options::overwrite_existing);
+    EXPECT_TRUE(reopen());
+    EXPECT_EQ(notices, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(found("ACER"));
+    EXPECT_FALSE(reopen()) << "the rebuilt index is used as it is";
+
+    // The table changed elsewhere, or a Replace cut short after the record and before the
+    // key: the first record's name is another one than its key says.
+    store::table::CloseDatabases();
+    std::string bytes = dir.ReadFile("PLANTS.DBF");
+    const std::size_t firstName = kPlantHeaderLength + 1;
+    bytes.replace(firstName, 4, "Bola");
+    dir.WriteFile("PLANTS.DBF", bytes);
+    EXPECT_TRUE(reopen());
+    EXPECT_TRUE(found("BOLA RUBRUM"));
+    EXPECT_FALSE(found("ACER RUBRUM"));
+}
+
 TEST_F(DataFileTable, TheFirstFieldDecidesTheKind) {
     WritePlantTable(dir / "PLANTS.DBF", {{"Hosta"}}, DataKind::Herbaceous);
     EXPECT_EQ(Open(dir / "PLANTS.DBF").kind, DataKind::Herbaceous);

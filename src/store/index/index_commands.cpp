@@ -2,6 +2,7 @@
 
 #include "platform/paths.h"
 #include "store/index/index_file_open.h"
+#include "store/index/key_check.h"
 #include "store/index/key_transform.h"
 #include "store/index/record_keys.h"
 #include "store/index/tree_build.h"
@@ -48,6 +49,10 @@ Status OpenOrderFile(const KeyMaker& keyMaker, const IndexSpec& spec, int order,
     OpenedIndexFile opened;
     const std::int32_t records = static_cast<std::int32_t>(store::table::RecCount());
     if (Status s = OpenIndexFile(spec.name, records, store::table::DbfName(), &opened); !s.ok()) return s;
+    if (Status s = CheckKeysMatchRecords(*opened.file, opened.nodeOfRecord, keyMaker, spec.keys, spec.name); !s.ok()) {
+        return s;
+    }
+    opened.nodeOfRecord = {};
     out->tree = std::make_unique<IndexTree>(std::move(opened), spec.name,
                                             "DBF Area " + std::to_string(store::table::CurrentArea()) + ", Order " + std::to_string(order));
     out->tree->SetWriteThrough(store::table::WriteThroughOn());

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "store/index/node_file.h"
 #include "store/index/status.h"
@@ -15,6 +16,7 @@ namespace store::index {
 struct OpenedIndexFile {
     std::unique_ptr<NodeFile> file;
     Header header;
+    std::vector<std::int32_t> nodeOfRecord;  // from the structural check; see open_check.h
 };
 
 Status OpenIndexFile(const std::string& path, std::int32_t tableRecords, const std::string& tableName,

@@ -21,8 +21,9 @@ struct NodeLinks {
 
 class StructureCheck {
 public:
-    StructureCheck(NodeFile& file, const Header& header, std::int32_t tableRecords, const std::string& name)
-        : file_(file), header_(header), tableRecords_(tableRecords), name_(name) {}
+    StructureCheck(NodeFile& file, const Header& header, std::int32_t tableRecords, const std::string& name,
+                   std::vector<std::int32_t>* nodeOfRecord)
+        : file_(file), header_(header), tableRecords_(tableRecords), name_(name), nodeOfRecord_(*nodeOfRecord) {}
 
     Status Run() {
         if (Status s = ReadAllNodes(); !s.ok()) return s;
@@ -104,6 +105,7 @@ private:
         if (record < 1 || record > tableRecords_) return Refuse("Record number out of range");
         if (recordSeen_[static_cast<std::size_t>(record)]) return Refuse("Record number repeated");
         recordSeen_[static_cast<std::size_t>(record)] = true;
+        nodeOfRecord_[static_cast<std::size_t>(record)] = number;
         if (Status s = ReadKey(number, &key_); !s.ok()) return s;
         if (keysSeen_ > 0 && std::memcmp(key_.key.data(), previousKey_.data(), key_.key.size()) < 0) {
             return Refuse("Keys out of order");
@@ -123,6 +125,7 @@ private:
     Status WalkInKeyOrder() {
         reached_.assign(links_.size(), false);
         recordSeen_.assign(static_cast<std::size_t>(tableRecords_) + 1, false);
+        nodeOfRecord_.assign(static_cast<std::size_t>(tableRecords_) + 1, 0);
         reached_[1] = true;
         std::vector<std::int32_t> path;
         std::int32_t current = 1;
@@ -153,6 +156,7 @@ private:
     const Header& header_;
     std::int32_t tableRecords_;
     const std::string& name_;
+    std::vector<std::int32_t>& nodeOfRecord_;
     std::vector<NodeLinks> links_;
     std::vector<bool> reached_;
     std::vector<bool> recordSeen_;
@@ -169,9 +173,9 @@ std::string CorruptedMessage(const std::string& name, std::string_view reason) {
 }
 
 Status CheckIndexStructure(NodeFile& file, const Header& header, std::int32_t tableRecords,
-                           const std::string& name) {
+                           const std::string& name, std::vector<std::int32_t>* nodeOfRecord) {
     if (file.Count() < 2) return Fail(store::table::kIndexCorrupted, CorruptedMessage(name, "Invalid file length"));
-    return StructureCheck(file, header, tableRecords, name).Run();
+    return StructureCheck(file, header, tableRecords, name, nodeOfRecord).Run();
 }
 
 }  // namespace store::index

@@ -9,10 +9,13 @@
 //   last record is not the leftmost or rightmost node's; an empty index is not the
 //   placeholder root alone.
 // A refusal is error kIndexCorrupted "Index file corrupted. <name> (<reason>)."
+// A file that passes gives, for each record number 1..tableRecords, the node that holds
+// its key (nodeOfRecord[0] is unused), so that the keys can be checked against the table.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "store/index/node_file.h"
 #include "store/index/status.h"
@@ -20,7 +23,7 @@
 namespace store::index {
 
 Status CheckIndexStructure(NodeFile& file, const Header& header, std::int32_t tableRecords,
-                           const std::string& name);
+                           const std::string& name, std::vector<std::int32_t>* nodeOfRecord);
 
 std::string CorruptedMessage(const std::string& name, std::string_view reason);
 
