@@ -13,6 +13,7 @@
 #include "platform/file.h"
 #include "platform/file_lock.h"
 #include "platform/paths.h"
+#include "platform/system.h"
 #include "session/command_states.h"
 #include "session/dbf_error_box.h"
 #include "session/file_choice.h"
@@ -185,6 +186,7 @@ std::string DataFileCommands::CloseDataFile() {
     RemoveWindow(state_.open->plantListWindow);
     RemoveWindow(state_.open->recordDisplayWindow);
     state_.open.reset();
+    platform::ReleaseFreeMemory();
     session::SetFileCommandStates(false);
     return failure;
 }

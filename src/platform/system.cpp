@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -85,5 +86,7 @@ int RunForeground(const std::string& program) {
     if (WIFEXITED(status)) return WEXITSTATUS(status) == 127 ? -1 : WEXITSTATUS(status);
     return -1;
 }
+
+void ReleaseFreeMemory() { ::malloc_trim(0); }
 
 }  // namespace platform

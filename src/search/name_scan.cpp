@@ -86,7 +86,8 @@ private:
 }  // namespace
 
 ScanEnd AddNamesWithPrefix(std::string_view key, const ScanHooks& hooks) {
-    if (store::table::GoTop() != 0) return ScanEnd::TableError;
+    // FIND positions the table whatever it stood on, so nothing goes to the top first:
+    // a list load calls this once a line and would pay a record read for each.
     const std::string prefix = platform::UpCaseText(key);
     if (store::index::FIND(prefix) != 0) return ScanEnd::TableError;
     if (!store::index::Found()) return ScanEnd::Complete;

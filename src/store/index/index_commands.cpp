@@ -49,10 +49,11 @@ Status OpenOrderFile(const KeyMaker& keyMaker, const IndexSpec& spec, int order,
     OpenedIndexFile opened;
     const std::int32_t records = static_cast<std::int32_t>(store::table::RecCount());
     if (Status s = OpenIndexFile(spec.name, records, store::table::DbfName(), &opened); !s.ok()) return s;
-    if (Status s = CheckKeysMatchRecords(*opened.file, opened.nodeOfRecord, keyMaker, spec.keys, spec.name); !s.ok()) {
+    if (Status s = CheckKeysMatchRecords(opened.keyOfRecord, opened.header.keyLength, keyMaker, spec.keys, spec.name);
+        !s.ok()) {
         return s;
     }
-    opened.nodeOfRecord = {};
+    opened.keyOfRecord = {};
     out->tree = std::make_unique<IndexTree>(std::move(opened), spec.name,
                                             "DBF Area " + std::to_string(store::table::CurrentArea()) + ", Order " + std::to_string(order));
     out->tree->SetWriteThrough(store::table::WriteThroughOn());

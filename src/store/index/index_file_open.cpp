@@ -38,7 +38,7 @@ Status OpenIndexFile(const std::string& path, std::int32_t tableRecords, const s
         return Fail(store::table::kIndexCorrupted, CorruptedMessage(path, "Invalid file length"));
     }
     auto nodes = std::make_unique<NodeFile>(std::move(file), header.keyLength, static_cast<std::int32_t>(size / nodeSize));
-    if (Status s = CheckIndexStructure(*nodes, header, tableRecords, path, &out->nodeOfRecord); !s.ok()) return s;
+    if (Status s = CheckIndexStructure(*nodes, header, tableRecords, path, &out->keyOfRecord); !s.ok()) return s;
     out->file = std::move(nodes);
     out->header = header;
     return Ok();

@@ -16,7 +16,7 @@ namespace store::index {
 struct OpenedIndexFile {
     std::unique_ptr<NodeFile> file;
     Header header;
-    std::vector<std::int32_t> nodeOfRecord;  // from the structural check; see open_check.h
+    std::vector<std::uint64_t> keyOfRecord;  // from the structural check; see open_check.h
 };
 
 Status OpenIndexFile(const std::string& path, std::int32_t tableRecords, const std::string& tableName,

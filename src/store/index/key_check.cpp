@@ -7,21 +7,18 @@
 
 namespace store::index {
 
-Status CheckKeysMatchRecords(NodeFile& file, const std::vector<std::int32_t>& nodeOfRecord, const KeyMaker& keyMaker,
-                             const KeyOptions& options, const std::string& name) {
+Status CheckKeysMatchRecords(const std::vector<std::uint64_t>& keyOfRecord, std::size_t keyLength,
+                             const KeyMaker& keyMaker, const KeyOptions& options, const std::string& name) {
     const store::table::RecordNumber remembered = store::table::RecNo();
     const KeySupplier keys = RecordKeys(keyMaker, options);
     std::string key;
-    Node node;
     Status result = Ok();
-    for (std::size_t record = 1; record < nodeOfRecord.size() && result.ok(); ++record) {
+    for (std::size_t record = 1; record < keyOfRecord.size() && result.ok(); ++record) {
         if (Status s = keys(static_cast<std::int32_t>(record), &key); !s.ok()) {
             result = s;
-        } else if (platform::DosCode rc = file.Read(nodeOfRecord[record], &node)) {
-            result = Fail(rc, "Error reading index file: " + name);
-        } else if (key.size() != node.key.size()) {
-            break;  // a key maker of the wrong length: the open reports it in its own words
-        } else if (node.key != key) {
+        } else if (key.size() != keyLength) {
+            break;
+        } else if (KeyFingerprint(key) != keyOfRecord[record]) {
             result = Fail(store::table::kIndexCorrupted, CorruptedMessage(name, "Key does not match its record"));
         }
     }

@@ -22,8 +22,8 @@ struct NodeLinks {
 class StructureCheck {
 public:
     StructureCheck(NodeFile& file, const Header& header, std::int32_t tableRecords, const std::string& name,
-                   std::vector<std::int32_t>* nodeOfRecord)
-        : file_(file), header_(header), tableRecords_(tableRecords), name_(name), nodeOfRecord_(*nodeOfRecord) {}
+                   std::vector<std::uint64_t>* keyOfRecord)
+        : file_(file), header_(header), tableRecords_(tableRecords), name_(name), keyOfRecord_(*keyOfRecord) {}
 
     Status Run() {
         if (Status s = ReadAllNodes(); !s.ok()) return s;
@@ -105,8 +105,8 @@ private:
         if (record < 1 || record > tableRecords_) return Refuse("Record number out of range");
         if (recordSeen_[static_cast<std::size_t>(record)]) return Refuse("Record number repeated");
         recordSeen_[static_cast<std::size_t>(record)] = true;
-        nodeOfRecord_[static_cast<std::size_t>(record)] = number;
         if (Status s = ReadKey(number, &key_); !s.ok()) return s;
+        keyOfRecord_[static_cast<std::size_t>(record)] = KeyFingerprint(key_.key);
         if (keysSeen_ > 0 && std::memcmp(key_.key.data(), previousKey_.data(), key_.key.size()) < 0) {
             return Refuse("Keys out of order");
         }
@@ -125,7 +125,7 @@ private:
     Status WalkInKeyOrder() {
         reached_.assign(links_.size(), false);
         recordSeen_.assign(static_cast<std::size_t>(tableRecords_) + 1, false);
-        nodeOfRecord_.assign(static_cast<std::size_t>(tableRecords_) + 1, 0);
+        keyOfRecord_.assign(static_cast<std::size_t>(tableRecords_) + 1, 0);
         reached_[1] = true;
         std::vector<std::int32_t> path;
         std::int32_t current = 1;
@@ -156,7 +156,7 @@ private:
     const Header& header_;
     std::int32_t tableRecords_;
     const std::string& name_;
-    std::vector<std::int32_t>& nodeOfRecord_;
+    std::vector<std::uint64_t>& keyOfRecord_;
     std::vector<NodeLinks> links_;
     std::vector<bool> reached_;
     std::vector<bool> recordSeen_;
@@ -173,9 +173,15 @@ std::string CorruptedMessage(const std::string& name, std::string_view reason) {
 }
 
 Status CheckIndexStructure(NodeFile& file, const Header& header, std::int32_t tableRecords,
-                           const std::string& name, std::vector<std::int32_t>* nodeOfRecord) {
+                           const std::string& name, std::vector<std::uint64_t>* keyOfRecord) {
     if (file.Count() < 2) return Fail(store::table::kIndexCorrupted, CorruptedMessage(name, "Invalid file length"));
-    return StructureCheck(file, header, tableRecords, name, nodeOfRecord).Run();
+    return StructureCheck(file, header, tableRecords, name, keyOfRecord).Run();
+}
+
+std::uint64_t KeyFingerprint(std::string_view key) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;  // FNV-1a
+    for (const char c : key) hash = (hash ^ static_cast<std::uint8_t>(c)) * 0x100000001b3ull;
+    return hash;
 }
 
 }  // namespace store::index

@@ -9,12 +9,14 @@
 //   last record is not the leftmost or rightmost node's; an empty index is not the
 //   placeholder root alone.
 // A refusal is error kIndexCorrupted "Index file corrupted. <name> (<reason>)."
-// A file that passes gives, for each record number 1..tableRecords, the node that holds
-// its key (nodeOfRecord[0] is unused), so that the keys can be checked against the table.
+// A file that passes gives, for each record number 1..tableRecords, the fingerprint of its
+// key (keyOfRecord[0] is unused), taken on the walk, so that the keys can then be checked
+// against the table in one pass over its records in physical order.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/index/node_file.h"
@@ -23,7 +25,11 @@
 namespace store::index {
 
 Status CheckIndexStructure(NodeFile& file, const Header& header, std::int32_t tableRecords,
-                           const std::string& name, std::vector<std::int32_t>* nodeOfRecord);
+                           const std::string& name, std::vector<std::uint64_t>* keyOfRecord);
+
+// A key's fingerprint: equal keys give equal fingerprints, different ones differ but for a
+// chance of one in 2^64.
+std::uint64_t KeyFingerprint(std::string_view key);
 
 std::string CorruptedMessage(const std::string& name, std::string_view reason);
 
