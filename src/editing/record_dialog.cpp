@@ -173,7 +173,8 @@ void DialogToRecord(const TRecordDialogData& data) {
     for (int i = 0; i < kChoiceCount; ++i) {
         record.SetFieldText(store::kFirstChoiceField + i, BackQuoted(data.choices[i].Str()));
     }
-    const std::size_t length = std::min<std::size_t>(data.notes.length, kNotesLength);
+    const std::size_t stored = data.notes.length;  // copied first: the packed field may be misaligned
+    const std::size_t length = std::min(stored, kNotesLength);
     record.SetFieldText(store::kNotesField, StoredNotes(std::string_view(data.notes.buffer, length)));
 }
 

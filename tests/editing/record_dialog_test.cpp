@@ -105,11 +105,12 @@ TEST_F(Conversions, FullNotesStayWithinTheMemoAndAnEmptyNoteIsEmpty) {
     while (notes.size() < 254) notes += "abcdefghi ";
     record.SetFieldText(store::kNotesField, notes.substr(0, 254));
     TRecordDialogData data = RecordToDialog();
-    EXPECT_EQ(data.notes.length, 254);  // the CR LF pairs push the end off
+    // Read by value (the record is packed): the CR LF pairs push the end off.
+    EXPECT_EQ(static_cast<int>(data.notes.length), 254);
     EXPECT_EQ(Memo(data).substr(0, 41), "abcdefghi abcdefghi abcdefghi abcdefghi\r\n");
     record.SetFieldText(store::kNotesField, "");
     data = RecordToDialog();
-    EXPECT_EQ(data.notes.length, 0);
+    EXPECT_EQ(static_cast<int>(data.notes.length), 0);
 }
 
 TEST_F(Conversions, DialogToRecordTurnsQuotesAndJoinsTheNotesIntoOneLine) {
