@@ -86,6 +86,12 @@ bool TStringCollection::Insert(std::string_view text) {
 
 std::size_t TStringCollection::Count() const { return impl_->count; }
 
+void TStringCollection::ForEach(const std::function<void(const std::string&)>& visit) const {
+    for (const std::vector<std::string>& block : impl_->blocks) {
+        for (const std::string& text : block) visit(text);
+    }
+}
+
 const std::string& TStringCollection::At(std::size_t index) const {
     const auto [block, inside] = impl_->Locate(index);
     return impl_->blocks[block][inside];

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,8 @@ public:
     bool Insert(std::string_view text);
     std::size_t Count() const;
     const std::string& At(std::size_t index) const;
+    // Every text in order, without the O(log n) of At for each.
+    void ForEach(const std::function<void(const std::string&)>& visit) const;
     // True when the text is there; index is its position, or where it would be inserted.
     bool Search(std::string_view text, std::size_t* index) const;
     void AtRemove(std::size_t index);

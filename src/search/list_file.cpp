@@ -5,8 +5,11 @@
 namespace search {
 
 std::string ListFileBytes(const TStringCollection& names) {
+    std::size_t size = 0;
+    names.ForEach([&size](const std::string& name) { size += name.size() + 2; });
     std::string bytes;
-    for (std::size_t i = 0; i < names.Count(); ++i) bytes.append(names.At(i)).append("\r\n");
+    bytes.reserve(size);
+    names.ForEach([&bytes](const std::string& name) { bytes.append(name).append("\r\n"); });
     return bytes;
 }
 

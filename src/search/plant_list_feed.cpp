@@ -2,18 +2,47 @@
 
 #include "framework/memory.h"
 #include "framework/msgbox.h"
+#include "framework/view.h"
 #include "session/commands.h"
 #include "views/notice_windows.h"
 #include "views/plant_list_messages.h"
 
 namespace search {
+namespace {
 
-ScanHooks ListHooks(const session::DataFileState& file, views::ProgressNotice* progress) {
+// Enough names a batch that a redraw costs nothing beside them, few enough to stay small.
+constexpr std::size_t kBatchSize = 4096;
+
+ScanHooks NoticeHooks(views::ProgressNotice* progress) {
     ScanHooks hooks;
     hooks.lowMemory = [] { return LowMemory(); };
-    hooks.addName = [&file](const std::string& name) { views::SendToPlantList(file, session::cmListAddName, &name); };
     if (progress) hooks.showCount = [progress](std::int64_t count) { progress->Show(count); };
     return hooks;
+}
+
+}  // namespace
+
+ScanHooks ListHooks(const session::DataFileState& file, views::ProgressNotice* progress) {
+    ScanHooks hooks = NoticeHooks(progress);
+    hooks.addName = [&file](const std::string& name) { views::SendToPlantList(file, session::cmListAddName, &name); };
+    return hooks;
+}
+
+PlantListFeed::PlantListFeed(const session::DataFileState& file, views::ProgressNotice* progress)
+    : file_(file), hooks_(NoticeHooks(progress)) {
+    pending_.reserve(kBatchSize);
+    hooks_.addName = [this](const std::string& name) {
+        pending_.push_back(name);
+        if (pending_.size() == kBatchSize) Flush();
+    };
+}
+
+void PlantListFeed::Flush() {
+    if (pending_.empty()) return;
+    if (file_.IsOpen() && file_.open->plantListWindow) {
+        message(file_.open->plantListWindow, evBroadcast, session::cmListAddNames, &pending_);
+    }
+    pending_.clear();
 }
 
 void WarnIfStopped(ScanEnd end) {

@@ -1,11 +1,15 @@
 // How the scans feed the Plant List (through views/plant_list_messages.h).
 //   ListHooks      scan hooks that list every name found, stop on the framework's low-memory
 //                  test and, with a progress notice, show the running count in it
+//   PlantListFeed  the same hooks for a scan that may find very many names: they go to the
+//                  list in batches (cmListAddNames), one redraw a batch; the names still
+//                  held go at Flush or when the feed ends
 //   WarnIfStopped  the warning for a scan that low memory stopped
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "search/name_scan.h"
 #include "session/program_state.h"
@@ -17,6 +21,23 @@ class ProgressNotice;
 namespace search {
 
 ScanHooks ListHooks(const session::DataFileState& file, views::ProgressNotice* progress);
+
+class PlantListFeed {
+public:
+    PlantListFeed(const session::DataFileState& file, views::ProgressNotice* progress);
+    ~PlantListFeed() { Flush(); }
+    PlantListFeed(const PlantListFeed&) = delete;
+    PlantListFeed& operator=(const PlantListFeed&) = delete;
+    // Valid while the feed lives.
+    const ScanHooks& Hooks() const { return hooks_; }
+    void Flush();
+
+private:
+    const session::DataFileState& file_;
+    std::vector<std::string> pending_;
+    ScanHooks hooks_;
+};
+
 void WarnIfStopped(ScanEnd end);
 
 }  // namespace search

@@ -32,7 +32,8 @@ void SearchWithKey(const session::DataFileState& file, const std::string& title,
     ScanEnd end;
     {
         views::ProgressNotice progress("Scanning " + what, "Records found:");
-        end = scan(key, ListHooks(file, &progress));
+        PlantListFeed feed(file, &progress);
+        end = scan(key, feed.Hooks());
     }
     WarnIfStopped(end);
 }
@@ -58,7 +59,8 @@ void ShowAllNames(const session::DataFileState& file) {
     ScanEnd end;
     {
         views::MessageNotice notice("Please wait... Loading complete list.");
-        end = AddAllNames(ListHooks(file, nullptr));
+        PlantListFeed feed(file, nullptr);
+        end = AddAllNames(feed.Hooks());
     }
     WarnIfStopped(end);
 }

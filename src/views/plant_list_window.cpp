@@ -18,6 +18,7 @@
 namespace views {
 
 using session::cmListAddName;
+using session::cmListAddNames;
 using session::cmListChanged;
 using session::cmListClear;
 using session::cmListCutFocused;
@@ -154,6 +155,16 @@ void TPlantListWindow::AddName(const std::string& name) {
         messageBox("Name not added to list due to low memory. Use caution!", mfWarning | mfOKButton);
         return;
     }
+    ListName(name);
+    Update();
+}
+
+void TPlantListWindow::AddNames(const std::vector<std::string>& names) {
+    for (const std::string& name : names) ListName(name);
+    Update();
+}
+
+void TPlantListWindow::ListName(const std::string& name) {
     // A name that trims to nothing would be an empty line that no record belongs to.
     const std::string trimmed = session::TrimText(name);
     std::size_t at = 0;
@@ -162,7 +173,6 @@ void TPlantListWindow::AddName(const std::string& name) {
         // A name that goes in before the focused one moves it down a row: the focus follows.
         if (names_.Count() > 1 && at <= static_cast<std::size_t>(ListBox->focused)) ++ListBox->focused;
     }
-    Update();
 }
 
 void TPlantListWindow::Update() {
@@ -177,6 +187,9 @@ void TPlantListWindow::HandleEvent(TEvent& event) {
         switch (event.command) {
             case cmListAddName:
                 if (event.info) AddName(*static_cast<const std::string*>(event.info));
+                break;
+            case cmListAddNames:
+                if (event.info) AddNames(*static_cast<const std::vector<std::string>*>(event.info));
                 break;
             case cmListCutFocused:
                 if (names_.Count() != 0) {

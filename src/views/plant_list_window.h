@@ -3,6 +3,8 @@
 // below that shows the list count, the file's record count and the file's name and
 // directory. It changes the list only on the broadcasts cmListAddName (info: a
 // std::string*, the name, listed trimmed; a name that trims to nothing is not listed),
+// cmListAddNames (info: a std::vector<std::string>*, each listed as cmListAddName would,
+// with one redraw for them all; the sender has asked about low memory before each name),
 // cmListCutFocused and cmListClear (session/commands.h), and then tells the pane with
 // cmListChanged. The highlight stays on its name when a name is added, on its row when
 // the focused name is cut (the last row when the last name goes), and goes to the top on
@@ -15,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/dialog.h"
 #include "framework/list_viewer.h"
@@ -86,6 +89,8 @@ public:
 
 private:
     void AddName(const std::string& name);
+    void AddNames(const std::vector<std::string>& names);
+    void ListName(const std::string& name);  // into the names, the focus following; no redraw
     void Update();
     TStringCollection& names_;
 };

@@ -27,8 +27,9 @@ std::string_view TypedPrefix::Text(std::uint32_t nowMs) const {
 
 void NamePrefixIndex::Build(const TStringCollection& names) {
     const std::size_t n = names.Count();
-    std::vector<std::string> upper(n);
-    for (std::size_t i = 0; i < n; ++i) upper[i] = platform::UpCaseText(names.At(i));
+    std::vector<std::string> upper;
+    upper.reserve(n);
+    names.ForEach([&upper](const std::string& name) { upper.push_back(platform::UpCaseText(name)); });
     std::vector<std::size_t> order(n);
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&upper](std::size_t a, std::size_t b) { return upper[a] < upper[b]; });

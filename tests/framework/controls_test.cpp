@@ -375,6 +375,9 @@ TEST(StringCollection, ManyNamesAcrossBlockSplitsMatchAnOrderedSet) {
         ASSERT_EQ(found, i);
         ++i;
     }
+    std::vector<std::string> visited;
+    c.ForEach([&visited](const std::string& name) { visited.push_back(name); });
+    EXPECT_EQ(visited, std::vector<std::string>(reference.begin(), reference.end()));
 }
 
 }  // namespace

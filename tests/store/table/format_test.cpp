@@ -95,6 +95,8 @@ TEST_F(FormatTest, DamagedTablesAreRefusedWithTheirCode) {
         {"version byte 0x05", [](std::string& t) { t[0] = 0x05; }, kNotDbase},
         {"header length beyond the file", [](std::string& t) { t[8] = 0; t[9] = 0x40; }, kNotDbase},
         {"header shorter than a descriptor", [](std::string& t) { t[8] = 20; }, kNotDbase},
+        {"header length without room for the terminator", [](std::string& t) { t[8] = 32 * 3; }, kNotDbase},
+        {"header length without room for the second field", [](std::string& t) { t[8] = 32 * 2 + 1; }, kNotDbase},
         {"descriptors without 0x0D", [](std::string& t) { t[96] = 'X'; }, kNotDbase},
         {"field lengths do not add up", [](std::string& t) { t[10] = 9; }, kNotDbase},
         {"unknown field type", [](std::string& t) { t[64 + 11] = 'X'; }, kBadFieldDefinition},

@@ -119,6 +119,45 @@ TEST_F(WritingTest, WriteThroughPutsEveryAppendInTheFileAtOnce) {
     EXPECT_EQ(dir.ReadFile("t.DBF").substr(kHeader, 4), " now");
 }
 
+TEST_F(WritingTest, WriteThroughCommitsTheHeaderCountWithEveryAppend) {
+    MakeSmallTable("t", {"a"});
+    ASSERT_EQ(FlushDbf(), 0);
+    SetWriteThrough(true);
+    for (const char* name : {"b", "c"}) {
+        ASSERT_EQ(ClearRecord(), 0);
+        View().SetFieldText(1, name);
+        ASSERT_EQ(Append(), 0);
+    }
+    // Read while the table is still open: a kill now must find both appends counted.
+    const std::string file = dir.ReadFile("t.DBF");
+    EXPECT_EQ(file[4], 3);
+    ASSERT_EQ(file.size(), kHeader + 3 * kRecord + 1);
+    EXPECT_EQ(file.substr(kHeader + 2 * kRecord, 2), " c");
+    EXPECT_EQ(file.back(), 0x1A);
+}
+
+TEST_F(WritingTest, RecordsBeyondTheHeaderCountAreWrittenOverByTheNextAppend) {
+    MakeSmallTable("t", {"a", "b", "c"});
+    ASSERT_EQ(USE("", nullptr, 0), 0);
+    std::string file = dir.ReadFile("t.DBF");
+    file[4] = 2;  // the state a kill leaves: record 3 was never acknowledged
+    dir.WriteFile("t.DBF", file);
+    ASSERT_EQ(USE(Path("t"), buffer.data(), buffer.size()), 0);
+    EXPECT_EQ(RecCount(), 2);
+    SetWriteThrough(true);
+    ASSERT_EQ(ClearRecord(), 0);
+    View().SetFieldText(1, "d");
+    ASSERT_EQ(Append(), 0);
+    ASSERT_EQ(USE("", nullptr, 0), 0);
+    file = dir.ReadFile("t.DBF");
+    EXPECT_EQ(file[4], 3);
+    ASSERT_EQ(file.size(), kHeader + 3 * kRecord + 1);
+    EXPECT_EQ(file.substr(kHeader + 2 * kRecord, 2), " d");
+    EXPECT_EQ(file.back(), 0x1A);
+    ASSERT_EQ(USE(Path("t"), buffer.data(), buffer.size()), 0);
+    EXPECT_EQ(VisitedNames(), (Names{"a", "b", "d"}));
+}
+
 TEST_F(WritingTest, BufferedAppendsAreSeenByEveryRead) {
     MakeSmallTable("t", {"a"});
     for (const char* name : {"b", "c"}) {
