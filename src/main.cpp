@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
             messageBox("Not enough memory to build event queue.", mfError | mfOKButton);
             exitCode = 1;
         }
+        IgnoreQuitSignals();  // the shut-down finishes whatever the terminal does meanwhile
         application.ShutDown();
         shutDownFailure = application.ShutDownFailure();
     }

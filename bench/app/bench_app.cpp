@@ -21,7 +21,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 
 #include "bench/common/bench_support.h"
@@ -29,9 +28,9 @@
 #include "datafile/choice_lists_file.h"
 #include "framework/history_block.h"
 #include "framework/memory.h"
-#include "framework/string_collection.h"
 #include "platform/codepage.h"
 #include "search/name_scan.h"
+#include "search/plant_list_feed.h"
 #include "session/commands.h"
 #include "store/data_file_table.h"
 #include "store/record_schema.h"
@@ -51,8 +50,8 @@ using benchgen::Check;
 using benchgen::Samples;
 using benchgen::Seconds;
 
-void ClearList(views::TPlantListWindow& window) {
-    message(&window, evBroadcast, session::cmListClear, nullptr);
+void ClearList(const session::DataFileState& file) {
+    message(file.open->plantListWindow, evBroadcast, session::cmListClear, nullptr);
 }
 
 void Open(const std::string& table) {
@@ -85,15 +84,13 @@ struct ScanRun {
     std::int64_t count = 0;
 };
 
-ScanRun RunScan(views::TPlantListWindow& window, const std::function<search::ScanEnd(const search::ScanHooks&)>& scan) {
+ScanRun RunScan(const session::DataFileState& file, const std::function<search::ScanEnd(const search::ScanHooks&)>& scan) {
     ScanRun run;
     auto last = Clock::now();
     const auto start = last;
-    search::ScanHooks hooks;
+    search::PlantListFeed feed(file, nullptr);
+    search::ScanHooks hooks = feed.Hooks();
     hooks.lowMemory = [] { return false; };
-    hooks.addName = [&window](const std::string& name) {
-        message(&window, evBroadcast, session::cmListAddName, const_cast<std::string*>(&name));
-    };
     hooks.showCount = [&](std::int64_t count) {
         const auto now = Clock::now();
         run.longestGap = std::max(run.longestGap, std::chrono::duration<double>(now - last).count());
@@ -101,6 +98,7 @@ ScanRun RunScan(views::TPlantListWindow& window, const std::function<search::Sca
         run.count = count;
     };
     Check(scan(hooks) == search::ScanEnd::Complete, "scan");
+    feed.Flush();
     const auto end = Clock::now();
     run.longestGap = std::max(run.longestGap, std::chrono::duration<double>(end - last).count());
     run.seconds = std::chrono::duration<double>(end - start).count();
@@ -149,29 +147,32 @@ void OneRound(const std::string& table, const std::string& prefix, std::uint64_t
         Check(search::AddAllNames(hooks) == search::ScanEnd::Complete, "walk");
     }));
 
-    std::optional<TStringCollection> names(std::in_place);
-    auto window = std::make_unique<views::TPlantListWindow>(store::DataKind::Landscape, *names, nullptr);
-    const ScanRun all = RunScan(*window, search::AddAllNames);
+    // The open data file as the program keeps it: the names and the Plant List window on them.
+    session::DataFileState file;
+    file.open.emplace();
+    auto window = std::make_unique<views::TPlantListWindow>(store::DataKind::Landscape, file.open->names, nullptr);
+    file.open->plantListWindow = window.get();
+    const ScanRun all = RunScan(file, search::AddAllNames);
     (*rows)[5].push_back(all.seconds);
-    Check(names->Count() > n * 9 / 10, "Show All Names lists the names");
+    Check(file.open->names.Count() > n * 9 / 10, "Show All Names lists the names");
     memory->afterAllNames = ResidentMb();
-    ClearList(*window);
+    ClearList(file);
 
-    const ScanRun byName = RunScan(*window, [&](const search::ScanHooks& h) { return search::AddNamesWithPrefix(prefix, h); });
+    const ScanRun byName = RunScan(file, [&](const search::ScanHooks& h) { return search::AddNamesWithPrefix(prefix, h); });
     (*rows)[6].push_back(byName.seconds);
-    ClearList(*window);
-    const ScanRun byNotes = RunScan(*window, [](const search::ScanHooks& h) {
+    ClearList(file);
+    const ScanRun byNotes = RunScan(file, [](const search::ScanHooks& h) {
         return search::AddNamesContaining(store::kNotesField, benchgen::kMarkerWord, h);
     });
     (*rows)[7].push_back(byNotes.seconds);
-    RunScan(*window, search::AddAllNames);  // Close frees a full list
+    RunScan(file, search::AddAllNames);  // Close frees a full list
 
     HistoryBlock().Add(105, "Tree");
     (*rows)[8].push_back(Seconds([&] {
         Check(datafile::SaveChoiceLists(store::HistoryPathFor(table), HistoryBlock()) == 0, "SaveChoiceLists");
         Check(store::table::CloseDatabases() == 0, "CloseDatabases");
         window.reset();
-        names.reset();
+        file.open.reset();
     }));
     memory->afterClose = ResidentMb();
     malloc_trim(0);

@@ -140,7 +140,7 @@ bool DataFileCommands::OpenDataFile(std::string_view path) {
     if (!LockTable(tablePath, lock, &locked)) return false;
     if (locked) RemoveStaleTemporaries(tablePath);
     TWindow* rebuildNotice = nullptr;
-    const store::OpenedTable opened =
+    store::OpenedTable opened =
         store::OpenTableAndIndex(path, recordBuffer_, [&rebuildNotice](bool starting) {
             if (starting) {
                 rebuildNotice = views::OpenMessageWindow("Please wait...Creating new index");
@@ -162,12 +162,18 @@ bool DataFileCommands::OpenDataFile(std::string_view path) {
                         .value_or(TStringList());
     LoadOrSetUpChoiceLists(store::HistoryPathFor(state_.path));
 
+    const std::string title = platform::DiskNameToText(state_.Name());
     file.recordDisplayWindow =
-        InsertWindow(std::make_unique<views::TRecordDisplayWindow>(state_.Name(), file.kind, file.kindList));
+        InsertWindow(std::make_unique<views::TRecordDisplayWindow>(title, file.kind, file.kindList));
     file.plantListWindow =
         InsertWindow(std::make_unique<views::TPlantListWindow>(file.kind, file.names, file.recordDisplayWindow,
                                                                clock_));
     session::SetFileCommandStates(true);
+    temporaryIndex_ = std::move(opened.temporaryIndex);
+    if (ReadOnly()) {
+        messageBox("\x03" + session::NameOnDisk(state_.path) + " is read-only.\n\x03" "Changes cannot be saved.",
+                   mfInformation | mfOKButton);
+    }
     return true;
 }
 
@@ -178,11 +184,12 @@ std::string DataFileCommands::CloseDataFile() {
     state_.path = store::table::DbfName();
     const std::string historyPath = store::HistoryPathFor(state_.path);
     std::string failure;
-    if (SaveChoiceLists(historyPath, HistoryBlock()) != 0) {
+    if (!ReadOnly() && SaveChoiceLists(historyPath, HistoryBlock()) != 0) {
         failure = "Could not create\n" + historyPath;
         messageBox("\x03" + failure, mfError | mfOKButton);
     }
     store::table::CloseDatabases();
+    temporaryIndex_ = {};
     RemoveWindow(state_.open->plantListWindow);
     RemoveWindow(state_.open->recordDisplayWindow);
     state_.open.reset();

@@ -13,6 +13,9 @@
 //   CloseDataFile        cmCloseFile and shut-down; the choice-list store is kept. Gives
 //                        the text of the box when the lists could not be saved (a box
 //                        shown while the program is quitting is not seen), else empty
+// A data file whose index cannot be written beside it (a folder the user cannot write)
+// opens read-only: its index lives in a temporary folder until the file closes, one box
+// says that changes cannot be saved, and its choice lists are not saved on closing.
 // A data file's name always gets the extension ".DBF". The kind lists (HINT_WDY,
 // HINT_GRB) come from resources. Messages about an existing file name it as it is spelled
 // on disk.
@@ -22,6 +25,7 @@
 #include <string_view>
 
 #include "framework/resource.h"
+#include "platform/file.h"
 #include "session/program_state.h"
 #include "store/record_schema.h"
 #include "views/plant_list_window.h"
@@ -47,11 +51,13 @@ private:
     // part is empty.
     bool TakeDataFileSpec(std::string_view chosen);
     void LoadOrSetUpChoiceLists(const std::string& historyPath);
+    bool ReadOnly() const { return !temporaryIndex_.Dir().empty(); }
 
     session::DataFileState& state_;
     std::span<std::uint8_t> recordBuffer_;
     const TResourceFile& resources_;
     views::Clock clock_;
+    platform::TemporaryFolder temporaryIndex_;  // the open file's index when it is read-only
 };
 
 // Creates an empty table of kind at path; an error is shown through DBFError.

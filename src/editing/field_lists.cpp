@@ -1,6 +1,7 @@
 #include "editing/field_lists.h"
 
 #include <array>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -66,10 +67,19 @@ private:
         std::array<RecentSlot, kRecentSlots> recent;
     };
 
+    // Eight bytes at a time: the scan hashes 26 values of every record.
     static std::size_t RecentSlotOf(std::string_view stored) {
-        std::uint64_t h = 1469598103934665603ull;
-        for (const char c : stored) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-        return static_cast<std::size_t>(h % kRecentSlots);
+        std::uint64_t h = stored.size();
+        std::size_t at = 0;
+        for (; at + 8 <= stored.size(); at += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, stored.data() + at, 8);
+            h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+        }
+        std::uint64_t tail = 0;
+        std::memcpy(&tail, stored.data() + at, stored.size() - at);
+        h = (h ^ tail) * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>((h >> 32) % kRecentSlots);
     }
 
     void Add(Known& known, int list, const std::string& value) {
@@ -110,6 +120,18 @@ private:
 std::int64_t AddFieldChoices(THistoryBlock& history, const std::function<void(std::int64_t)>& showCount) {
     ChoiceIndex choices(history);
     const store::table::TableLayout& layout = store::table::CurrentLayout();
+    // Where each scanned field lies in the raw record and which list it feeds, worked out once.
+    struct Scanned {
+        std::size_t offset;
+        std::size_t width;
+        int list;
+    };
+    std::array<Scanned, ScannedFields().size()> scannedFields{};
+    for (std::size_t i = 0; i < scannedFields.size(); ++i) {
+        const int field = ScannedFields()[i];
+        const auto& info = layout.fields[static_cast<std::size_t>(field - 1)];
+        scannedFields[i] = {info.fileOffset, static_cast<std::size_t>(info.width), store::ChoiceListOf(field)};
+    }
     const bool filtered = store::table::DeletedFilterOn();
     const store::table::RecordNumber count = store::table::RecCount();
     std::int64_t scanned = 0;
@@ -117,9 +139,8 @@ std::int64_t AddFieldChoices(THistoryBlock& history, const std::function<void(st
         const std::uint8_t* raw = store::table::PeekRawRecord(n);
         if (!raw) break;  // the table layer has reported the failure
         if (filtered && raw[0] == '*') continue;
-        for (const int field : ScannedFields()) {
-            const auto& info = layout.fields[static_cast<std::size_t>(field - 1)];
-            choices.Offer(store::ChoiceListOf(field), store::table::RawFieldText(info, raw));
+        for (const Scanned& field : scannedFields) {
+            choices.Offer(field.list, std::string_view(reinterpret_cast<const char*>(raw) + field.offset, field.width));
         }
         showCount(++scanned);
     }

@@ -6,9 +6,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "platform/fault.h"
+#include "platform/paths.h"
 
 namespace platform {
 
@@ -33,7 +37,7 @@ DosCode File::Open(const std::string& path, OpenMode mode) {
     if (DosCode fault = CheckFileOp()) return fault;
     if (fd_ >= 0) (void)Close();  // reopening: the file held before is given up either way
     const int flags = (mode == OpenMode::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC;
-    int fd = ::open(path.c_str(), flags);
+    int fd = ::open(DiskSpelling(path).c_str(), flags);
     if (fd < 0) return DosCodeFromErrno(errno, FileOpKind::Open);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -57,7 +61,7 @@ DosCode File::CreateNew(const std::string& path) { return CreateWith(path, O_EXC
 DosCode File::CreateWith(const std::string& path, int flags) {
     if (DosCode fault = CheckFileOp()) return fault;
     if (fd_ >= 0) (void)Close();  // reopening: the file held before is given up either way
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | flags, 0666);
+    int fd = ::open(DiskSpelling(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | flags, 0666);
     if (fd < 0) return DosCodeFromErrno(errno, FileOpKind::Open);
     fd_ = fd;
     writable_ = true;
@@ -164,30 +168,67 @@ DosCode File::Size(std::int64_t* size) const {
     return kDosOk;
 }
 
+TemporaryFolder::~TemporaryFolder() { Remove(); }
+
+TemporaryFolder::TemporaryFolder(TemporaryFolder&& other) noexcept : dir_(std::exchange(other.dir_, {})) {}
+
+TemporaryFolder& TemporaryFolder::operator=(TemporaryFolder&& other) noexcept {
+    if (this != &other) {
+        Remove();
+        dir_ = std::exchange(other.dir_, {});
+    }
+    return *this;
+}
+
+DosCode TemporaryFolder::Create() {
+    if (DosCode fault = CheckFileOp()) return fault;
+    Remove();
+    std::error_code error;
+    const std::filesystem::path temporaries = std::filesystem::temp_directory_path(error);
+    if (error) return DosCodeFromErrno(error.value(), FileOpKind::Open);
+    std::string pattern = (temporaries / "orva-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) return DosCodeFromErrno(errno, FileOpKind::Open);
+    dir_ = pattern + "/";
+    return kDosOk;
+}
+
+void TemporaryFolder::Remove() {
+    if (dir_.empty()) return;
+    std::error_code ignored;  // best effort: what cannot be removed stays in the temporary directory
+    std::filesystem::remove_all(std::exchange(dir_, {}), ignored);
+}
+
+bool CanCreateIn(const std::string& dir) {
+    const std::string folder = dir.empty() ? "." : DiskSpelling(dir);
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 DosCode RemoveFile(const std::string& path) {
     if (DosCode fault = CheckFileOp()) return fault;
-    if (::unlink(path.c_str()) != 0) return DosCodeFromErrno(errno, FileOpKind::Open);
+    if (::unlink(DiskSpelling(path).c_str()) != 0) return DosCodeFromErrno(errno, FileOpKind::Open);
     return kDosOk;
 }
 
 DosCode RenameFile(const std::string& from, const std::string& to) {
     if (DosCode fault = CheckFileOp()) return fault;
-    if (std::rename(from.c_str(), to.c_str()) != 0) return DosCodeFromErrno(errno, FileOpKind::Write);
+    if (std::rename(DiskSpelling(from).c_str(), DiskSpelling(to).c_str()) != 0) return DosCodeFromErrno(errno, FileOpKind::Write);
     return kDosOk;
 }
 
 DosCode CopyFileTime(const std::string& from, const std::string& to) {
     struct stat st {};
-    if (::stat(from.c_str(), &st) != 0) return DosCodeFromErrno(errno, FileOpKind::Open);
+    if (::stat(DiskSpelling(from).c_str(), &st) != 0) return DosCodeFromErrno(errno, FileOpKind::Open);
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    if (::utimensat(AT_FDCWD, to.c_str(), times, 0) != 0) return DosCodeFromErrno(errno, FileOpKind::Write);
+    if (::utimensat(AT_FDCWD, DiskSpelling(to).c_str(), times, 0) != 0) return DosCodeFromErrno(errno, FileOpKind::Write);
     return kDosOk;
 }
 
 DosCode CopyFileMode(const std::string& from, const std::string& to) {
     struct stat st {};
-    if (::stat(from.c_str(), &st) != 0) return DosCodeFromErrno(errno, FileOpKind::Open);
-    if (::chmod(to.c_str(), st.st_mode & 07777) != 0) return DosCodeFromErrno(errno, FileOpKind::Write);
+    if (::stat(DiskSpelling(from).c_str(), &st) != 0) return DosCodeFromErrno(errno, FileOpKind::Open);
+    if (::chmod(DiskSpelling(to).c_str(), st.st_mode & 07777) != 0) return DosCodeFromErrno(errno, FileOpKind::Write);
     return kDosOk;
 }
 
@@ -206,7 +247,7 @@ DosCode ReadWholeFile(const std::string& path, std::string* content) {
 
 DosCode WriteWholeFile(const std::string& path, std::string_view content, const std::string& temporary) {
     struct stat old {};
-    const bool replacing = ::stat(path.c_str(), &old) == 0;
+    const bool replacing = ::stat(DiskSpelling(path).c_str(), &old) == 0;
     // A file without any write permission is read-only, whoever runs the program: the
     // rename would replace it all the same, so refuse as creating over it would.
     if (replacing && (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return kDosAccessDenied;
@@ -219,7 +260,7 @@ DosCode WriteWholeFile(const std::string& path, std::string_view content, const 
     if (DosCode rc = file.Write(content.data(), content.size())) return fail(rc);
     if (DosCode rc = file.Commit()) return fail(rc);
     if (DosCode rc = file.Close()) return fail(rc);
-    if (replacing && ::chmod(temporary.c_str(), old.st_mode & 07777) != 0) {
+    if (replacing && ::chmod(DiskSpelling(temporary).c_str(), old.st_mode & 07777) != 0) {
         return fail(DosCodeFromErrno(errno, FileOpKind::Write));
     }
     if (DosCode rc = RenameFile(temporary, path)) return fail(rc);

@@ -1,5 +1,7 @@
 // Files with DOS error codes. Every call that touches the disk goes through the fault
 // seam (platform/fault.h) first, so tests can make the k-th operation fail.
+// Paths are given as the program names them and reach the disk in its spelling
+// (platform::DiskSpelling: typed CP437 names become UTF-8, existing entries keep theirs).
 // A File owns its descriptor and closes it when destroyed.
 #pragma once
 
@@ -55,6 +57,30 @@ private:
     bool writable_ = false;
     std::string path_;
 };
+
+// A folder of the program's own under the system's temporary directory (TMPDIR, else /tmp),
+// for files that cannot be written where they belong. It is removed with everything in it
+// when the TemporaryFolder is destroyed; an empty one (not created, or moved from) owns nothing.
+class TemporaryFolder {
+public:
+    TemporaryFolder() = default;
+    ~TemporaryFolder();
+    TemporaryFolder(TemporaryFolder&& other) noexcept;
+    TemporaryFolder& operator=(TemporaryFolder&& other) noexcept;
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    [[nodiscard]] DosCode Create();
+    const std::string& Dir() const { return dir_; }  // with its trailing "/"; empty when there is none
+
+private:
+    void Remove();
+    std::string dir_;
+};
+
+// True when the program may create files in the folder dir ("" for the current one): it is
+// a folder, the user has write permission there and it is not on a read-only file system.
+bool CanCreateIn(const std::string& dir);
 
 [[nodiscard]] DosCode RemoveFile(const std::string& path);
 [[nodiscard]] DosCode RenameFile(const std::string& from, const std::string& to);  // replaces `to`

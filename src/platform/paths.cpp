@@ -18,21 +18,34 @@ char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32
 // small letters); any other character as it is.
 char32_t Latin1Small(char32_t c) { return (c >= 0xC0 && c <= 0xDE && c != 0xD7) ? c + 0x20 : c; }
 
-// The characters of a name: UTF-8 when it is valid UTF-8, else CP437 bytes.
-std::u32string NameCharacters(std::string_view name) {
-    std::u32string chars;
+// True when the whole name decodes as UTF-8 (a one-byte U+FFFD marks a byte that does not).
+bool IsValidUtf8(std::string_view name) {
     std::size_t pos = 0;
     while (pos < name.size()) {
         const std::size_t start = pos;
         const std::optional<char32_t> cp = DecodeUtf8(name, pos);
-        if (!cp || (*cp == 0xFFFD && pos == start + 1)) {
-            chars.clear();
-            for (char c : name) chars += Cp437ToUnicode(static_cast<std::uint8_t>(c));
-            return chars;
-        }
-        chars += *cp;
+        if (!cp || (*cp == 0xFFFD && pos == start + 1)) return false;
     }
+    return true;
+}
+
+// The characters of a name: UTF-8 when it is valid UTF-8, else CP437 bytes.
+std::u32string NameCharacters(std::string_view name) {
+    std::u32string chars;
+    if (!IsValidUtf8(name)) {
+        for (char c : name) chars += Cp437ToUnicode(static_cast<std::uint8_t>(c));
+        return chars;
+    }
+    std::size_t pos = 0;
+    while (pos < name.size()) chars += *DecodeUtf8(name, pos);
     return chars;
+}
+
+// The disk's form of one component of a path inside dir (see DiskSpelling).
+std::string DiskComponent(const std::string& dir, const std::string& name) {
+    struct stat st {};
+    if (IsValidUtf8(name) || ::lstat((dir + name).c_str(), &st) == 0) return name;
+    return Cp437ToUtf8(name);
 }
 
 // A character in the form in which names compare case-blind: one whose small letter has
@@ -181,6 +194,19 @@ std::optional<std::string> ResolveExisting(std::string_view path) {
         pos = next + 1;
     }
     return resolved;
+}
+
+std::string DiskSpelling(std::string_view path) {
+    std::string disk;
+    std::size_t pos = 0;
+    while (pos <= path.size()) {
+        std::size_t next = path.find('/', pos);
+        if (next == std::string_view::npos) next = path.size();
+        disk += DiskComponent(disk, std::string(path.substr(pos, next - pos)));
+        if (next < path.size()) disk += '/';
+        pos = next + 1;
+    }
+    return disk;
 }
 
 std::string DerivedName(std::string_view baseWithoutExt, std::string_view ext) {

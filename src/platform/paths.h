@@ -35,6 +35,10 @@ bool SameNameCaseBlind(std::string_view a, std::string_view b);
 // opens under its own spelling.
 inline constexpr char kNoCp437Form = '\xA8';  // ¿
 std::string DiskNameToText(std::string_view diskName);
+// The disk's form of a path the program names (typed text in CP437, or a spelling read
+// from the disk): each component that exists as spelled keeps that spelling, one that is
+// valid UTF-8 is kept too, and any other is written as the UTF-8 form of its CP437 text.
+std::string DiskSpelling(std::string_view path);
 // A hidden entry of a folder: its name begins with a dot. Lists of files and folders leave it out.
 inline bool IsHiddenName(std::string_view name) { return !name.empty() && name.front() == '.'; }
 

@@ -32,7 +32,7 @@ std::optional<std::string> WithExtension(std::string_view path, std::string_view
 
 std::string NameOnDisk(const std::string& path) {
     const platform::PathParts parts = platform::SplitPath(platform::ResolveExisting(path).value_or(path));
-    return parts.name + parts.ext;
+    return platform::DiskNameToText(parts.name + parts.ext);
 }
 
 }  // namespace session

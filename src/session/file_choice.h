@@ -4,8 +4,8 @@
 //                   wildcard; the chosen path, or empty for Cancel
 //   WithExtension   the path with its extension made exactly ext (any other extension, or
 //                   none, is replaced); nothing when its name part is empty
-//   NameOnDisk      the name and extension of an existing file as spelled on disk (what
-//                   messages about an existing file show)
+//   NameOnDisk      the name and extension of an existing file as spelled on disk, in the
+//                   program's text (what messages about an existing file show)
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "store/data_file_table.h"
 
+#include <optional>
+
 #include "platform/paths.h"
 #include "store/index/index_commands.h"
 #include "store/table/table.h"
@@ -12,6 +14,21 @@ std::string BesideTable(std::string_view tablePath, std::string_view ext) {
     return platform::DerivedName(parts.dir + parts.name, ext);
 }
 
+// Builds the index of the selected table in a new temporary folder, named as indexPath is;
+// nothing when that fails too, the error of the refused build then left as it was.
+std::optional<platform::TemporaryFolder> IndexInTemporaryFolder(std::string_view indexPath) {
+    const store::table::TableCode refused = store::table::ErrorCode();
+    const std::string refusal = store::table::TakeErrorMessage();
+    platform::TemporaryFolder folder;
+    const platform::PathParts parts = platform::SplitPath(indexPath);
+    if (folder.Create() == platform::kDosOk && BuildPlantIndex(folder.Dir() + parts.name + parts.ext) == 0) {
+        return folder;
+    }
+    store::table::TakeErrorMessage();
+    store::table::ReportError(refused, refusal);
+    return std::nullopt;
+}
+
 }  // namespace
 
 store::table::TableCode OpenPlantIndex(const std::string& indexPath) {
@@ -19,8 +36,7 @@ store::table::TableCode OpenPlantIndex(const std::string& indexPath) {
 }
 
 store::table::TableCode BuildPlantIndex(const std::string& indexPath) {
-    if (store::table::TableCode rc = index::Index_On(index::PlantKeyMaker(), indexPath)) return rc;
-    return OpenPlantIndex(indexPath);
+    return index::BuildAndOpen(index::PlantKeyMaker(), indexPath + " NOCACHE", 1);
 }
 
 WriteThroughOff::WriteThroughOff() : wasOn_(store::table::WriteThroughOn()) { store::table::SetWriteThrough(false); }
@@ -49,13 +65,14 @@ OpenedTable OpenTableAndIndex(std::string_view tablePath, std::span<std::uint8_t
                               const RebuildNotice& rebuildNotice) {
     ErrorHaltOff halt;
     OpenedTable result;
-    const auto fail = [&result](store::table::TableCode code) {
+    const auto fail = [](store::table::TableCode code) {
         // Closing must not replace the code or the message of the failure.
         const std::string message = store::table::TakeErrorMessage();
         store::table::CloseDatabases();
         store::table::ReportError(code, message);
-        result.code = code;
-        return result;
+        OpenedTable failed;
+        failed.code = code;
+        return failed;
     };
 
     if (store::table::TableCode rc = store::table::USE(tablePath, buffer.data(), buffer.size())) return fail(rc);
@@ -64,7 +81,13 @@ OpenedTable OpenTableAndIndex(std::string_view tablePath, std::span<std::uint8_t
     if (OpenPlantIndex(indexPath) != 0) {
         store::table::TakeErrorMessage();  // a rebuild follows; only its failure is reported
         if (rebuildNotice) rebuildNotice(true);
-        const store::table::TableCode rc = BuildPlantIndex(indexPath);
+        store::table::TableCode rc = BuildPlantIndex(indexPath);
+        if (rc == platform::kDosAccessDenied && !platform::CanCreateIn(platform::SplitPath(indexPath).dir)) {
+            if (auto folder = IndexInTemporaryFolder(indexPath)) {
+                result.temporaryIndex = std::move(*folder);
+                rc = 0;
+            }
+        }
         if (rebuildNotice) rebuildNotice(false);
         if (rc != 0) return fail(rc);
         result.indexRebuilt = true;

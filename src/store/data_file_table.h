@@ -6,9 +6,11 @@
 // damaged or foreign index is rebuilt over all records and opened again; rebuildNotice
 // runs around the rebuild (it gets true before, false after) so the caller can show a
 // notice. On success deleted records are filtered and the data kind comes from the name
-// of field 1. On failure every table is closed and the code is returned; the table
-// layer's message is left for the caller's report. Error halting is off meanwhile and
-// restored afterwards.
+// of field 1. When the rebuild is refused because the table's folder cannot be written
+// (permissions, a read-only file system), the index is built in a temporary folder
+// instead and the table opens read-only (OpenedTable::ReadOnly). On failure every table
+// is closed and the code is returned; the table layer's message is left for the caller's
+// report. Error halting is off meanwhile and restored afterwards.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file.h"
 #include "store/record_schema.h"
 #include "store/table/layer_state.h"
 
@@ -39,6 +42,10 @@ struct OpenedTable {
     store::table::TableCode code = 0;  // 0 when the table and its index are open
     DataKind kind = DataKind::Landscape;
     bool indexRebuilt = false;
+    // Holds the index when it could not be written beside the table (a folder the user
+    // cannot write): the file is open read-only, and closing it must outlive the folder.
+    platform::TemporaryFolder temporaryIndex;
+    bool ReadOnly() const { return !temporaryIndex.Dir().empty(); }
 };
 
 using RebuildNotice = std::function<void(bool starting)>;

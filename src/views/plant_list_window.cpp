@@ -115,7 +115,7 @@ TListInfoPane::TListInfoPane(const TRect& bounds, const TStringCollection& names
 }
 
 void TListInfoPane::Draw() {
-    const platform::PathParts file = platform::SplitPath(store::table::DbfName());
+    const platform::PathParts file = platform::SplitPath(platform::DiskNameToText(store::table::DbfName()));
     const std::string rows[4] = {
         " Plant Name List Count: " + std::to_string(names_.Count()),
         " Plant Record File Count: " + std::to_string(store::table::RecCount()),
@@ -155,23 +155,31 @@ void TPlantListWindow::AddName(const std::string& name) {
         messageBox("Name not added to list due to low memory. Use caution!", mfWarning | mfOKButton);
         return;
     }
-    ListName(name);
+    ListNames({&name, 1});
     Update();
 }
 
 void TPlantListWindow::AddNames(const std::vector<std::string>& names) {
-    for (const std::string& name : names) ListName(name);
+    ListNames(names);
     Update();
 }
 
-void TPlantListWindow::ListName(const std::string& name) {
-    // A name that trims to nothing would be an empty line that no record belongs to.
-    const std::string trimmed = session::TrimText(name);
-    std::size_t at = 0;
-    if (!trimmed.empty() && !names_.Search(trimmed, &at)) {
-        names_.Insert(trimmed);
-        // A name that goes in before the focused one moves it down a row: the focus follows.
-        if (names_.Count() > 1 && at <= static_cast<std::size_t>(ListBox->focused)) ++ListBox->focused;
+void TPlantListWindow::ListNames(std::span<const std::string> names) {
+    // The focus follows its name: every name that goes in before it moves it down a row.
+    // With an empty list it goes with the first name listed.
+    std::optional<std::string> focusedName;
+    if (static_cast<std::size_t>(ListBox->focused) < names_.Count()) {
+        focusedName = names_.At(static_cast<std::size_t>(ListBox->focused));
+    }
+    for (const std::string& name : names) {
+        // A name that trims to nothing would be an empty line that no record belongs to.
+        std::string trimmed = session::TrimText(name);
+        if (trimmed.empty() || !names_.Insert(trimmed)) continue;
+        if (!focusedName) {
+            focusedName = std::move(trimmed);
+        } else if (trimmed < *focusedName) {
+            ++ListBox->focused;
+        }
     }
 }
 

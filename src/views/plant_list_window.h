@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,7 +91,7 @@ public:
 private:
     void AddName(const std::string& name);
     void AddNames(const std::vector<std::string>& names);
-    void ListName(const std::string& name);  // into the names, the focus following; no redraw
+    void ListNames(std::span<const std::string> names);  // into the names, the focus following; no redraw
     void Update();
     TStringCollection& names_;
 };

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "framework/keys.h"
 #include "platform/file_lock.h"
+#include "store/data_file_table.h"
+#include "store/index/index_commands.h"
 #include "store/plant_fixture.h"
 #include "store/table/table.h"
 #include "support/app_fixture.h"
@@ -44,6 +48,39 @@ TEST_F(Lifecycle, NewWithATextNameMakesTheDataFileAndCloseWritesItsLists) {
     EXPECT_TRUE(TView::CommandEnabled(session::cmNew));
     EXPECT_FALSE(TView::CommandEnabled(session::cmSearchNotes));
     EXPECT_EQ(store::table::DbfName(), "");
+}
+
+// The program's text is CP437 and names on disk are UTF-8: a typed name is created in
+// UTF-8, and an existing name shows in CP437 in the titles, the info pane and messages.
+TEST_F(Lifecycle, NamesAreUtf8OnDiskAndCp437OnTheScreen) {
+    StartWithoutFile();
+    Command(session::cmNew);
+    S().Press(kbEnter);
+    S().Type("ros\x82");  // rosé
+    S().Press(kbEnter);
+    EXPECT_TRUE(fs::exists(dir_ / "ros\u00e9.DBF"));
+    EXPECT_TRUE(fs::exists(dir_ / "ros\u00e9.IND"));
+    EXPECT_FALSE(fs::exists(dir_ / "ros\x82.DBF"));
+    ASSERT_TRUE(State().dataFile.IsOpen());
+    EXPECT_TRUE(Has("Record Display:ros\x82")) << S().Text();
+    EXPECT_TRUE(Has("File: ros\x82.DBF")) << S().Text();
+    Command(session::cmCloseFile);
+    EXPECT_TRUE(fs::exists(dir_ / "ros\u00e9.HST"));
+
+    fs::create_directory(dir_ / "gr\u00fcn");
+    WritePlantTable(dir_ / "gr\u00fcn/k\u00f6ln.dbf", {{"Acer"}});
+    Open(dir_.Dir() + "gr\x81n/k\x94ln.dbf");
+    ASSERT_TRUE(State().dataFile.IsOpen());
+    EXPECT_TRUE(Has("Record Display:k\x94ln")) << S().Text();
+    EXPECT_TRUE(Has("File: k\x94ln.dbf")) << S().Text();
+    EXPECT_TRUE(Has("gr\x81n/")) << S().Text();  // the info pane's path
+    Command(session::cmCloseFile);
+
+    Command(session::cmNew);
+    S().Press(kbEnter);
+    S().Type("ROS\x90");  // ROSÉ: the existing file, named as it is spelled
+    S().Press(kbEnter);
+    EXPECT_TRUE(Has("ros\x82.DBF already exists.")) << S().Text();
 }
 
 TEST_F(Lifecycle, NewRefusesAnExistingNameEvenADirectory) {
@@ -178,6 +215,69 @@ TEST_F(Lifecycle, ADataFileOpenInAnotherCopyIsRefusedWithAMessage) {
     EXPECT_TRUE(State().dataFile.IsOpen());
     platform::FileLock meanwhile;
     EXPECT_EQ(meanwhile.Take(dir_ / "PLANTS.DBF"), platform::FileLock::Result::HeldElsewhere) << "held while open";
+}
+
+// Root may write anywhere: for its lifetime, file access is checked as the user nobody.
+// A user other than root is refused by permissions alone and stays as it is.
+class AsAnotherUser {
+public:
+    AsAnotherUser() : switched_(::geteuid() == 0 && ::seteuid(kNobody) == 0) {}
+    ~AsAnotherUser() {
+        if (switched_) (void)::seteuid(0);
+    }
+    AsAnotherUser(const AsAnotherUser&) = delete;
+    AsAnotherUser& operator=(const AsAnotherUser&) = delete;
+    bool Active() const { return switched_ || ::geteuid() != 0; }
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    bool switched_;
+};
+
+// A folder the user cannot write, holding a data file without its index: the file opens
+// read-only with its index built in a temporary folder, which goes when the file closes.
+TEST_F(Lifecycle, AFileInAFolderThatCannotBeWrittenOpensReadOnly) {
+    const testing_support::TempDir temporaries;
+    fs::create_directory(dir_ / "ro");
+    WritePlantTable(dir_ / "ro/PLANTS.DBF", {{"Ilex opaca"}, {"Acer rubrum"}});
+    fs::permissions(dir_ / "ro/PLANTS.DBF", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir_.Dir(), fs::perms::all);
+    fs::permissions(temporaries.Dir(), fs::perms::all);
+    const char* const oldTmpdir = std::getenv("TMPDIR");
+    const std::string savedTmpdir = oldTmpdir ? oldTmpdir : "";
+    ::setenv("TMPDIR", temporaries.Dir().c_str(), 1);
+    {
+        AsAnotherUser user;
+        if (!user.Active()) GTEST_SKIP() << "cannot run as another user";
+        StartWithoutFile();
+        Open(dir_ / "ro/PLANTS.DBF");
+        ASSERT_TRUE(State().dataFile.IsOpen()) << S().Text();
+        EXPECT_TRUE(Has("PLANTS.DBF is read-only.")) << S().Text();
+        EXPECT_TRUE(Has("Changes cannot be saved.")) << S().Text();
+        S().Press(kbEnter);
+        EXPECT_FALSE(Has("read-only")) << "said once";
+        Command(session::cmShowAllNames);
+        EXPECT_TRUE(Has("Acer rubrum"));
+        EXPECT_TRUE(Has("Ilex opaca"));
+        EXPECT_EQ(store::index::FIND("ILEX"), 0);
+        EXPECT_TRUE(store::index::Found());
+        EXPECT_FALSE(fs::is_empty(temporaries.Dir())) << "the index is built there";
+
+        {
+            const store::ErrorHaltOff halt;  // halting would end the program on the refusal
+            EXPECT_EQ(store::table::DeleteRec(), platform::kDosAccessDenied) << "writing is refused as before";
+        }
+
+        Command(session::cmCloseFile);
+        EXPECT_FALSE(Has("Could not create")) << S().Text();
+        EXPECT_FALSE(State().dataFile.IsOpen());
+        S().Stop();
+    }
+    EXPECT_TRUE(fs::is_empty(temporaries.Dir()));
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir_ / "ro"), {}), std::vector<fs::path>{dir_ / "ro/PLANTS.DBF"});
+    if (oldTmpdir) ::setenv("TMPDIR", savedTmpdir.c_str(), 1); else ::unsetenv("TMPDIR");
 }
 
 TEST_F(Lifecycle, TheTemporariesOfAnInterruptedWriteGoWhenTheFileOpens) {

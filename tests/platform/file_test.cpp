@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +121,56 @@ TEST(File, RemoveRenameAndCopyTimeAndMode) {
     ::stat((dir / "b").c_str(), &st);
     EXPECT_EQ(st.st_mtim.tv_sec, 1000000000);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// Names typed in the program are CP437; the disk gets them as UTF-8, while an existing
+// entry keeps the spelling it has (a folder named in CP437 bytes by DOS, a UTF-8 name).
+TEST(File, TypedNamesReachTheDiskAsUtf8) {
+    TempDir dir;
+    File created;
+    ASSERT_EQ(created.Create(dir / "ros\x82.DBF"), kDosOk);  // "rosé" as typed
+    ASSERT_EQ(created.Close(), kDosOk);
+    EXPECT_EQ(dir.ReadFile("ros\u00e9.DBF"), "");
+    EXPECT_FALSE(std::filesystem::exists(dir / "ros\x82.DBF"));
+
+    std::filesystem::create_directory(dir / "caf\u00e9");
+    dir.WriteFile("caf\u00e9/gr\u00fcn.dbf", "g");
+    std::string content;
+    EXPECT_EQ(ReadWholeFile(dir / "caf\x82/gr\x81n.dbf", &content), kDosOk);
+    EXPECT_EQ(content, "g");
+    EXPECT_EQ(RenameFile(dir / "caf\x82/gr\x81n.dbf", dir / "caf\x82/\x9a.dbf"), kDosOk);  // Ü
+    EXPECT_EQ(dir.ReadFile("caf\u00e9/\u00dc.dbf"), "g");
+    EXPECT_EQ(RemoveFile(dir / "caf\u00e9/\u00dc.dbf"), kDosOk);  // already the disk's spelling
+
+    dir.WriteFile("old\x82", "dos");  // written as CP437 bytes: found as it is
+    EXPECT_EQ(ReadWholeFile(dir / "old\x82", &content), kDosOk);
+    EXPECT_EQ(content, "dos");
+}
+
+TEST(File, ATemporaryFolderGoesWithWhatItHolds) {
+    TempDir dir;
+    const char* const old = std::getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    ::setenv("TMPDIR", dir.Dir().c_str(), 1);
+    std::string held;
+    {
+        TemporaryFolder folder;
+        ASSERT_EQ(folder.Create(), kDosOk);
+        held = folder.Dir();
+        EXPECT_EQ(held.rfind(dir.Dir(), 0), 0u);
+        File inside;
+        ASSERT_EQ(inside.Create(held + "PLANTS.IND"), kDosOk);
+        TemporaryFolder moved = std::move(folder);
+        EXPECT_EQ(folder.Dir(), "");
+        EXPECT_EQ(moved.Dir(), held);
+    }
+    EXPECT_FALSE(std::filesystem::exists(held));
+
+    ::setenv("TMPDIR", (dir / "missing").c_str(), 1);
+    TemporaryFolder nowhere;
+    EXPECT_NE(nowhere.Create(), kDosOk);  // an error, not an exception
+    EXPECT_EQ(nowhere.Dir(), "");
+    if (old) ::setenv("TMPDIR", saved.c_str(), 1); else ::unsetenv("TMPDIR");
 }
 
 TEST(FaultSeam, FailsTheKthOperationOnceOrFromThenOn) {

@@ -69,6 +69,28 @@ TEST_F(Windows, TheListKeepsNamesSortedOnceAndTrimmedAndShowsItsCounts) {
     EXPECT_TRUE(Listed().empty());
 }
 
+TEST_F(Windows, ABatchOfNamesIsListedAsSingleAddsWouldListIt) {
+    OpenPlants({{"Acer rubrum"}, {"Ilex opaca"}});
+    Add("Zelkova");
+    const std::vector<std::string> batch{"Acer rubrum", "Acer rubrum", "ACER RUBRUM", "  Ilex opaca \t", "   "};
+    Send(&session::OpenDataFile::plantListWindow, session::cmListAddNames, const_cast<std::vector<std::string>*>(&batch));
+    EXPECT_EQ(Listed(), (Names{"ACER RUBRUM", "Acer rubrum", "Ilex opaca", "Zelkova"}));
+    EXPECT_EQ(List().ListBox->FocusedName(), "Zelkova") << "the focus follows its name";
+    EXPECT_NE(Row(kFirstNameRow).find("ACER RUBRUM"), std::string::npos);
+    EXPECT_NE(Row(kPaneRow).find(" Plant Name List Count: 4 "), std::string::npos);
+}
+
+TEST_F(Windows, ShowAllNamesListsMoreNamesThanOneBatch) {
+    std::vector<PlantRow> rows;
+    for (int i = 0; i < 9000; ++i) rows.push_back({"Plant " + std::to_string(100000 + i)});
+    OpenPlants(rows);
+    Command(session::cmShowAllNames);
+    ASSERT_EQ(File().names.Count(), rows.size());
+    EXPECT_EQ(File().names.At(0), "Plant 100000");
+    EXPECT_EQ(File().names.At(rows.size() - 1), "Plant 108999");
+    EXPECT_NE(Row(kPaneRow).find(" Plant Name List Count: 9000 "), std::string::npos);
+}
+
 TEST_F(Windows, SixteenNamesMakeTheListScroll) {
     OpenPlants({{"Acer"}});
     for (int i = 10; i < 25; ++i) Add("Name " + std::to_string(i));

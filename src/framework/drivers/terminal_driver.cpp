@@ -63,17 +63,26 @@ void OnFatalSignal(int sig) {
     ::raise(sig);
 }
 
+// SIGINT and SIGTERM asked twice end the program at once. A hang-up never does: the
+// terminal is gone (end of input usually came first) and the program must still close its
+// files, so it only asks the program to end.
 void OnQuitSignal(int sig) {
-    if (gQuit) {
-        // Asked twice: end now.
+    static volatile sig_atomic_t asked = 0;
+    if (asked && sig != SIGHUP) {
         if (gActive) {
             gActive = 0;
             LeaveRaw();
         }
         ::_exit(128 + sig);
     }
+    if (sig != SIGHUP) asked = 1;
     gQuit = 1;
 }
+
+// SIGXFSZ and SIGPIPE land here so that a write beyond the file size limit or into a
+// closed pipe fails with its error code instead of ending the program. A handler rather
+// than SIG_IGN: programs started from here get the default action back at exec.
+void OnWriteSignal(int) {}
 
 void OnResize(int) { gResized = 1; }
 
@@ -104,8 +113,8 @@ void OnStop(int) {
 // Every signal whose default action ends the program, apart from the three that ask it to
 // end: the terminal is restored, then the signal takes its default course (a core dump
 // for those that make one). A signal the program was started with ignored stays ignored.
-constexpr int kEndingSignals[] = {SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,  SIGFPE,  SIGSEGV, SIGSYS,
-                                  SIGXCPU, SIGXFSZ,   SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF};
+constexpr int kEndingSignals[] = {SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE, SIGSEGV,
+                                  SIGSYS,  SIGXCPU, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF};
 
 void InstallSignals() {
     struct sigaction sa {};
@@ -117,6 +126,8 @@ void InstallSignals() {
     }
     sa.sa_handler = OnQuitSignal;
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &sa, nullptr);
+    sa.sa_handler = OnWriteSignal;
+    for (int sig : {SIGXFSZ, SIGPIPE}) ::sigaction(sig, &sa, nullptr);
     sa.sa_handler = OnResize;
     sa.sa_flags = 0;
     ::sigaction(SIGWINCH, &sa, nullptr);
@@ -438,6 +449,13 @@ bool TTerminalDriver::TakeResize() {
 }
 
 bool TTerminalDriver::QuitRequested() const { return gQuit != 0; }
+
+void IgnoreQuitSignals() {
+    struct sigaction sa {};
+    sigemptyset(&sa.sa_mask);
+    sa.sa_handler = SIG_IGN;
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &sa, nullptr);
+}
 
 void TTerminalDriver::Suspend() {
     WriteAll(kModesOff, sizeof kModesOff - 1);

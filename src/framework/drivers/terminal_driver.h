@@ -6,9 +6,11 @@
 // glyphs as Unicode where the locale encodes them, else the terminal's line-drawing set
 // and ASCII stand-ins. It turns on the mouse modes 1000/1002/1006 and bracketed paste
 // itself and undoes them on every exit: destruction, exit(), SIGINT, SIGTERM, SIGHUP
-// (those three first ask the program to end, a second one ends it at once), every other
-// signal that ends a program (QUIT, SEGV, ABRT, ... which then take their default
-// course), and Ctrl-Z (suspend; resumed on SIGCONT). A terminal smaller than 80 x 25
+// (those three ask the program to end; a second SIGINT or SIGTERM ends it at once, a
+// hang-up never does), every other signal that ends a program (QUIT, SEGV, ABRT, ...
+// which then take their default course), and Ctrl-Z (suspend; resumed on SIGCONT).
+// SIGXFSZ and SIGPIPE are caught and do nothing, so such writes fail with their error;
+// writes to a terminal that has gone fail quietly. A terminal smaller than 80 x 25
 // shows a message instead of the screen until it grows; a size change while the program
 // was suspended or away in a shell is applied on its return.
 // While a button is held and the mouse rests, evMouseAuto repeats (after 400 ms, then
@@ -59,6 +61,10 @@ private:
     bool autoStarted_ = false;
     TColorDepth depth_ = TColorDepth::None;
 };
+
+// From the start of the program's shut-down: SIGINT, SIGTERM and SIGHUP are ignored, so
+// the data file is closed and the lists saved whatever arrives meanwhile.
+void IgnoreQuitSignals();
 
 // Puts the terminal back into the state the program found it in. Safe to call more
 // than once and from a signal handler; the program's fatal report calls it first.

@@ -21,11 +21,12 @@ bool CurrentVisible() { return !(store::table::DeletedFilterOn() && store::table
 // The path of an existing file spelled case-blind, else the path as given.
 std::string ExistingSpelling(const std::string& path) { return platform::ResolveExisting(path).value_or(path); }
 
-std::string SpecText(const IndexSpec& spec, bool withCacheOption) {
+// The spec text that gives spec back.
+std::string SpecText(const IndexSpec& spec) {
     std::string text = spec.name;
     if (spec.keys.soundex) text += " SOUNDEX";
     if (spec.keys.descending) text += " DESCENDING";
-    if (withCacheOption && !spec.cache) text += " NOCACHE";
+    if (!spec.cache) text += " NOCACHE";
     return text;
 }
 
@@ -45,13 +46,15 @@ Status LoadFirstVisible(IndexTree& tree, std::int32_t record) {
     return Ok();
 }
 
-Status OpenOrderFile(const KeyMaker& keyMaker, const IndexSpec& spec, int order, OpenOrder* out) {
+Status OpenOrderFile(const KeyMaker& keyMaker, const IndexSpec& spec, int order, IndexCheck check, OpenOrder* out) {
     OpenedIndexFile opened;
     const std::int32_t records = static_cast<std::int32_t>(store::table::RecCount());
-    if (Status s = OpenIndexFile(spec.name, records, store::table::DbfName(), &opened); !s.ok()) return s;
-    if (Status s = CheckKeysMatchRecords(opened.keyOfRecord, opened.header.keyLength, keyMaker, spec.keys, spec.name);
-        !s.ok()) {
-        return s;
+    if (Status s = OpenIndexFile(spec.name, records, store::table::DbfName(), &opened, check); !s.ok()) return s;
+    if (check == IndexCheck::Full) {
+        if (Status s = CheckKeysMatchRecords(opened.keyOfRecord, opened.header.keyLength, keyMaker, spec.keys, spec.name);
+            !s.ok()) {
+            return s;
+        }
     }
     opened.keyOfRecord = {};
     out->tree = std::make_unique<IndexTree>(std::move(opened), spec.name,
@@ -86,7 +89,8 @@ bool Found() { return found; }
 namespace {
 
 // SET_INDEX_TO without giving back empty hooks: REINDEX runs inside the hooks object.
-store::table::TableCode OpenIndexOrder(const KeyMaker& keyMaker, std::string_view specText, int order) {
+store::table::TableCode OpenIndexOrder(const KeyMaker& keyMaker, std::string_view specText, int order,
+                                       IndexCheck check = IndexCheck::Full) {
     store::table::ClearErrorCode();
     const std::string call = "(<>," + std::string(specText) + "," + std::to_string(order) + ")]";
     if (order < 1 || order > kOrderCount) {
@@ -109,7 +113,7 @@ store::table::TableCode OpenIndexOrder(const KeyMaker& keyMaker, std::string_vie
     }
     spec.name = ExistingSpelling(IndexFilePath(spec.name));
     OpenOrder opened;
-    if (store::table::TableCode code = Report(OpenOrderFile(keyMaker, spec, order, &opened))) return code;
+    if (store::table::TableCode code = Report(OpenOrderFile(keyMaker, spec, order, check, &opened))) return code;
     std::string key;
     if (store::table::TableCode code = Report(KeyOfCurrent(opened, "[Set_Index_To]", &key))) {
         (void)opened.tree->Close();  // the key length failure is the one to report
@@ -134,15 +138,30 @@ store::table::TableCode OpenIndexOrder(const KeyMaker& keyMaker, std::string_vie
     return store::table::ErrorCode();
 }
 
-}  // namespace
-
 // A work area whose last index closed goes back to physical order.
-store::table::TableCode SET_INDEX_TO(const KeyMaker& keyMaker, std::string_view spec, int order) {
-    const store::table::TableCode code = OpenIndexOrder(keyMaker, spec, order);
+store::table::TableCode DetachWhenNoOrder(store::table::TableCode code) {
     if (TableIndexes* indexes = SelectedIndexes(); indexes != nullptr && !indexes->HasAnyOrder()) {
         store::table::DetachIndexHooks();
     }
     return code;
+}
+
+// Index_On, then the order opened on the file just written and committed: only its header
+// is checked, since its tree and its keys, made a moment ago from the same key maker and
+// options over the same records, cannot fail the full checks.
+store::table::TableCode IndexOnAndOpen(const KeyMaker& keyMaker, std::string_view spec, int order) {
+    if (store::table::TableCode code = Index_On(keyMaker, spec)) return code;
+    return OpenIndexOrder(keyMaker, spec, order, IndexCheck::HeaderOnly);
+}
+
+}  // namespace
+
+store::table::TableCode SET_INDEX_TO(const KeyMaker& keyMaker, std::string_view spec, int order) {
+    return DetachWhenNoOrder(OpenIndexOrder(keyMaker, spec, order));
+}
+
+store::table::TableCode BuildAndOpen(const KeyMaker& keyMaker, std::string_view spec, int order) {
+    return DetachWhenNoOrder(IndexOnAndOpen(keyMaker, spec, order));
 }
 
 store::table::TableCode FIND(std::string_view text) {
@@ -224,8 +243,7 @@ store::table::TableCode REINDEX() {
         const KeyMaker keyMaker = open->keyMaker;
         const IndexSpec spec = open->spec;
         if (store::table::TableCode code = Report(indexes->CloseOrder(order))) return code;
-        if (store::table::TableCode code = Index_On(keyMaker, SpecText(spec, false))) return code;
-        if (store::table::TableCode code = OpenIndexOrder(keyMaker, SpecText(spec, true), order)) return code;
+        if (store::table::TableCode code = IndexOnAndOpen(keyMaker, SpecText(spec), order)) return code;
         indexes = SelectedIndexes();
     }
     return 0;

@@ -10,7 +10,11 @@
 //                 the table is past its end.
 //   Index_On      writes a new index file for all records (deleted ones included) and
 //                 leaves it closed; the old file is replaced only when the new one is whole.
-//   REINDEX       rebuilds every open order and opens it again with its options.
+//   BuildAndOpen  Index_On, then SET_INDEX_TO on the file just written, checking only its
+//                 header: a tree and keys made a moment ago from the same key maker cannot
+//                 fail the full checks, which cost as much as a second pass over the file.
+//   REINDEX       rebuilds every open order and opens it again with its options, as
+//                 BuildAndOpen does.
 // The read cache beneath the node reads is always used: it never changes the file, so
 // " NOCACHE" only decides what REINDEX passes on when it reopens the index.
 #pragma once
@@ -30,6 +34,7 @@ KeyMaker PlantKeyMaker();
 [[nodiscard]] store::table::TableCode FIND(std::string_view key);
 bool Found();
 [[nodiscard]] store::table::TableCode Index_On(const KeyMaker& keyMaker, std::string_view spec);
+[[nodiscard]] store::table::TableCode BuildAndOpen(const KeyMaker& keyMaker, std::string_view spec, int order);
 [[nodiscard]] store::table::TableCode REINDEX();
 
 }  // namespace store::index

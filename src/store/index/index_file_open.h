@@ -1,6 +1,9 @@
 // Opening an existing index file: the file must open and read, its header must carry a
 // usable key length and the signature, its record count must be the table's, and its tree
 // must pass CheckIndexStructure. Messages name the file by its full path.
+// IndexCheck::HeaderOnly is for a file that this process has just written and committed
+// (Index_On): its tree and keys cannot fail the checks, so only the header and the file's
+// length are checked, and keyOfRecord stays empty.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +16,8 @@
 
 namespace store::index {
 
+enum class IndexCheck { Full, HeaderOnly };
+
 struct OpenedIndexFile {
     std::unique_ptr<NodeFile> file;
     Header header;
@@ -20,6 +25,6 @@ struct OpenedIndexFile {
 };
 
 Status OpenIndexFile(const std::string& path, std::int32_t tableRecords, const std::string& tableName,
-                     OpenedIndexFile* out);
+                     OpenedIndexFile* out, IndexCheck check = IndexCheck::Full);
 
 }  // namespace store::index

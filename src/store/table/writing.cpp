@@ -40,7 +40,10 @@ TableCode AppendRaw(WorkArea& area) {
     area.recNo = area.Count();
     area.bof = area.eof = false;
     BufferView(area).FromRaw(area.raw.data());
-    if (TableCode rc = CommitIfWriteThrough(area, kWriteContext)) return rc;
+    // Write-through counts the record in the header too: an acknowledged Append survives a kill.
+    if (WriteThroughOn()) {
+        if (TableCode rc = FlushArea(area)) return rc;
+    }
     if (area.index) {
         area.index->AddKeys();
         if (ErrorCode()) return ErrorCode();

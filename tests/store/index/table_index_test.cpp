@@ -79,6 +79,21 @@ TEST_F(TableIndex, TableWalksInNameOrderAndPassesOverDeletedRecords) {
     EXPECT_EQ(store::table::RecNo(), 5);
 }
 
+TEST_F(TableIndex, BuildAndOpenWritesTheIndexAndStandsOnTheFirstVisibleRecord) {
+    AppendNames({"oak", "Ash", "maple"});
+    ASSERT_EQ(store::table::GO(2), 0);
+    ASSERT_EQ(store::table::DeleteRec(), 0);
+    store::table::SetDeleted(true);
+    ASSERT_EQ(store::index::BuildAndOpen(PlantKeyMaker(), dir / "T.IND DESCENDING", 1), 0) << store::table::ErrorMessage();
+    EXPECT_EQ(Name(), "oak");
+    EXPECT_EQ(Walk(), (std::vector<std::string>{"oak1", "maple3"}));
+    EXPECT_EQ(store::index::BuildAndOpen(PlantKeyMaker(), dir / "t.ind", 1), kFileInUse);
+    EXPECT_EQ(store::index::BuildAndOpen(nullptr, dir / "U.IND", 2), kBadArgument);
+    // The file it wrote passes the full checks of an ordinary open.
+    ASSERT_EQ(SET_INDEX_TO(PlantKeyMaker(), dir / "T.IND DESCENDING", 1), 0) << store::table::ErrorMessage();
+    EXPECT_EQ(Walk(), (std::vector<std::string>{"oak1", "maple3"}));
+}
+
 TEST_F(TableIndex, FindLandsOnTheFirstVisibleMatch) {
     AppendNames({"acer rubra", "abies", "acer alba", "acer nigra", "betula"});
     BuildAndOpen();

@@ -122,6 +122,18 @@ TEST_F(FormatTest, DamagedTablesAreRefusedWithTheirCode) {
     EXPECT_EQ(ErrorMessage(), Path("bad.dbf") + " is not a dBASE database.");
 }
 
+TEST_F(FormatTest, APaddedHeaderIsAccepted) {
+    std::string table = ValidTable();
+    table[8] = 32 * 3 + 1 + 3;
+    table.insert(32 * 3 + 1, std::string(3, '\0'));  // some writers pad the header after the terminator
+    dir.WriteFile("padded.dbf", table);
+    ASSERT_EQ(USE(Path("padded.dbf"), buffer.data(), 1 + 5 + 4), 0) << ErrorMessage();
+    ASSERT_EQ(RecCount(), 2);
+    EXPECT_EQ(FieldText(1), "abcd");
+    ASSERT_EQ(GO(2), 0);
+    EXPECT_EQ(FieldText(1), "efgh");
+}
+
 TEST_F(FormatTest, ACountBeyondTheFileMeansTheCompleteRecordsThatAreThere) {
     const std::size_t bufferSize = 1 + 5 + 4;
     struct Case {

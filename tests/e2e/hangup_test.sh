@@ -1,0 +1,78 @@
+#!/bin/sh
+# The terminal closed under the program (tmux kill-session: end of input, then SIGHUP),
+# twenty times on a working copy of the landscape sample with a list shown: each time the
+# program ends by itself, the lists are saved in PLANTS.HST and no temporary is left.
+# Then a file size limit below the size of the index: the index cannot be written, the
+# program says so and goes on (it is not ended by SIGXFSZ) and leaves no PLANTS.IND.$$$.
+# Usage: hangup_test.sh PROGRAM SAMPLE_DIR
+set -eu
+program=$1
+sample=$2
+unset TMUX
+socket="orva-e2e-hangup-$$"
+work=$(mktemp -d)
+tm() { tmux -L "$socket" "$@"; }
+cleanup() { tm kill-server 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT INT TERM
+
+screen() { tm capture-pane -p -t e2e; }
+fail() {
+    echo "$1" >&2
+    screen >&2 2>/dev/null || true
+    exit 1
+}
+wait_for() {
+    i=0
+    while ! screen | grep -aqF -- "$1"; do
+        i=$((i + 1))
+        [ "$i" -le 200 ] || fail "timed out waiting for: $1"
+        sleep 0.05
+    done
+}
+# wait_gone PID: the program ends by itself within 10 seconds.
+wait_gone() {
+    i=0
+    while kill -0 "$1" 2>/dev/null; do
+        i=$((i + 1))
+        [ "$i" -le 200 ] || fail "the program did not end after the hang-up"
+        sleep 0.05
+    done
+}
+start() {  # start SHELL_PREFIX: the program on PLANTS in a new session, its PID in $work/pid
+    rm -f "$work/pid"
+    tm -f /dev/null new-session -d -s e2e -x 80 -y 25 \
+        "cd '$work' && $1 sh -c 'echo \$\$ > pid; exec \"$program\" plants'; echo EXIT=\$?; sleep 30"
+    i=0
+    until [ -s "$work/pid" ]; do
+        i=$((i + 1))
+        [ "$i" -le 200 ] || fail "the program did not start"
+        sleep 0.05
+    done
+}
+
+cp "$sample/PLANTS.DBF" "$work/"
+trial=1
+while [ "$trial" -le 20 ]; do
+    rm -f "$work/PLANTS.HST"
+    start ""
+    wait_for "Plant Record File Count"
+    tm send-keys -t e2e M-e
+    wait_for "Show All Names"
+    tm send-keys -t e2e s
+    wait_for "Plant Name List Count: "
+    tm kill-session -t e2e
+    wait_gone "$(cat "$work/pid")"
+    [ -s "$work/PLANTS.HST" ] || fail "trial $trial: no PLANTS.HST after the hang-up"
+    for tmp in "$work"/*.\$\$\$ "$work"/*.pack; do
+        [ ! -e "$tmp" ] || fail "trial $trial: $tmp was left"
+    done
+    trial=$((trial + 1))
+done
+
+# 8 blocks of 512 bytes: the table opens, its index of several kilobytes cannot be built.
+rm -f "$work/PLANTS.IND" "$work/PLANTS.HST"
+start "ulimit -f 8 &&"
+wait_for "DBFError:101"
+screen | grep -aqF "EXIT=" && fail "the program ended on the file size limit"
+[ ! -e "$work/PLANTS.IND.\$\$\$" ] || fail "a partial PLANTS.IND.\$\$\$ was left"
+exit 0
