@@ -70,30 +70,6 @@ std::string DelimitedLine(const std::vector<std::string>& fieldTexts, char separ
     return line + "\r\n";
 }
 
-void DelimitedLineSplitter::Feed(std::string_view chunk, std::vector<std::string>& lines) {
-    for (char c : chunk) {
-        const bool crlf = afterCr_ && c == '\n';
-        afterCr_ = c == '\r';
-        if (crlf) continue;
-        if (c == '\r' || c == '\n') {
-            EndLine(lines);
-            continue;
-        }
-        if (line_.size() < kMaxDelimitedLine) line_ += c;
-    }
-}
-
-void DelimitedLineSplitter::Finish(std::vector<std::string>& lines) {
-    if (!line_.empty() && line_.back() == kCtrlZ) line_.pop_back();
-    if (!line_.empty()) EndLine(lines);
-    afterCr_ = false;
-}
-
-void DelimitedLineSplitter::EndLine(std::vector<std::string>& lines) {
-    lines.push_back(std::move(line_));
-    line_.clear();
-}
-
 DelimitedValues SplitDelimitedValues(std::string_view line, char separator) {
     DelimitedValues values;
     std::string_view rest = line;

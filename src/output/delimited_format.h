@@ -4,7 +4,7 @@
 //   DelimitedLine       one exported line: each value TrimText-ed, a value holding a comma in
 //                       double quotes (other quotes stay as they are), the separator between
 //                       values, CR LF after the last
-//   DelimitedLineSplitter  the lines of a file fed to it in pieces of any size: CR LF, CR
+//   kDelimitedLines     how the file's lines are read (platform/text_lines.h): CR LF, CR
 //                       alone and LF alone each end one line; a line is cut at 1024
 //                       characters (the rest up to the line end is skipped); a Ctrl-Z at the
 //                       end of the file is dropped. An empty line is a line; the end of the
@@ -12,8 +12,8 @@
 //   SplitDelimitedValues   the 30 values of a line: a value is plain (up to the next
 //                       separator) or quoted (after a leading double quote, up to the closing
 //                       quote; the closing quote and the character after it, the separator, are
-//                       removed, and a doubled quote inside stands for one quote; without a closing quote the value is
-//                       the rest of the line). Missing values are empty, values beyond the
+//                       removed, and a doubled quote inside stands for one quote; without a
+//                       closing quote the value is the rest of the line). Missing values are empty, values beyond the
 //                       30th are ignored, each value is cut to 255 characters; nothing is
 //                       trimmed or upper-cased
 #pragma once
@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text_lines.h"
 #include "store/record_schema.h"
 
 namespace output {
@@ -36,24 +37,13 @@ char SeparatorOf(FileFormat format);  // Tab or ","; for .DBF the comma (unused)
 
 inline constexpr std::size_t kMaxDelimitedLine = 1024;
 inline constexpr std::size_t kMaxDelimitedValue = 255;
-inline constexpr char kCtrlZ = 26;
 
 using DelimitedValues = std::array<std::string, store::kPlantFieldCount>;
 
 std::string DelimitedLine(const std::vector<std::string>& fieldTexts, char separator);
 
-class DelimitedLineSplitter {
-public:
-    // Appends the lines that chunk completes to lines.
-    void Feed(std::string_view chunk, std::vector<std::string>& lines);
-    // Appends the last line when the file did not end with a line end.
-    void Finish(std::vector<std::string>& lines);
-
-private:
-    void EndLine(std::vector<std::string>& lines);
-    std::string line_;
-    bool afterCr_ = false;  // an LF right after a CR ends no second line
-};
+// How a delimited file's lines are read (platform/text_lines.h).
+inline constexpr platform::TextLineSplitter::Rules kDelimitedLines{kMaxDelimitedLine, false, true};
 
 DelimitedValues SplitDelimitedValues(std::string_view line, char separator);
 

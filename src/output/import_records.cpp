@@ -42,7 +42,7 @@ TableCode AppendLines(const std::vector<std::string>& lines, char separator, std
 }
 
 TableCode AppendFileLines(platform::File& in, char separator, const RecordCounter& counted) {
-    DelimitedLineSplitter splitter;
+    platform::TextLineSplitter splitter(kDelimitedLines);
     std::string block(kReadBlock, '\0');
     std::int64_t count = 0;
     for (;;) {

@@ -56,7 +56,7 @@ bool AddLines(const session::DataFileState& file, const std::vector<std::string>
 // Reads the open list file block by block, listing as it goes; the read's failure code.
 platform::DosCode LoadLines(const session::DataFileState& file, platform::File& in) {
     views::ProgressNotice progress("Checking Plant List Names", "Checking data file: ");
-    ListLineSplitter splitter;
+    platform::TextLineSplitter splitter(kListLines);
     std::string block(kReadBlock, '\0');
     for (;;) {
         std::size_t got = 0;

@@ -13,27 +13,4 @@ std::string ListFileBytes(const TStringCollection& names) {
     return bytes;
 }
 
-void ListLineSplitter::Feed(std::string_view chunk, std::vector<std::string>& lines) {
-    for (char c : chunk) {
-        const bool crlf = afterCr_ && c == '\n';
-        afterCr_ = c == '\r';
-        if (crlf) continue;
-        if (c == '\r' || c == '\n') {
-            EndLine(lines);
-        } else if (line_.size() < kMaxListLineLength) {
-            line_ += c;
-        }
-    }
-}
-
-void ListLineSplitter::Finish(std::vector<std::string>& lines) {
-    EndLine(lines);
-    afterCr_ = false;
-}
-
-void ListLineSplitter::EndLine(std::vector<std::string>& lines) {
-    if (!line_.empty()) lines.push_back(std::move(line_));
-    line_.clear();
-}
-
 }  // namespace search

@@ -13,7 +13,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 Lines SplitLines(std::string_view bytes, std::size_t piece = 1'000'000) {
-    DelimitedLineSplitter splitter;
+    platform::TextLineSplitter splitter(kDelimitedLines);
     Lines lines;
     for (std::size_t at = 0; at < bytes.size(); at += piece) splitter.Feed(bytes.substr(at, piece), lines);
     splitter.Finish(lines);

@@ -14,7 +14,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 Lines Split(std::string_view bytes, std::size_t piece) {
-    ListLineSplitter splitter;
+    platform::TextLineSplitter splitter(kListLines);
     Lines lines;
     for (std::size_t at = 0; at < bytes.size(); at += piece) splitter.Feed(bytes.substr(at, piece), lines);
     splitter.Finish(lines);

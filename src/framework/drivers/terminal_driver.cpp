@@ -111,8 +111,9 @@ void OnStop(int) {
 }
 
 // Every signal whose default action ends the program, apart from the three that ask it to
-// end: the terminal is restored, then the signal takes its default course (a core dump
-// for those that make one). A signal the program was started with ignored stays ignored.
+// end and the two that a failing write raises (OnWriteSignal): the terminal is restored,
+// then the signal takes its default course (a core dump for those that make one). A
+// signal the program was started with ignored stays ignored.
 constexpr int kEndingSignals[] = {SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE, SIGSEGV,
                                   SIGSYS,  SIGXCPU, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF};
 

@@ -22,7 +22,7 @@ namespace {
 constexpr char kSeparator = static_cast<char>(ORVA_FUZZ_SEPARATOR);  // a character code
 
 std::vector<std::string> Split(std::string_view bytes, std::size_t piece) {
-    output::DelimitedLineSplitter splitter;
+    platform::TextLineSplitter splitter(output::kDelimitedLines);
     std::vector<std::string> lines;
     for (std::size_t at = 0; at < bytes.size(); at += piece) splitter.Feed(bytes.substr(at, piece), lines);
     splitter.Finish(lines);

@@ -13,7 +13,7 @@
 namespace {
 
 std::vector<std::string> Split(std::string_view bytes, std::size_t piece) {
-    search::ListLineSplitter splitter;
+    platform::TextLineSplitter splitter(search::kListLines);
     std::vector<std::string> lines;
     for (std::size_t at = 0; at < bytes.size(); at += piece) splitter.Feed(bytes.substr(at, piece), lines);
     splitter.Finish(lines);
