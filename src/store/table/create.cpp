@@ -58,9 +58,15 @@ TableCode CreateDbf(std::string_view name, const std::vector<FieldDef>& fields) 
     bytes.push_back(kEndOfFile);
     platform::File file;
     TableCode rc = file.Create(path);
-    if (!rc) rc = file.Write(bytes.data(), bytes.size());
-    if (!rc) rc = file.Commit();
     if (rc) return ReportError(rc, "Error writing " + path + ". [CreateDbf]");
+    rc = file.Write(bytes.data(), bytes.size());
+    if (!rc) rc = file.Commit();
+    if (rc) {
+        // A table cut short would open as damaged later: it goes again.
+        (void)file.Close();                   // the write's failure is the one to report
+        (void)platform::RemoveFile(path);
+        return ReportError(rc, "Error writing " + path + ". [CreateDbf]");
+    }
     return layout.HasMemo() ? WriteMemoFile(path) : 0;
 }
 

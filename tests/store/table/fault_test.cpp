@@ -2,6 +2,7 @@
 // fail in turn (once, and from then on as a full disk or a kill would), and the table is
 // reopened. Its header must count only records that are in the file, every flag must be
 // " " or "*", and no record that was in the table before must be lost or changed.
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -129,6 +130,20 @@ TEST_F(FaultTest, ADiskFullErrorIsReportedAs101WithTheFileName) {
     EXPECT_EQ(DeleteRec(), 101);
     EXPECT_EQ(ErrorMessage(), "File:  " + Path("t.DBF") + " [DeleteRec/RecallRec]");
     EXPECT_FALSE(Deleted());
+}
+
+TEST_F(FaultTest, ACreateThatFailsLeavesNoTableBehind) {
+    // Create, write, commit: a table cut short would open later as damaged (210). (Failing
+    // every operation from then on would refuse the removal too, as no disk does.)
+    for (std::uint64_t k = 1; k <= 3; ++k) {
+        ResetTableLayer();
+        SetErrorHalt(false);
+        {
+            platform::FaultPlan plan(k, platform::kDosWriteFault);
+            EXPECT_NE(CreateDbf(Path("new.DBF"), kSmallFields), 0) << "operation " << k;
+        }
+        EXPECT_FALSE(std::filesystem::exists(Path("new.DBF"))) << "operation " << k;
+    }
 }
 
 }  // namespace
