@@ -9,28 +9,8 @@ set -eu
 program=$1
 sample=$2
 facts=$3
-unset TMUX  # a test run from inside tmux still gets its own server
 socket="orva-e2e-data-$$"
-work=$(mktemp -d)
-tm() { tmux -L "$socket" "$@"; }
-cleanup() { tm kill-server 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT INT TERM
-
-screen() { tm capture-pane -p -t e2e; }
-fail() {
-    echo "$1" >&2
-    screen >&2
-    exit 1
-}
-# wait_for TEXT: polls the screen for up to 10 seconds.
-wait_for() {
-    i=0
-    while ! screen | grep -aqF -- "$1"; do
-        i=$((i + 1))
-        [ "$i" -le 200 ] || fail "timed out waiting for: $1"
-        sleep 0.05
-    done
-}
+. "$(dirname "$0")/tmux_harness.sh"
 # The names in the Plant List: rows 3..17 between the window's left border and the
 # scroll bar (the screen is UTF-8, so cut by the border characters, not by columns).
 listed() {

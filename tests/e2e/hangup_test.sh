@@ -8,27 +8,8 @@
 set -eu
 program=$1
 sample=$2
-unset TMUX
 socket="orva-e2e-hangup-$$"
-work=$(mktemp -d)
-tm() { tmux -L "$socket" "$@"; }
-cleanup() { tm kill-server 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT INT TERM
-
-screen() { tm capture-pane -p -t e2e; }
-fail() {
-    echo "$1" >&2
-    screen >&2 2>/dev/null || true
-    exit 1
-}
-wait_for() {
-    i=0
-    while ! screen | grep -aqF -- "$1"; do
-        i=$((i + 1))
-        [ "$i" -le 200 ] || fail "timed out waiting for: $1"
-        sleep 0.05
-    done
-}
+. "$(dirname "$0")/tmux_harness.sh"
 # wait_gone PID: the program ends by itself within 10 seconds.
 wait_gone() {
     i=0

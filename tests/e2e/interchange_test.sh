@@ -8,28 +8,8 @@ set -eu
 program=$1
 sample=$2
 peer=$3
-unset TMUX  # a test run from inside tmux still gets its own server
 socket="orva-e2e-xfer-$$"
-work=$(mktemp -d)
-tm() { tmux -L "$socket" "$@"; }
-cleanup() { tm kill-server 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT INT TERM
-
-screen() { tm capture-pane -p -t e2e; }
-fail() {
-    echo "$1" >&2
-    screen >&2
-    exit 1
-}
-# wait_for TEXT: polls the screen for up to 10 seconds.
-wait_for() {
-    i=0
-    while ! screen | grep -aqF -- "$1"; do
-        i=$((i + 1))
-        [ "$i" -le 200 ] || fail "timed out waiting for: $1"
-        sleep 0.05
-    done
-}
+. "$(dirname "$0")/tmux_harness.sh"
 # start FILE: the program on FILE in a new session, waiting for its Plant List.
 start() {
     tm -f /dev/null new-session -d -s e2e -x 80 -y 25 "cd '$work' && '$program' $1; echo EXIT=\$?; sleep 30"

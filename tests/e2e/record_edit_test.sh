@@ -11,28 +11,8 @@ set -eu
 program=$1
 sample=$2
 reader=$3
-unset TMUX  # a test run from inside tmux still gets its own server
 socket="orva-e2e-edit-$$"
-work=$(mktemp -d)
-tm() { tmux -L "$socket" "$@"; }
-cleanup() { tm kill-server 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT INT TERM
-
-screen() { tm capture-pane -p -t e2e; }
-fail() {
-    echo "$1" >&2
-    screen >&2
-    exit 1
-}
-# wait_for TEXT: polls the screen for up to 10 seconds.
-wait_for() {
-    i=0
-    while ! screen | grep -aqF -- "$1"; do
-        i=$((i + 1))
-        [ "$i" -le 200 ] || fail "timed out waiting for: $1"
-        sleep 0.05
-    done
-}
+. "$(dirname "$0")/tmux_harness.sh"
 wait_gone() {
     i=0
     while screen | grep -aqF -- "$1"; do
