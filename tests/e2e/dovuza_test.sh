@@ -6,25 +6,11 @@
 set -eu
 program=$1
 probe=$2
-unset TMUX
 socket="orva-e2e-app-$$"
-work=$(mktemp -d)
-tm() { tmux -L "$socket" "$@"; }
-cleanup() { tm kill-server 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT INT TERM
+. "$(dirname "$0")/tmux_harness.sh"
 
 session=none
-screen() { tm capture-pane -p -t "$session"; }
 keys() { tm send-keys -t "$session" "$@"; }
-fail() { echo "$1" >&2; screen >&2; exit 1; }
-wait_for() {
-    i=0
-    while ! screen | grep -qF -- "$1"; do
-        i=$((i + 1))
-        [ "$i" -gt 100 ] && fail "timed out waiting for: $1"
-        sleep 0.05
-    done
-}
 wait_gone() {
     i=0
     while screen | grep -qF -- "$1"; do

@@ -5,28 +5,10 @@
 # shell screen comes back.
 set -eu
 program=$1
-unset TMUX  # a test run from inside tmux still gets its own server
 socket="orva-e2e-fw-$$"
-tm() { tmux -L "$socket" "$@"; }
-work=$(mktemp -d)
-cleanup() { tm kill-server 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT INT TERM
+. "$(dirname "$0")/tmux_harness.sh"
 : > "$work/PLANTS.DBF"
 
-screen() { tm capture-pane -p -t e2e; }
-# wait_for TEXT: polls the screen for up to 5 seconds.
-wait_for() {
-    i=0
-    while ! screen | grep -qF -- "$1"; do
-        i=$((i + 1))
-        if [ "$i" -gt 100 ]; then
-            echo "timed out waiting for: $1" >&2
-            screen >&2
-            exit 1
-        fi
-        sleep 0.05
-    done
-}
 # click X Y: a left click at the 0-based cell, as an SGR mouse report.
 click() {
     x=$(($1 + 1)); y=$(($2 + 1))

@@ -5,27 +5,14 @@
 # user's own TERM, a resize while in it applied on return).
 set -eu
 program=$1
-unset TMUX
 socket="orva-e2e-term-$$"
-work=$(mktemp -d)
-tm() { tmux -L "$socket" "$@"; }
-cleanup() { tm kill-server 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT INT TERM
+. "$(dirname "$0")/tmux_harness.sh"
 
 session=none
-screen() { tm capture-pane -p -t "$session"; }
 screen_with_attributes() { tm capture-pane -p -e -t "$session"; }
 pane() { tm display-message -p -t "$session" "$1"; }
 keys() { tm send-keys -t "$session" "$@"; }
-fail() { echo "$session: $1" >&2; screen >&2; exit 1; }
-wait_for() {
-    i=0
-    while ! screen | grep -qF -- "$1"; do
-        i=$((i + 1))
-        [ "$i" -gt 100 ] && fail "timed out waiting for: $1"
-        sleep 0.05
-    done
-}
+fail() { echo "$session: $1" >&2; screen >&2; exit 1; }  # says which run failed
 runs=0
 run() {  # run COMMAND: in a new session (in the work folder), with a plain shell
     runs=$((runs + 1))

@@ -1,15 +1,15 @@
 # The tmux harness the end-to-end scripts share. Source it after setting `socket`, the name
 # of the script's own tmux server. It gives a fresh folder `work` that goes at the end with
-# the server, tm (tmux on that server), screen (the text of the pane "e2e"), fail (a
-# message and the screen on standard error, then exit 1) and wait_for TEXT (polls the
-# screen for up to 10 seconds).
+# the server, tm (tmux on that server), screen (the text of the session named by `session`,
+# "e2e" when none is set), fail (a message and the screen on standard error, then exit 1)
+# and wait_for TEXT (polls the screen for up to 10 seconds).
 unset TMUX  # a test run from inside tmux still gets its own server
 work=$(mktemp -d)
 tm() { tmux -L "$socket" "$@"; }
 cleanup() { tm kill-server 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT INT TERM
 
-screen() { tm capture-pane -p -t e2e; }
+screen() { tm capture-pane -p -t "${session:-e2e}"; }
 fail() {
     echo "$1" >&2
     screen >&2
