@@ -11,14 +11,6 @@ socket="orva-e2e-app-$$"
 
 session=none
 keys() { tm send-keys -t "$session" "$@"; }
-wait_gone() {
-    i=0
-    while screen | grep -qF -- "$1"; do
-        i=$((i + 1))
-        [ "$i" -gt 100 ] && fail "still shown: $1"
-        sleep 0.05
-    done
-}
 runs=0
 run() {  # run COMMAND: in a new session (in the work folder); earlier ones stay until the end
     runs=$((runs + 1))

@@ -10,8 +10,8 @@ program=$1
 sample=$2
 socket="orva-e2e-hangup-$$"
 . "$(dirname "$0")/tmux_harness.sh"
-# wait_gone PID: the program ends by itself within 10 seconds.
-wait_gone() {
+# wait_exit PID: the program ends by itself within 10 seconds.
+wait_exit() {
     i=0
     while kill -0 "$1" 2>/dev/null; do
         i=$((i + 1))
@@ -42,7 +42,7 @@ while [ "$trial" -le 20 ]; do
     tm send-keys -t e2e s
     wait_for "Plant Name List Count: "
     tm kill-session -t e2e
-    wait_gone "$(cat "$work/pid")"
+    wait_exit "$(cat "$work/pid")"
     [ -s "$work/PLANTS.HST" ] || fail "trial $trial: no PLANTS.HST after the hang-up"
     for tmp in "$work"/*.\$\$\$ "$work"/*.pack; do
         [ ! -e "$tmp" ] || fail "trial $trial: $tmp was left"

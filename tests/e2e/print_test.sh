@@ -17,14 +17,6 @@ fixture=$3
 record=${4:-}
 socket="orva-e2e-print-$$"
 . "$(dirname "$0")/tmux_harness.sh"
-wait_gone() {
-    i=0
-    while screen | grep -aqF -- "$1"; do
-        i=$((i + 1))
-        [ "$i" -le 200 ] || fail "still on the screen: $1"
-        sleep 0.05
-    done
-}
 keys() { tm send-keys -t e2e "$@"; }
 # print_with SETUP_KEYS...: File, Print, Start, then the keys for Printer Setup (its
 # choices, Enter for OK, and what is to be typed ahead of the printout).

@@ -13,14 +13,6 @@ sample=$2
 reader=$3
 socket="orva-e2e-edit-$$"
 . "$(dirname "$0")/tmux_harness.sh"
-wait_gone() {
-    i=0
-    while screen | grep -aqF -- "$1"; do
-        i=$((i + 1))
-        [ "$i" -le 200 ] || fail "still on the screen: $1"
-        sleep 0.05
-    done
-}
 # click X Y: a left click at the 0-based cell, as an SGR mouse report.
 click() {
     x=$(($1 + 1)); y=$(($2 + 1))
