@@ -185,13 +185,7 @@ void OneRound(const std::string& table, const std::string& prefix, std::uint64_t
 void RunSize(std::uint64_t n, const fs::path& dir) {
     std::printf("N = %llu\n", static_cast<unsigned long long>(n));
     const std::string table = (dir / "BENCH.DBF").string();
-    Check(store::CreateDataTable(table, store::DataKind::Landscape) == 0, "CreateDataTable");
-    Check(store::table::USE(table, buffer.data(), buffer.size()) == 0, "USE");
-    for (std::uint64_t i = 0; i < n; ++i) {
-        benchgen::FillPlantRecord(i, store::table::CurrentRecord());
-        Check(store::table::Append() == 0, "Append");
-    }
-    Check(store::table::CloseDatabases() == 0, "close");
+    benchgen::WritePlantTable(table, n);
     const std::string prefix = OnePercentPrefix(n);
     benchgen::ReadFileOnce(table);  // warm
 

@@ -178,14 +178,7 @@ public:
 
 private:
     void Generate() {
-        std::vector<std::uint8_t> buffer(store::kPlantBufferSize);
-        Check(store::CreateDataTable(table_, store::DataKind::Landscape) == 0, "CreateDataTable");
-        Check(store::table::USE(table_, buffer.data(), buffer.size()) == 0, "USE");
-        for (std::uint64_t i = 0; i < n_; ++i) {
-            benchgen::FillPlantRecord(i, store::table::CurrentRecord());
-            Check(store::table::Append() == 0, "Append");
-        }
-        Check(store::table::CloseDatabases() == 0, "close");
+        benchgen::WritePlantTable(table_, n_);
     }
 
     std::string Count(const char* what, std::uint64_t count) {

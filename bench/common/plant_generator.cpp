@@ -1,6 +1,13 @@
 #include "bench/common/plant_generator.h"
 
 #include <array>
+#include <vector>
+
+#include "bench/common/bench_support.h"
+#include "store/data_file_table.h"
+#include "store/record_schema.h"
+#include "store/table/index_hooks.h"
+#include "store/table/table.h"
 
 namespace benchgen {
 namespace {
@@ -60,6 +67,17 @@ void FillPlantRecord(std::uint64_t i, store::table::RecordView record) {
     }
     if (i % 100 == 0) notes += kMarkerWord;
     record.SetFieldText(30, notes);
+}
+
+void WritePlantTable(const std::string& path, std::uint64_t n, std::uint64_t first) {
+    std::vector<std::uint8_t> buffer(store::kPlantBufferSize);
+    Check(store::CreateDataTable(path, store::DataKind::Landscape) == 0, "CreateDataTable");
+    Check(store::table::USE(path, buffer.data(), buffer.size()) == 0, "USE");
+    for (std::uint64_t i = first; i < first + n; ++i) {
+        FillPlantRecord(i, store::table::CurrentRecord());
+        Check(store::table::Append() == 0, "Append");
+    }
+    Check(store::table::CloseDatabases() == 0, "close");
 }
 
 }  // namespace benchgen

@@ -17,5 +17,8 @@ inline constexpr std::string_view kMarkerWord = "glaucescens";
 // Fills a record buffer laid out for landscape data (store::PlantLayout) with record i.
 void FillPlantRecord(std::uint64_t i, store::table::RecordView record);
 std::string PlantName(std::uint64_t i);
+// A new landscape table at path holding records first .. first + n - 1, all tables closed
+// afterwards; a failing step ends the benchmark.
+void WritePlantTable(const std::string& path, std::uint64_t n, std::uint64_t first = 0);
 
 }  // namespace benchgen

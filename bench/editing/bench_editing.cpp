@@ -41,16 +41,6 @@ constexpr int kSingleOperations = 21;
 
 std::array<std::uint8_t, store::kPlantBufferSize> buffer;
 
-void WriteTable(const std::string& table, std::uint64_t n) {
-    Check(store::CreateDataTable(table, store::DataKind::Landscape) == 0, "CreateDataTable");
-    Check(store::table::USE(table, buffer.data(), buffer.size()) == 0, "USE");
-    for (std::uint64_t i = 0; i < n; ++i) {
-        benchgen::FillPlantRecord(i, store::table::CurrentRecord());
-        Check(store::table::Append() == 0, "Append");
-    }
-    Check(store::table::CloseDatabases() == 0, "close");
-}
-
 void Open(const std::string& table) {
     store::table::SetWriteThrough(true);  // as the program runs
     Check(store::OpenTableAndIndex(table, buffer, {}).code == 0, "OpenTableAndIndex");
@@ -136,7 +126,7 @@ void RunSize(std::uint64_t n, const fs::path& memoryDir, const fs::path& diskDir
     benchgen::PrintHeading();
     const std::string memoryTable = (memoryDir / "BENCH.DBF").string();
     const std::string diskTable = (diskDir / "BENCH.DBF").string();
-    WriteTable(memoryTable, n);
+    benchgen::WritePlantTable(memoryTable, n);
     fs::copy_file(memoryTable, diskTable, fs::copy_options::overwrite_existing);
     Open(memoryTable);  // builds the index
     Check(store::table::CloseDatabases() == 0, "close");

@@ -53,16 +53,6 @@ using Clock = std::chrono::steady_clock;
 
 std::array<std::uint8_t, store::kPlantBufferSize> buffer;
 
-void WriteTable(const std::string& table, std::uint64_t n) {
-    Check(store::CreateDataTable(table, store::DataKind::Landscape) == 0, "CreateDataTable");
-    Check(store::table::USE(table, buffer.data(), buffer.size()) == 0, "USE");
-    for (std::uint64_t i = 0; i < n; ++i) {
-        benchgen::FillPlantRecord(i, store::table::CurrentRecord());
-        Check(store::table::Append() == 0, "Append");
-    }
-    Check(store::table::CloseDatabases() == 0, "close");
-}
-
 // Labels of the display's length ("MATURE HEIGHT: " and the like).
 views::DisplayLabels Labels() {
     views::DisplayLabels labels;
@@ -155,7 +145,7 @@ int main(int argc, char** argv) {
     const std::uint64_t n = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 10000;
     testing_support::TempDir dir;
     const std::string table = dir / "BENCH.DBF";
-    WriteTable(table, n);
+    benchgen::WritePlantTable(table, n);
     Check(store::OpenTableAndIndex(table, buffer, {}).code == 0, "OpenTableAndIndex");
     std::vector<std::string> names;
     for (std::uint64_t i = 0; i < n; ++i) names.push_back(benchgen::PlantName(i));

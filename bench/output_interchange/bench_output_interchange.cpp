@@ -58,16 +58,6 @@ std::vector<std::string> FieldTexts(std::uint64_t i) {
     return texts;
 }
 
-void WriteTable(const std::string& table, std::uint64_t first, std::uint64_t n) {
-    Check(store::CreateDataTable(table, store::DataKind::Landscape) == 0, "CreateDataTable");
-    Check(store::table::USE(table, buffer.data(), buffer.size()) == 0, "USE");
-    for (std::uint64_t i = first; i < first + n; ++i) {
-        benchgen::FillPlantRecord(i, store::table::CurrentRecord());
-        Check(store::table::Append() == 0, "Append");
-    }
-    Check(store::table::CloseDatabases() == 0, "close");
-}
-
 // The lines of records first..first+n-1, sorted by name or shuffled.
 std::vector<std::string> CsvLines(std::uint64_t first, std::uint64_t n, bool sorted) {
     std::vector<std::string> lines;
@@ -139,7 +129,7 @@ void ImportRows(const Base& base, const fs::path& dir, std::uint64_t n) {
     bytes.clear();
     for (const std::string& line : CsvLines(n, n, false)) bytes += line;
     WriteBytes(randomCsv, bytes);
-    WriteTable(sourceDbf, n, n);
+    benchgen::WritePlantTable(sourceDbf, n, n);
 
     const std::vector<Samples> s = benchgen::PairedTimings({
         [&] { return Floor(base, records); },
@@ -209,7 +199,7 @@ int main(int argc, char** argv) {
     std::printf("N = %llu (the table holds N records; N are imported, N listed names exported)\n",
                 static_cast<unsigned long long>(n));
     const Base base{(dir / "BASE.DBF").string(), (dir / "WORK.DBF").string()};
-    WriteTable(base.table, 0, n);
+    benchgen::WritePlantTable(base.table, n, 0);
     Check(store::OpenTableAndIndex(base.table, buffer, {}).code == 0, "index the base table");
     ImportRows(base, dir, n);
     ExportRows(base, dir, n);

@@ -59,16 +59,6 @@ search::Criteria CriteriaOf(const std::vector<std::pair<int, std::string>>& text
     return search::WorkingCriteria(data);
 }
 
-void WriteTable(const std::string& table, std::uint64_t n) {
-    Check(store::CreateDataTable(table, store::DataKind::Landscape) == 0, "CreateDataTable");
-    Check(store::table::USE(table, buffer.data(), buffer.size()) == 0, "USE");
-    for (std::uint64_t i = 0; i < n; ++i) {
-        benchgen::FillPlantRecord(i, store::table::CurrentRecord());
-        Check(store::table::Append() == 0, "Append");
-    }
-    Check(store::table::CloseDatabases() == 0, "close");
-}
-
 void LayerScan() {
     std::uint64_t sum = 0;
     const store::table::RecordNumber count = store::table::RecCount();
@@ -191,7 +181,7 @@ void TypeAheadRows() {
 void RunSize(std::uint64_t n, const fs::path& dir) {
     std::printf("N = %llu\n", static_cast<unsigned long long>(n));
     const std::string table = (dir / "BENCH.DBF").string();
-    WriteTable(table, n);
+    benchgen::WritePlantTable(table, n);
     Check(store::OpenTableAndIndex(table, buffer, {}).code == 0, "OpenTableAndIndex");
     CharacteristicsRows(table);
     LoadListRow(n);
