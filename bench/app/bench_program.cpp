@@ -266,9 +266,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::uint64_t> sizes;
-    for (int i = 1; i < argc; ++i) sizes.push_back(std::strtoull(argv[i], nullptr, 10));
-    if (sizes.empty()) sizes = {100000, 1000000};
+    const std::vector<std::uint64_t> sizes = benchgen::SizesFromArguments(argc, argv);
     unsetenv("TMUX");  // run from inside tmux, the benchmark still gets its own server
     store::table::SetErrorHalt(false);
     const testing_support::TempDir scratch;

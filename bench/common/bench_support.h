@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -35,6 +36,14 @@ inline void Check(bool ok, const char* what) {
     if (ok) return;
     std::fprintf(stderr, "benchmark step %s failed: %s\n", what, store::table::ErrorMessage().c_str());
     std::exit(1);
+}
+
+// The table sizes named on the command line, 10^5 and 10^6 when none is.
+inline std::vector<std::uint64_t> SizesFromArguments(int argc, char** argv) {
+    std::vector<std::uint64_t> sizes;
+    for (int i = 1; i < argc; ++i) sizes.push_back(std::strtoull(argv[i], nullptr, 10));
+    if (sizes.empty()) sizes = {100000, 1000000};
+    return sizes;
 }
 
 inline int Rounds() {

@@ -188,9 +188,7 @@ fs::path FreshDir(const fs::path& parent) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::uint64_t> sizes;
-    for (int i = 1; i < argc; ++i) sizes.push_back(std::strtoull(argv[i], nullptr, 10));
-    if (sizes.empty()) sizes = {100000, 1000000};
+    const std::vector<std::uint64_t> sizes = benchgen::SizesFromArguments(argc, argv);
     const fs::path memoryDir = FreshDir(fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path());
     const fs::path diskDir = FreshDir(fs::temp_directory_path());
     store::table::SetErrorHalt(false);

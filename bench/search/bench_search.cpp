@@ -193,9 +193,7 @@ void RunSize(std::uint64_t n, const fs::path& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::uint64_t> sizes;
-    for (int i = 1; i < argc; ++i) sizes.push_back(std::strtoull(argv[i], nullptr, 10));
-    if (sizes.empty()) sizes = {100000, 1000000};
+    const std::vector<std::uint64_t> sizes = benchgen::SizesFromArguments(argc, argv);
     const testing_support::TempDir scratch;
     store::table::SetErrorHalt(false);
     benchgen::PrintHeading();
