@@ -32,6 +32,7 @@
 #include "store/index/index_commands.h"
 #include "store/table/index_hooks.h"
 #include "store/table/table.h"
+#include "support/run_command.h"
 #include "workload_log.h"
 
 namespace {
@@ -112,14 +113,7 @@ std::string Unreachable(const crash::Model& image) {
 }
 
 std::string ReaderView(const std::string& reader, const fs::path& table) {
-    const std::string command = "/usr/bin/python3 '" + reader + "' '" + table.string() + "' 2>&1";
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        std::array<char, 4096> chunk{};
-        while (std::size_t got = std::fread(chunk.data(), 1, chunk.size(), pipe)) out.append(chunk.data(), got);
-        ::pclose(pipe);
-    }
-    return out;
+    return testing_support::RunCommand("/usr/bin/python3 '" + reader + "' '" + table.string() + "' 2>&1");
 }
 
 std::string ExpectedReaderView(const crash::Model& image) {

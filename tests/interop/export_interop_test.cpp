@@ -16,21 +16,14 @@
 #include "store/record_schema.h"
 #include "store/table/index_hooks.h"
 #include "store/table/table.h"
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 
 namespace output {
 namespace {
 
-std::string Run(const std::string& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    std::string out;
-    char chunk[4096];
-    while (std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe.get())) out.append(chunk, n);
-    return out;
-}
-
 std::string Peer(const std::string& args) {
-    return Run("/usr/bin/python3 " ORVA_INTEROP_DIR "/export_peer.py " + args + " 2>&1");
+    return testing_support::RunCommand("/usr/bin/python3 " ORVA_INTEROP_DIR "/export_peer.py " + args + " 2>&1");
 }
 
 using Row = std::vector<std::string>;

@@ -8,21 +8,15 @@
 #include "store/table/layer_state.h"
 #include "store/table/record_view.h"
 #include "store/table/table.h"
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 
 namespace store::table {
 namespace {
 
-std::string Run(const std::string& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    std::string out;
-    char chunk[4096];
-    while (std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe.get())) out.append(chunk, n);
-    return out;
-}
-
 std::string Peer(const std::string& verb, const std::string& path) {
-    return Run("/usr/bin/python3 " ORVA_INTEROP_DIR "/dbf_peer.py " + verb + " '" + path + "' 2>&1");
+    return testing_support::RunCommand("/usr/bin/python3 " ORVA_INTEROP_DIR "/dbf_peer.py " + verb + " '" + path +
+                                       "' 2>&1");
 }
 
 class InteropTest : public ::testing::Test {
