@@ -49,12 +49,18 @@ Status LoadFirstVisible(IndexTree& tree, std::int32_t record) {
 Status OpenOrderFile(const KeyMaker& keyMaker, const IndexSpec& spec, int order, IndexCheck check, OpenOrder* out) {
     OpenedIndexFile opened;
     const std::int32_t records = static_cast<std::int32_t>(store::table::RecCount());
-    if (Status s = OpenIndexFile(spec.name, records, store::table::DbfName(), &opened, check); !s.ok()) return s;
+    // A full check also makes every record's key, while the tree is walked, and holds the
+    // keys against the index's.
+    RecordKeyFingerprints recordKeys;
+    const auto fingerprintRecords = [&] {
+        return FingerprintRecordKeys(records, opened.header.keyLength, keyMaker, spec.keys, &recordKeys);
+    };
+    if (Status s = OpenIndexFile(spec.name, records, store::table::DbfName(), &opened, check, fingerprintRecords);
+        !s.ok()) {
+        return s;
+    }
     if (check == IndexCheck::Full) {
-        if (Status s = CheckKeysMatchRecords(opened.keyOfRecord, opened.header.keyLength, keyMaker, spec.keys, spec.name);
-            !s.ok()) {
-            return s;
-        }
+        if (Status s = KeysMatchRecords(opened.keyOfRecord, recordKeys, spec.name); !s.ok()) return s;
     }
     opened.keyOfRecord = {};
     out->tree = std::make_unique<IndexTree>(std::move(opened), spec.name,

@@ -10,7 +10,7 @@ using platform::DosCode;
 using platform::File;
 
 Status OpenIndexFile(const std::string& path, std::int32_t tableRecords, const std::string& tableName,
-                     OpenedIndexFile* out, IndexCheck check) {
+                     OpenedIndexFile* out, IndexCheck check, const std::function<Status()>& alongside) {
     File file;
     if (DosCode rc = file.OpenForUpdate(path)) {  // a read-only index can still be used to read
         return Fail(rc, "Unable to open index: " + path);
@@ -38,11 +38,11 @@ Status OpenIndexFile(const std::string& path, std::int32_t tableRecords, const s
         return Fail(store::table::kIndexCorrupted, CorruptedMessage(path, "Invalid file length"));
     }
     auto nodes = std::make_unique<NodeFile>(std::move(file), header.keyLength, static_cast<std::int32_t>(size / nodeSize));
+    out->header = header;  // alongside may read it
     if (check == IndexCheck::Full) {
-        if (Status s = CheckIndexStructure(*nodes, header, tableRecords, path, &out->keyOfRecord); !s.ok()) return s;
+        if (Status s = CheckIndexStructure(*nodes, header, tableRecords, path, &out->keyOfRecord, alongside); !s.ok()) return s;
     }
     out->file = std::move(nodes);
-    out->header = header;
     return Ok();
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +25,10 @@ struct OpenedIndexFile {
     std::vector<std::uint64_t> keyOfRecord;  // from the structural check; see open_check.h
 };
 
+// With IndexCheck::Full, alongside (when given) runs while the tree is checked (see
+// CheckIndexStructure); out->header is already set then.
 Status OpenIndexFile(const std::string& path, std::int32_t tableRecords, const std::string& tableName,
-                     OpenedIndexFile* out, IndexCheck check = IndexCheck::Full);
+                     OpenedIndexFile* out, IndexCheck check = IndexCheck::Full,
+                     const std::function<Status()>& alongside = {});
 
 }  // namespace store::index

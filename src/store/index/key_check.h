@@ -1,11 +1,14 @@
-// The keys of an index that passed its structural check, held against the table: the key
-// of each record must be the key the key maker gives for that record. One pass over the
-// records in physical order, against the fingerprints the structural check took.
+// The keys of an index held against the table: the key of each record must be the key the
+// key maker gives for that record. FingerprintRecordKeys makes every record's key in one
+// pass over the records in physical order (it can run while the structural check walks the
+// tree: it touches nothing of the index); KeysMatchRecords then compares them with the
+// fingerprints the structural check took from the index.
 // An index whose keys do not belong to the table — another table's index of the same
 // size, a table changed elsewhere, the index a Replace left behind when it was cut short
 // between the record and the key — is refused with kIndexCorrupted "Key does not match
 // its record", so that the program rebuilds it. A key maker whose keys are not keyLength
-// long is left to the open's own check, which reports it in its own words. The table stays on the record it was on.
+// long is left to the open's own check, which reports it in its own words: the pass stops
+// there and the comparison passes. The table stays on the record it was on.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +21,15 @@
 
 namespace store::index {
 
-Status CheckKeysMatchRecords(const std::vector<std::uint64_t>& keyOfRecord, std::size_t keyLength,
-                             const KeyMaker& keyMaker, const KeyOptions& options, const std::string& name);
+struct RecordKeyFingerprints {
+    std::vector<std::uint64_t> ofRecord;  // [0] unused
+    bool comparable = true;               // false when a key had another length
+};
+
+Status FingerprintRecordKeys(std::int32_t records, std::size_t keyLength, const KeyMaker& keyMaker,
+                             const KeyOptions& options, RecordKeyFingerprints* out);
+
+Status KeysMatchRecords(const std::vector<std::uint64_t>& keyOfRecord, const RecordKeyFingerprints& records,
+                        const std::string& name);
 
 }  // namespace store::index

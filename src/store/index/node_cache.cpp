@@ -31,13 +31,13 @@ NodeCache::NodeCache(std::size_t nodeSize, std::int32_t nodeCount, std::size_t b
 
 const std::uint8_t* NodeCache::Find(std::int32_t n) const {
     const std::size_t slot = SlotOf(n);
-    return tags_[slot] == n ? bytes_.data() + slot * nodeSize_ : nullptr;
+    return tags_[slot] == n ? bytes_.get() + slot * nodeSize_ : nullptr;
 }
 
 void NodeCache::Store(std::int32_t n, const std::uint8_t* bytes) {
     const std::size_t slot = SlotOf(n);
     tags_[slot] = n;
-    std::memcpy(bytes_.data() + slot * nodeSize_, bytes, nodeSize_);
+    std::memcpy(bytes_.get() + slot * nodeSize_, bytes, nodeSize_);
 }
 
 void NodeCache::FileGrew(std::int32_t nodeCount) {
@@ -48,11 +48,11 @@ void NodeCache::FileGrew(std::int32_t nodeCount) {
 
 void NodeCache::Resize(std::size_t slots) {
     std::vector<std::int32_t> oldTags = std::move(tags_);
-    std::vector<std::uint8_t> oldBytes = std::move(bytes_);
+    std::unique_ptr<std::uint8_t[]> oldBytes = std::move(bytes_);
     tags_.assign(slots, 0);
-    bytes_.assign(slots * nodeSize_, 0);
+    bytes_ = std::make_unique_for_overwrite<std::uint8_t[]>(slots * nodeSize_);
     for (std::size_t i = 0; i < oldTags.size(); ++i) {
-        if (oldTags[i] != 0) Store(oldTags[i], oldBytes.data() + i * nodeSize_);
+        if (oldTags[i] != 0) Store(oldTags[i], oldBytes.get() + i * nodeSize_);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace store::index {
@@ -19,6 +20,8 @@ public:
     // A pointer to the cached bytes of node n, or nullptr.
     const std::uint8_t* Find(std::int32_t n) const;
     void Store(std::int32_t n, const std::uint8_t* bytes);
+    // Node n has slot n mod Slots(): with Slots() above every node number nothing is evicted.
+    std::size_t Slots() const { return tags_.size(); }
     // Called when the file has grown to nodeCount nodes; may enlarge the cache.
     void FileGrew(std::int32_t nodeCount);
 
@@ -29,7 +32,7 @@ private:
     std::size_t nodeSize_;
     std::size_t maxSlots_;
     std::vector<std::int32_t> tags_;  // node number held by each slot, 0 when empty
-    std::vector<std::uint8_t> bytes_;
+    std::unique_ptr<std::uint8_t[]> bytes_;  // slots * nodeSize_; a slot's bytes are set when it is tagged
 };
 
 }  // namespace store::index

@@ -27,6 +27,10 @@ public:
     [[nodiscard]] platform::DosCode Read(std::int32_t n, Node* out);
     [[nodiscard]] platform::DosCode Write(const Node& node);
     [[nodiscard]] platform::DosCode WriteHeader(const Header& header);
+    // The cached bytes of node n (valid until the next write or cache store), or nullptr.
+    const std::uint8_t* Cached(std::int32_t n) const { return cache_.Find(n); }
+    // Whether the cache has a slot for every node, so that a node once read stays cached.
+    bool CachesEveryNode() const { return cache_.Slots() >= static_cast<std::size_t>(count_); }
     // Puts bytes already read from the file into the cache (the open check streams them).
     void Remember(std::int32_t n, const std::uint8_t* bytes) { cache_.Store(n, bytes); }
 

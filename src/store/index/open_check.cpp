@@ -1,8 +1,11 @@
 #include "store/index/open_check.h"
 
 #include <algorithm>
-#include <cstring>
+#include <functional>
+#include <thread>
 #include <vector>
+
+#include "store/index/worker_threads.h"
 
 namespace store::index {
 
@@ -25,8 +28,31 @@ public:
                    std::vector<std::uint64_t>* keyOfRecord)
         : file_(file), header_(header), tableRecords_(tableRecords), name_(name), keyOfRecord_(*keyOfRecord) {}
 
-    Status Run() {
+    // The nodes are read here; then the tree is walked while alongside runs: side by side
+    // when the walk needs no file reads (every node is in the cache), else one after the
+    // other. Every file operation stays on this thread.
+    Status Run(const std::function<Status()>& alongside) {
         if (Status s = ReadAllNodes(); !s.ok()) return s;
+        Status tree = Ok();
+        Status other = Ok();
+        const auto walk = [&] { tree = CheckTree(); };
+        const auto work = [&] {
+            if (alongside) other = alongside();
+        };
+        if (file_.CachesEveryNode()) {
+            std::vector<std::jthread> walker;
+            StartOrRun(walker, walk);
+            work();
+        } else {
+            walk();
+            if (tree.ok()) work();
+        }
+        return tree.ok() ? other : tree;
+    }
+
+private:
+    Status CheckTree() {
+        keyOfRecord_.assign(static_cast<std::size_t>(tableRecords_) + 1, 0);
         const NodeLinks& root = links_[1];
         if (Status s = CheckFields(root); !s.ok()) return s;
         if (root.parent != 0) return Refuse("Parent link mismatch");
@@ -35,7 +61,6 @@ public:
         return WalkInKeyOrder();
     }
 
-private:
     Status Refuse(std::string_view reason) const {
         return Fail(store::table::kIndexCorrupted, CorruptedMessage(name_, reason));
     }
@@ -99,33 +124,37 @@ private:
     }
 
     // Counts the node in key order: its record must be new and in range, its key not
-    // below the one before.
+    // below the one before. The key is taken where the node cache holds it; a node the
+    // cache could not keep is read again.
     Status Visit(std::int32_t number) {
-        const std::int32_t record = links_[static_cast<std::size_t>(number)].record;
+        const NodeLinks& links = links_[static_cast<std::size_t>(number)];
+        const std::int32_t record = links.record;
         if (record < 1 || record > tableRecords_) return Refuse("Record number out of range");
         if (recordSeen_[static_cast<std::size_t>(record)]) return Refuse("Record number repeated");
         recordSeen_[static_cast<std::size_t>(record)] = true;
-        if (Status s = ReadKey(number, &key_); !s.ok()) return s;
-        keyOfRecord_[static_cast<std::size_t>(record)] = KeyFingerprint(key_.key);
-        if (keysSeen_ > 0 && std::memcmp(key_.key.data(), previousKey_.data(), key_.key.size()) < 0) {
-            return Refuse("Keys out of order");
+        std::string_view key;
+        if (const std::uint8_t* cached = file_.Cached(number)) {
+            key = KeyBytes(cached);
+        } else {
+            if (platform::DosCode rc = file_.Read(number, &node_)) return Fail(rc, "Error reading index file: " + name_);
+            key = node_.key;
         }
-        previousKey_.swap(key_.key);
+        keyOfRecord_[static_cast<std::size_t>(record)] = KeyFingerprint(key);
+        if (keysSeen_ > 0 && key < std::string_view(previousKey_)) return Refuse("Keys out of order");
+        previousKey_.assign(key);
         if (keysSeen_ == 0 && record != header_.firstRecord) return Refuse("First/last record mismatch");
         lastRecord_ = record;
         ++keysSeen_;
         return Ok();
     }
 
-    Status ReadKey(std::int32_t number, Node* out) {
-        if (platform::DosCode rc = file_.Read(number, out)) return Fail(rc, "Error reading index file: " + name_);
-        return Ok();
+    std::string_view KeyBytes(const std::uint8_t* node) const {
+        return {reinterpret_cast<const char*>(node + kNodeOverhead), file_.KeyLength()};
     }
 
     Status WalkInKeyOrder() {
         reached_.assign(links_.size(), false);
         recordSeen_.assign(static_cast<std::size_t>(tableRecords_) + 1, false);
-        keyOfRecord_.assign(static_cast<std::size_t>(tableRecords_) + 1, 0);
         reached_[1] = true;
         std::vector<std::int32_t> path;
         std::int32_t current = 1;
@@ -160,7 +189,7 @@ private:
     std::vector<NodeLinks> links_;
     std::vector<bool> reached_;
     std::vector<bool> recordSeen_;
-    Node key_;
+    Node node_;
     std::string previousKey_;
     std::int32_t keysSeen_ = 0;
     std::int32_t lastRecord_ = 0;
@@ -173,15 +202,12 @@ std::string CorruptedMessage(const std::string& name, std::string_view reason) {
 }
 
 Status CheckIndexStructure(NodeFile& file, const Header& header, std::int32_t tableRecords,
-                           const std::string& name, std::vector<std::uint64_t>* keyOfRecord) {
+                           const std::string& name, std::vector<std::uint64_t>* keyOfRecord,
+                           const std::function<Status()>& alongside) {
     if (file.Count() < 2) return Fail(store::table::kIndexCorrupted, CorruptedMessage(name, "Invalid file length"));
-    return StructureCheck(file, header, tableRecords, name, keyOfRecord).Run();
+    return StructureCheck(file, header, tableRecords, name, keyOfRecord).Run(alongside);
 }
 
-std::uint64_t KeyFingerprint(std::string_view key) {
-    std::uint64_t hash = 0xcbf29ce484222325ull;  // FNV-1a
-    for (const char c : key) hash = (hash ^ static_cast<std::uint8_t>(c)) * 0x100000001b3ull;
-    return hash;
-}
+std::uint64_t KeyFingerprint(std::string_view key) { return std::hash<std::string_view>{}(key); }
 
 }  // namespace store::index

@@ -11,10 +11,14 @@
 // A refusal is error kIndexCorrupted "Index file corrupted. <name> (<reason>)."
 // A file that passes gives, for each record number 1..tableRecords, the fingerprint of its
 // key (keyOfRecord[0] is unused), taken on the walk, so that the keys can then be checked
-// against the table in one pass over its records in physical order.
+// against the table in one pass over its records in physical order. That pass can be given
+// as alongside: it runs on the calling thread while the tree is walked (on a second thread
+// when every node fits the node cache, so the walk reads no file), and its failure is the
+// result when the structure passed.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +29,8 @@
 namespace store::index {
 
 Status CheckIndexStructure(NodeFile& file, const Header& header, std::int32_t tableRecords,
-                           const std::string& name, std::vector<std::uint64_t>* keyOfRecord);
+                           const std::string& name, std::vector<std::uint64_t>* keyOfRecord,
+                           const std::function<Status()>& alongside = {});
 
 // A key's fingerprint: equal keys give equal fingerprints, different ones differ but for a
 // chance of one in 2^64.

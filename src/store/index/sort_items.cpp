@@ -4,29 +4,18 @@
 #include <cstring>
 #include <memory>
 #include <queue>
-#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "platform/system.h"
 #include "store/index/node_format.h"
+#include "store/index/worker_threads.h"
 
 namespace store::index {
 
 namespace {
 
 constexpr std::size_t kBlockItems = 4096;  // items per read block of the work file
-
-// Runs work on a new worker thread, or here and now when the system has no thread to
-// give; the result is the same either way.
-template <typename Work>
-void StartOrRun(std::vector<std::jthread>& workers, Work work) {
-    try {
-        workers.emplace_back(work);
-    } catch (const std::system_error&) {
-        work();
-    }
-}
 
 constexpr std::size_t kSliceItems = 65536;  // below this a slice is not worth a thread
 constexpr std::size_t kMaxSlices = 8;

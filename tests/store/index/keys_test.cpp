@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/codepage.h"
 #include "store/index/index_spec.h"
 #include "store/index/key_transform.h"
 #include "store/index/plant_key.h"
@@ -31,6 +32,19 @@ TEST(IndexKeys, PlantKeyIsTheUpperCasedNameAndRightJustifiedRecordNumber) {
     EXPECT_EQ(PlantKey(name, 12).size(), name.size() + kRecordNumberWidth);
     EXPECT_EQ(PlantKey(std::string("\x84", 1) + std::string(49, ' '), 123456).substr(0, 1), "\x8E");
     EXPECT_EQ(PlantKey(name, 1'000'012), "ACER RUBRUM" + std::string(39, ' ') + "    12");
+}
+
+// Every byte, in the eight-byte steps and in the tail, is upper-cased as UpCaseChar does it.
+TEST(IndexKeys, PlantKeyUpperCasesEveryByteWhereverItStands) {
+    for (const std::size_t at : {0u, 7u, 8u, 15u, 47u, 48u, 49u}) {
+        for (int c = 1; c < 256; ++c) {
+            std::string name = "abcdefghijklmnopqrstuvwxyz`{@[ az AZ 09 mixed Case";
+            name[at] = static_cast<char>(c);
+            std::string expected;
+            for (const char b : name) expected += static_cast<char>(platform::UpCaseChar(static_cast<std::uint8_t>(b)));
+            ASSERT_EQ(PlantKey(name, 7).substr(0, name.size()), expected) << "byte " << c << " at " << at;
+        }
+    }
 }
 
 TEST(IndexKeys, SpecOptionsAreTakenOutAnywhereAndAnyCase) {

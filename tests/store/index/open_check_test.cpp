@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "index_fixture.h"
+#include "store/index/open_check.h"
 
 namespace store::index::testing {
 namespace {
@@ -112,6 +113,60 @@ TEST(IndexOpenCheck, EmptyIndexMustBeThePlaceholderAlone) {
     WriteAll(path, bytes);
     std::unique_ptr<IndexTree> tree;
     EXPECT_EQ(OpenTree(path, 0, &tree).code, kIndexCorrupted);
+}
+
+// The check and the work given alongside it: the work runs once whether the walk runs on a
+// thread of its own (every node cached) or before it (a tree of more nodes than the cache's
+// 256 slots); its failure is the result only when the tree passed.
+TEST(IndexOpenCheck, WorkAlongsideRunsOnceAndYieldsToTheTreesFailure) {
+    std::vector<std::string> manyKeys;
+    for (int i = 0; i < 300; ++i) manyKeys.push_back(std::to_string(100 + i));
+    const Status workFailed = Fail(kIndexCorrupted, "work failed");
+    struct Case {
+        std::string what;
+        std::vector<std::string> keys;
+        std::size_t cacheBytes;
+        bool damage;
+        Status work;
+        std::string result;  // empty for success
+        int runs;
+    };
+    const std::size_t everyNode = std::size_t{1} << 20;
+    const std::size_t fewNodes = 1;  // the cache's smallest: 256 slots
+    const std::vector<Case> cases = {
+        {"side by side, both pass", SevenKeys(), everyNode, false, Ok(), "", 1},
+        {"side by side, the work fails", SevenKeys(), everyNode, false, workFailed, "work failed", 1},
+        {"side by side, the tree fails", SevenKeys(), everyNode, true, workFailed, "Keys out of order", 1},
+        {"in turn, both pass", manyKeys, fewNodes, false, Ok(), "", 1},
+        {"in turn, the work fails", manyKeys, fewNodes, false, workFailed, "work failed", 1},
+        {"in turn, the tree fails", manyKeys, fewNodes, true, Ok(), "Keys out of order", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = BuildFile(dir, c.keys, kKey);
+        std::string bytes = ReadAll(path);
+        if (c.damage) bytes[4 * NodeSize(kKey) + 21] = 'Z';
+        WriteAll(path, bytes);
+        platform::File file;
+        ASSERT_EQ(file.Open(path, platform::OpenMode::Read), 0);
+        const Header header = DecodeHeader(reinterpret_cast<const std::uint8_t*>(bytes.data()));
+        const auto nodes = static_cast<std::int32_t>(bytes.size() / NodeSize(kKey));
+        NodeFile nodeFile(std::move(file), kKey, nodes, c.cacheBytes);
+        EXPECT_EQ(nodeFile.CachesEveryNode(), c.cacheBytes == everyNode);
+        std::vector<std::uint64_t> keyOfRecord;
+        int runs = 0;
+        const Status s = CheckIndexStructure(nodeFile, header, static_cast<std::int32_t>(c.keys.size()), path,
+                                             &keyOfRecord, [&] {
+                                                 ++runs;
+                                                 return c.work;
+                                             });
+        EXPECT_EQ(s.ok(), c.result.empty()) << s.message;
+        if (!c.result.empty()) {
+            EXPECT_NE(s.message.find(c.result), std::string::npos) << s.message;
+        }
+        EXPECT_EQ(runs, c.runs);
+    }
 }
 
 }  // namespace
