@@ -52,6 +52,16 @@ void RemoveStaleTemporaries(const std::string& tablePath) {
     }
 }
 
+// The box for a table whose file holds fewer complete records than its header counts.
+void ReportCutShort(const std::string& tablePath, const store::OpenedTable& opened) {
+    const std::string held = std::to_string(opened.recordCount);
+    messageBox("\x03" + session::NameOnDisk(tablePath) + " is shorter than its header says: the header counts " +
+                   std::to_string(opened.headerCount) + " records, the file holds " + held +
+                   ".\n\x03" "The data file opens with the " + held +
+                   "; saving a change will make that count permanent.",
+               mfWarning | mfOKButton);
+}
+
 template <class Window>
 TWindow* InsertWindow(std::unique_ptr<Window> window) {
     return TProgram::application->deskTop->Insert(std::move(window));
@@ -174,6 +184,7 @@ bool DataFileCommands::OpenDataFile(std::string_view path) {
         messageBox("\x03" + session::NameOnDisk(state_.path) + " is read-only.\n\x03" "Changes cannot be saved.",
                    mfInformation | mfOKButton);
     }
+    if (opened.CutShort()) ReportCutShort(state_.path, opened);
     return true;
 }
 

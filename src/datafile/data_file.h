@@ -16,6 +16,9 @@
 // A data file whose index cannot be written beside it (a folder the user cannot write)
 // opens read-only: its index lives in a temporary folder until the file closes, one box
 // says that changes cannot be saved, and its choice lists are not saved on closing.
+// A data file cut short (fewer complete records than its header counts) opens with the
+// records it holds, and one box gives both counts: saving a change makes the shorter
+// count permanent.
 // A data file's name always gets the extension ".DBF". The kind lists (HINT_WDY,
 // HINT_GRB) come from resources. Messages about an existing file name it as it is spelled
 // on disk.

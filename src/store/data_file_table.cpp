@@ -76,6 +76,8 @@ OpenedTable OpenTableAndIndex(std::string_view tablePath, std::span<std::uint8_t
     };
 
     if (store::table::TableCode rc = store::table::USE(tablePath, buffer.data(), buffer.size())) return fail(rc);
+    result.headerCount = store::table::HeaderRecCount();
+    result.recordCount = store::table::RecCount();
 
     const std::string indexPath = IndexPathFor(store::table::DbfName());
     if (OpenPlantIndex(indexPath) != 0) {

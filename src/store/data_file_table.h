@@ -8,7 +8,9 @@
 // notice. On success deleted records are filtered and the data kind comes from the name
 // of field 1. When the rebuild is refused because the table's folder cannot be written
 // (permissions, a read-only file system), the index is built in a temporary folder
-// instead and the table opens read-only (OpenedTable::ReadOnly). On failure every table
+// instead and the table opens read-only (OpenedTable::ReadOnly). A table whose file holds
+// fewer complete records than its header counts opens with those it holds, the file left
+// as it is; OpenedTable carries both counts so the caller can say so. On failure every table
 // is closed and the code is returned; the table layer's message is left for the caller's
 // report. Error halting is off meanwhile and restored afterwards.
 #pragma once
@@ -42,6 +44,9 @@ struct OpenedTable {
     store::table::TableCode code = 0;  // 0 when the table and its index are open
     DataKind kind = DataKind::Landscape;
     bool indexRebuilt = false;
+    store::table::RecordNumber headerCount = 0;  // the records the header counts
+    store::table::RecordNumber recordCount = 0;  // the complete records the file holds, as opened
+    bool CutShort() const { return recordCount < headerCount; }
     // Holds the index when it could not be written beside the table (a folder the user
     // cannot write): the file is open read-only, and closing it must outlive the folder.
     platform::TemporaryFolder temporaryIndex;

@@ -217,6 +217,29 @@ TEST_F(Lifecycle, ADataFileOpenInAnotherCopyIsRefusedWithAMessage) {
     EXPECT_EQ(meanwhile.Take(dir_ / "PLANTS.DBF"), platform::FileLock::Result::HeldElsewhere) << "held while open";
 }
 
+// A copy that stopped in the middle of record 3 of 1000: the file opens with the two
+// complete records, says so once, and neither opening nor closing it touches its bytes.
+TEST_F(Lifecycle, ATableCutShortIsReportedOnceAndLeftAsItIs) {
+    WritePlantTable(dir_ / "PLANTS.DBF", {{"Acer"}, {"Ilex"}, {"Zelkova"}});
+    std::string table = dir_.ReadFile("PLANTS.DBF");
+    SetHeaderRecordCount(table, 1000);
+    table.resize(kPlantHeaderLength + 2 * kPlantRecordLength + kPlantRecordLength / 2);
+    dir_.WriteFile("PLANTS.DBF", table);
+    StartWithoutFile();
+    Open(dir_ / "PLANTS.DBF");
+    ASSERT_TRUE(State().dataFile.IsOpen()) << S().Text();
+    EXPECT_TRUE(Has("PLANTS.DBF is shorter than its")) << S().Text();
+    EXPECT_TRUE(Has("header says: the header counts 1000")) << S().Text();  // wrapped
+    EXPECT_TRUE(Has("records, the file holds 2.")) << S().Text();
+    EXPECT_TRUE(Has("opens with the 2;")) << S().Text();
+    S().Press(kbEnter);
+    EXPECT_FALSE(Has("shorter than its")) << "said once";
+    EXPECT_EQ(store::table::RecCount(), 2);
+    Command(session::cmCloseFile);
+    EXPECT_FALSE(State().dataFile.IsOpen());
+    EXPECT_EQ(dir_.ReadFile("PLANTS.DBF"), table);
+}
+
 // Root may write anywhere: for its lifetime, file access is checked as the user nobody.
 // A user other than root is refused by permissions alone and stays as it is.
 class AsAnotherUser {

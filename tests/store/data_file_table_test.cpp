@@ -105,6 +105,47 @@ TEST_F(DataFileTable, AnIndexWhoseKeysDoNotBelongToTheTableIsRebuilt) {
     EXPECT_FALSE(found("ACER RUBRUM"));
 }
 
+// A header counting more records than the file holds opens with the complete records, and
+// OpenedTable gives both counts; a header counting fewer keeps its count. Either way
+// opening and closing leave the table's bytes as they were, and the index of three
+// records is rebuilt over those the table opens with.
+TEST_F(DataFileTable, BothCountsOfATableCutShortAreGivenAndTheFileIsLeftAsItIs) {
+    struct Case {
+        const char* what;
+        std::uint32_t headerCount;
+        std::size_t size;  // of the file, cut from its end
+        store::table::RecordNumber opened;
+    };
+    const std::size_t threeRecords = kPlantHeaderLength + 3 * kPlantRecordLength + 1;
+    const Case cases[] = {
+        {"a copy that stopped in record 3", 1000, threeRecords - kPlantRecordLength / 2, 2},
+        {"the last record partly written", 3, threeRecords - 2, 2},
+        {"an append the header never counted", 1, threeRecords, 1},
+    };
+    for (const Case& c : cases) {
+        WritePlantTable(dir / "PLANTS.DBF", {{"Acer"}, {"Ilex"}, {"Zelkova"}});
+        ASSERT_EQ(Open(dir / "PLANTS.DBF").code, 0) << c.what;
+        store::table::CloseDatabases();
+        std::string table = dir.ReadFile("PLANTS.DBF");
+        SetHeaderRecordCount(table, c.headerCount);
+        table.resize(c.size);
+        dir.WriteFile("PLANTS.DBF", table);
+
+        const OpenedTable opened = Open(dir / "PLANTS.DBF");
+        ASSERT_EQ(opened.code, 0) << c.what << ": " << store::table::ErrorMessage();
+        EXPECT_EQ(opened.headerCount, c.headerCount) << c.what;
+        EXPECT_EQ(opened.recordCount, c.opened) << c.what;
+        EXPECT_EQ(opened.CutShort(), c.opened < c.headerCount) << c.what;
+        EXPECT_EQ(store::table::RecCount(), c.opened) << c.what;
+        EXPECT_EQ(store::table::HeaderRecCount(), c.headerCount) << c.what;
+        EXPECT_TRUE(opened.indexRebuilt) << c.what;
+        EXPECT_EQ(WalkNames().size(), static_cast<std::size_t>(c.opened)) << c.what;
+        EXPECT_TRUE(index::FIND("ZELKOVA") != 0 || !index::Found()) << c.what << ": the index holds no lost record";
+        store::table::CloseDatabases();
+        EXPECT_EQ(dir.ReadFile("PLANTS.DBF"), table) << c.what;
+    }
+}
+
 TEST_F(DataFileTable, TheFirstFieldDecidesTheKind) {
     WritePlantTable(dir / "PLANTS.DBF", {{"Hosta"}}, DataKind::Herbaceous);
     EXPECT_EQ(Open(dir / "PLANTS.DBF").kind, DataKind::Herbaceous);

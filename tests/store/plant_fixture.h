@@ -47,6 +47,12 @@ inline void WritePlantTable(const std::string& path, const std::vector<PlantRow>
     ASSERT_EQ(store::table::CloseDatabases(), 0);
 }
 
+// Writes count as the record count in a table's header (bytes 4..7), as a copy that
+// stopped half-way or an append that never reached the header leaves it.
+inline void SetHeaderRecordCount(std::string& table, std::uint32_t count) {
+    for (std::size_t i = 0; i < 4; ++i) table[4 + i] = static_cast<char>((count >> (8 * i)) & 0xFF);
+}
+
 inline std::string TrimmedRight(std::string text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;

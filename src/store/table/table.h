@@ -6,9 +6,10 @@
 //
 // Reading accepts versions 0x02, 0x03, 0x83 and 0x8B; new tables are 0x03. A header that
 // counts more records than the file holds is read as holding the complete records that
-// are really there (the header is corrected on the next write). Appended records are
-// buffered and reach the file before anything reads it or the position moves, on
-// FlushDbf and on close; with write-through on every record write is committed at once.
+// are really there; opening leaves the file as it is, and the next write corrects the
+// header. Appended records are buffered and reach the file before anything reads it or
+// the position moves, on FlushDbf and on close; with write-through on every record write
+// is committed at once.
 // Pack writes the packed table beside the original, commits it and renames it over the
 // original, so that an interrupted Pack leaves either table whole.
 #pragma once
@@ -52,6 +53,9 @@ bool dEOF();
 bool dBOF();
 RecordNumber RecNo();
 RecordNumber RecCount();
+// The record count the header gave when USE opened the table; 0 without a table. It is
+// larger than RecCount() when the file holds fewer complete records (a copy cut short).
+RecordNumber HeaderRecCount();
 bool Deleted();
 
 // Writing.

@@ -33,6 +33,7 @@ struct WorkArea {
     std::string alias;
     TableLayout layout;
     std::optional<RecordFile> file;  // engaged while a table is open
+    RecordNumber headerCount = 0;    // the header's record count as read at open
     RecordNumber recNo = 0;
     bool bof = false;
     bool eof = false;

@@ -113,6 +113,7 @@ TableCode OpenArea(WorkArea& area, const std::string& path, std::string alias, s
     area.alias = std::move(alias);
     area.layout = std::move(parsed.layout);
     area.file.emplace(std::move(file), area.layout.headerLength, area.layout.recordLength, count);
+    area.headerCount = parsed.recordCount;
     area.buffer = buffer;
     area.bufferSize = size;
     area.raw.assign(area.layout.recordLength, ' ');
@@ -150,6 +151,7 @@ TableCode CloseArea(WorkArea& area) {
         area.index.reset();
     }
     area.file.reset();
+    area.headerCount = 0;
     area.path.clear();
     area.alias.clear();
     area.layout = TableLayout{};
@@ -172,6 +174,11 @@ TableCode CloseDatabases() {
 }
 
 std::string DbfName() { return SelectedArea().IsOpen() ? SelectedArea().path : std::string(); }
+
+RecordNumber HeaderRecCount() {
+    const WorkArea* area = QueryArea("HeaderRecCount");
+    return area ? area->headerCount : 0;
+}
 
 TableCode FlushDbf() {
     WorkArea* area = BeginOperation("FlushDbf");
