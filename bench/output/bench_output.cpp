@@ -2,16 +2,18 @@
 //   print      the print's own path, in process on the headless screen: the progress
 //              dialog started with Start, its work procedure printing every name with the
 //              check before each record (which polls the input and runs the idle work),
-//              FIND for each name, the record block with character-line borders, and the
+//              FIND for each name and its fields read as the print command reads them
+//              (ListedRecords), the record block with character-line borders, and the
 //              print file written beside the old one, committed and renamed over it.
 //   one write  the same bytes (the printout just made) written to a new file with one
 //              write() and one fdatasync(), so both reach the disk.
 // The two run in turn in every round (BENCH_ROUNDS, default 3); the ratio is the median of
 // the per-round ratios (target: at most 3). Two more rows show where the print's time goes:
-// FIND of every name alone, and FIND with the record blocks built but written nowhere. The longest gap between two checks of the
-// progress dialog is how long a Pause or Cancel can wait for an answer (target 100 ms).
+// FIND of every name alone, and FIND with the record blocks built but written nowhere.
+// A Pause or Cancel waits for its answer at most the longest gap between two checks of the
+// progress dialog plus the time a check may go without looking at the input (target 100 ms).
 // The headless driver stands for the terminal: its input poll costs no system call, the
-// terminal's costs one per record.
+// terminal's two; the check looks at the input on every 16th record (or after 2 ms).
 // Usage: bench_output [N]   (default 10000)
 #include <benchmark/benchmark.h>
 
@@ -36,6 +38,7 @@
 #include "framework/program.h"
 #include "output/output_device.h"
 #include "output/print_pages.h"
+#include "output/print_source.h"
 #include "output/printer_setup.h"
 #include "output/work_dialog.h"
 #include "platform/codepage.h"
@@ -74,9 +77,10 @@ double FindEveryName(const std::vector<std::string>& names) {
 
 double PagesWithoutOutput(const std::vector<std::string>& names) {
     output::OutputDevice nowhere;
-    const output::PrintSource source{[] { return true; }, FindName, [](int n) { return store::table::FieldText(n); }};
+    output::ListedRecords records;
     return benchgen::Seconds([&] {
-        output::PrintPages(nowhere, output::PrintBorders(output::kCharacterLines), Labels(), names, source);
+        output::PrintPages(nowhere, output::PrintBorders(output::kCharacterLines), Labels(), names,
+                           records.Source([] { return true; }));
     });
 }
 
@@ -98,18 +102,18 @@ PrintRun PrintThroughDialog(const std::vector<std::string>& names, const std::st
         auto work = [&] {
             const auto start = Clock::now();
             auto lastCheck = start;
-            const output::PrintSource source{
-                [&] {
-                    const auto now = Clock::now();
-                    run.longestCheckGap = std::max(run.longestCheckGap, std::chrono::duration<double>(now - lastCheck).count());
-                    lastCheck = now;
-                    return output::WorkDialogContinue();
-                },
-                FindName,
-                [](int n) { return store::table::FieldText(n); }};
+            output::ListedRecords records;
+            const auto check = [&] {
+                const auto now = Clock::now();
+                run.longestCheckGap =
+                    std::max(run.longestCheckGap, std::chrono::duration<double>(now - lastCheck).count());
+                lastCheck = now;
+                return output::WorkDialogContinue();
+            };
             Check(device.SetOutputFile(path) == 0, "SetOutputFile");
             device.FileOutput(true);
-            Check(output::PrintPages(device, borders, labels, names, source), "PrintPages");
+            Check(output::PrintPages(device, borders, labels, names, records.Source(check)), "PrintPages");
+            Check(records.Failure() == 0, "no table or index error");
             device.FileOutput(false);
             Check(device.SetOutputFile("") == 0 && device.TakeFailure() == 0, "closing the print file");
             run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -174,7 +178,9 @@ int main(int argc, char** argv) {
     benchgen::PrintPair("print 10^4 names to FILE:", print, "one write", once, "3");
     benchgen::PrintPair("  of it: FIND of every name", finds, "one write", once, "");
     benchgen::PrintPair("  of it: FIND and blocks, no output", pages, "one write", once, "");
-    std::printf("  %-36s %7.3f ms  target 100 ms\n", "longest gap between two checks", longestGap * 1000);
+    const double lookInterval = std::chrono::duration<double>(output::TWorkDialog::kInputLookInterval).count();
+    std::printf("  %-36s %7.3f ms  target 100 ms\n", "longest wait for Pause or Cancel",
+                (longestGap + lookInterval) * 1000);
     Check(store::table::CloseDatabases() == 0, "close");
     return 0;
 }

@@ -2,14 +2,13 @@
 
 #include "framework/msgbox.h"
 #include "output/print_pages.h"
+#include "output/print_source.h"
 #include "output/printer_setup.h"
 #include "output/printer_wait.h"
-#include "platform/codepage.h"
 #include "platform/paths.h"
 #include "session/dbf_error_box.h"
 #include "session/exec_dialog.h"
 #include "store/data_file_table.h"
-#include "store/index/index_commands.h"
 #include "store/table/table.h"
 
 namespace output {
@@ -58,23 +57,6 @@ std::vector<std::string> ListedNames(const session::DataFileState& file) {
     return names;
 }
 
-// Positions the records of the listed names. A name without a record is skipped; the first
-// error of the table or index stops the printout and is kept for the report.
-class ListedRecords {
-public:
-    bool KeepGoing() const { return failure_ == 0 && WorkDialogContinue(); }
-    bool Find(const std::string& name) {
-        const store::table::TableCode code = store::index::FIND(platform::UpCaseText(name));
-        if (code == 0) return store::index::Found();
-        failure_ = code;
-        return false;
-    }
-    store::table::TableCode Failure() const { return failure_; }
-
-private:
-    store::table::TableCode failure_ = 0;
-};
-
 // One report after the output is closed: the table's error, else the output's.
 void ReportFailure(const ListedRecords& records, OutputDevice& device) {
     const store::table::TableCode outputFailure = device.TakeFailure();
@@ -98,11 +80,9 @@ std::uint16_t PrintProcedure(const session::DataFileState& file, OutputDevice& d
     ListedRecords records;
     const bool opened = settings->port == kPortFile ? OpenPrintFile(device) : OpenPrinter(device, settings->port);
     if (opened) {
-        const PrintSource source{[&records] { return records.KeepGoing(); },
-                                 [&records](const std::string& name) { return records.Find(name); },
-                                 [](int n) { return store::table::FieldText(n); }};
         PrintPages(device, PrintBorders(settings->borderStyle),
-                   views::MakeDisplayLabels(file.open->kindList, file.open->kind), ListedNames(file), source);
+                   views::MakeDisplayLabels(file.open->kindList, file.open->kind), ListedNames(file),
+                   records.Source(WorkDialogContinue));
         device.PrinterOutput(false);
         device.FileOutput(false);
         device.SetOutputFile("");

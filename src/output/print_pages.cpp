@@ -3,29 +3,37 @@
 namespace output {
 namespace {
 
-std::string PageLine(int page) { return "Page:" + std::to_string(page); }
+void AddPageLine(std::string& text, int page) { text.append("Page:").append(std::to_string(page)); }
 
-std::string PageEnd() { return std::string(kLineEnd) + kFormFeed; }
+void AddPageEnd(std::string& text) { text.append(kLineEnd).push_back(kFormFeed); }
 
 }  // namespace
 
 bool PrintPages(OutputDevice& out, const views::BorderSet& borders, const views::DisplayLabels& labels,
                 const std::vector<std::string>& names, const PrintSource& source) {
+    const views::RecordBlockLayout layout(borders, labels);
     int page = 1;
     int blocksOnPage = 0;
-    bool ok = out.Write(PageLine(page));
+    // The text of one step, reused so that a record costs one write and no new buffer.
+    std::string text;
+    AddPageLine(text, page);
+    bool ok = out.Write(text);
     for (const std::string& name : names) {
         if (!ok || !source.keepGoing()) break;
         if (!source.find(name)) continue;
+        text.clear();
         if (blocksOnPage == kBlocksPerPage) {
-            ok = out.Write(PageEnd() + PageLine(++page));
+            AddPageEnd(text);
+            AddPageLine(text, ++page);
             blocksOnPage = 0;
         }
-        ok = ok && views::WriteRecordBlock([&out](std::string_view text) { return out.Write(text); }, borders,
-                                           labels, source.field);
+        layout.Append(text, source.field);
+        ok = out.Write(text);
         ++blocksOnPage;
     }
-    return out.Write(PageEnd()) && ok;
+    text.clear();
+    AddPageEnd(text);
+    return out.Write(text) && ok;
 }
 
 }  // namespace output

@@ -5,7 +5,8 @@
 // A name whose record cannot be found (deleted since it was listed) is skipped.
 // keepGoing is asked before each name (the progress dialog's check); printing stops when
 // it says no or when a write fails, and the closing line end and form feed are written
-// either way. Returns false when a write failed.
+// either way. A record's block goes to the output in one write, with the page break before
+// it. Returns false when a write failed.
 #pragma once
 
 #include <functional>

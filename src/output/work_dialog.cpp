@@ -84,10 +84,17 @@ void TWorkDialog::GetEvent(TEvent& event) {
     TDialog::GetEvent(event);
 }
 
-bool TWorkDialog::EventWaiting() {
+bool TWorkDialog::InputLookDue() {
+    return ++passesSinceInputLook_ >= kPassesPerInputLook ||
+           std::chrono::steady_clock::now() - lastInputLook_ >= kInputLookInterval;
+}
+
+bool TWorkDialog::EventWaiting(bool lookAtInput) {
     if (putBack_.what != evNothing || inputHanded_) return true;
     TProgram* app = TProgram::application;
-    if (!app) return false;
+    if (!lookAtInput || !app) return false;
+    passesSinceInputLook_ = 0;
+    lastInputLook_ = std::chrono::steady_clock::now();
     TEvent input;
     if (!app->GetMouseEvent(input) && !app->GetKeyEvent(input)) return false;
     app->PutEvent(input);
@@ -96,7 +103,7 @@ bool TWorkDialog::EventWaiting() {
 }
 
 void TWorkDialog::HandleWaitingEvents() {
-    while (EventWaiting()) {
+    while (EventWaiting(true)) {
         TEvent event;
         GetEvent(event);
         HandleEvent(event);
@@ -114,16 +121,18 @@ void TWorkDialog::IdleAction() {
     app->Repaint();
 }
 
-bool TWorkDialog::ContinueWork() {
+bool TWorkDialog::ContinueWork() { return Poll(InputLookDue()); }
+
+bool TWorkDialog::Poll(bool lookAtInput) {
     if (QuitRequested()) {
         stopped_ = true;
         endCommand_ = cmCancel;
     }
     if (!stopped_) {
-        if (!EventWaiting()) {
-            IdleAction();
-        } else {
+        if (EventWaiting(lookAtInput)) {
             HandleWaitingEvents();
+        } else if (lookAtInput) {
+            IdleAction();
         }
     }
     return !stopped_;
@@ -161,7 +170,7 @@ bool TStartPauseDialog::ContinueWork() {
             app->Repaint();
             app->Driver().WaitForInput(kPausedWaitMs);
         }
-        going = TWorkDialog::ContinueWork();
+        going = Poll(true);
     }
     return going;
 }

@@ -1,5 +1,7 @@
 #include "views/record_block.h"
 
+#include <utility>
+
 #include "platform/codepage.h"
 
 namespace views {
@@ -8,35 +10,31 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kMaxLabelLength = 18;
 
-// One line of the block, built in a buffer that the lines share, so that a line costs no
-// temporary strings.
-class LineBuilder {
+// Builds the layout's text pieces: text is gathered until a field closes the piece.
+class PieceBuilder {
 public:
-    LineBuilder& Add(std::string_view text) {
+    PieceBuilder& Add(std::string_view text) {
         text_.append(text);
         return *this;
     }
     // text preceded by blanks to a total width of w; never cut.
-    LineBuilder& Right(std::string_view text, std::size_t w) {
+    PieceBuilder& Right(std::string_view text, std::size_t w) {
         if (text.size() < w) text_.append(w - text.size(), ' ');
         text_.append(text);
         return *this;
     }
-    LineBuilder& Padded(std::string_view text, std::size_t w) {
-        text_.append(text.substr(0, w));
-        if (text.size() < w) text_.append(w - text.size(), ' ');
+    PieceBuilder& Field(int n) {
+        pieces_.emplace_back(std::exchange(text_, {}), n);
         return *this;
     }
-    // The line with its line end to out; the buffer is empty again afterwards.
-    bool WriteTo(const TextSink& out) {
-        text_.append(kLineEnd);
-        const bool written = out(text_);
-        text_.clear();
-        return written;
-    }
+    PieceBuilder& End() { return Add(kLineEnd); }
+    // The text gathered since the last field.
+    std::string TakeText() { return std::exchange(text_, {}); }
+    std::vector<std::pair<std::string, int>> TakePieces() { return std::exchange(pieces_, {}); }
 
 private:
     std::string text_;
+    std::vector<std::pair<std::string, int>> pieces_;
 };
 
 bool IsBlank(char c) { return c == ' '; }
@@ -60,6 +58,17 @@ std::size_t BreakOf(std::string_view text, std::size_t width) {
     --j;  // text[j] is the blank
     while (j > 0 && IsBlank(text[j - 1])) --j;
     return j;
+}
+
+// The first line of text at width w, taken off text together with the blanks after it.
+std::string_view TakeBlockLine(std::string_view& text, std::size_t width) {
+    if (text.size() <= width) return std::exchange(text, {});
+    const std::size_t lineLength = BreakOf(text, width);
+    const std::string_view line = text.substr(0, lineLength);
+    std::size_t rest = lineLength;
+    while (rest < text.size() && IsBlank(text[rest])) ++rest;
+    text.remove_prefix(rest);
+    return line;
 }
 
 }  // namespace
@@ -89,53 +98,50 @@ DisplayLabels MakeDisplayLabels(const TStringList& kindList, store::DataKind kin
 std::vector<std::string> WrapBlockText(std::string_view text, std::size_t width) {
     std::vector<std::string> lines;
     do {
-        if (text.size() <= width) {
-            lines.emplace_back(text);
-            break;
-        }
-        const std::size_t lineLength = BreakOf(text, width);
-        lines.emplace_back(text.substr(0, lineLength));
-        std::size_t rest = lineLength;
-        while (rest < text.size() && IsBlank(text[rest])) ++rest;
-        text.remove_prefix(rest);
+        lines.emplace_back(TakeBlockLine(text, width));
     } while (!text.empty());
     return lines;
 }
 
-bool WriteRecordBlock(const TextSink& out, const BorderSet& b, const DisplayLabels& labels,
-                      const FieldSource& field) {
+RecordBlockLayout::RecordBlockLayout(const BorderSet& b, const DisplayLabels& labels) {
     const auto L = [&](int n) -> const std::string& { return labels[static_cast<std::size_t>(n - 1)]; };
-    LineBuilder line;
-    if (!out(kLineEnd) || !out(b.top)) return false;
-    if (!line.Add(b.bar).Add(" ").Add(field(1)).Right(L(3), 10).Add(field(3)).Right(b.bar, 1).WriteTo(out)) {
-        return false;
-    }
-    if (!line.Add(b.bar).Add(" ").Add(field(2)).Right(L(4), 10).Add(field(4)).Right(b.bar, 6).WriteTo(out)) {
-        return false;
-    }
-    if (!out(b.divider)) return false;
+    PieceBuilder p;
+    p.Add(kLineEnd).Add(b.top);
+    p.Add(b.bar).Add(" ").Field(1).Right(L(3), 10).Field(3).Right(b.bar, 1).End();
+    p.Add(b.bar).Add(" ").Field(2).Right(L(4), 10).Field(4).Right(b.bar, 6).End();
+    p.Add(b.divider);
     for (int k = 5; k <= 15; ++k) {
-        if (!line.Add(b.bar).Right(L(k), 16).Add(field(k)).Right(L(k + 11), 24).Add(field(k + 11)).Right(b.bar, 7)
-                 .WriteTo(out)) {
-            return false;
-        }
+        p.Add(b.bar).Right(L(k), 16).Field(k).Right(L(k + 11), 24).Field(k + 11).Right(b.bar, 7).End();
     }
-    if (!line.Add(b.bar).Right(L(27), 6).Add(field(27)).Right(L(28), 9).Add(field(28)).Right(L(29), 9)
-             .Add(field(29)).Right(b.bar, 8).WriteTo(out)) {
-        return false;
-    }
+    p.Add(b.bar).Right(L(27), 6).Field(27).Right(L(28), 9).Field(28).Right(L(29), 9).Field(29);
+    beforeNotes_ = p.Right(b.bar, 8).End().TakeText();
+    pieces_ = p.TakePieces();
+    notesStart_ = p.Add(b.bar).Right(L(30), 8).TakeText();
+    notesEnd_ = p.Right(b.bar, 3).End().TakeText();
+    blankNotes_ = p.Add(b.bar).Right(L(30), 8).Right(b.bar, kNotesWrapWidth + 3).End().TakeText();
+    bottom_ = b.bottom;
+}
 
+void RecordBlockLayout::Append(std::string& text, const FieldSource& field) const {
+    for (const auto& [before, n] : pieces_) text.append(before).append(field(n));
+    text.append(beforeNotes_);
+    const std::string notes = field(store::kNotesField);
+    std::string_view rest = notes;
     std::size_t notesLines = 0;
-    for (const std::string& text : WrapBlockText(field(store::kNotesField), kNotesWrapWidth)) {
-        if (!line.Add(b.bar).Right(L(30), 8).Padded(text, kNotesWrapWidth).Right(b.bar, 3).WriteTo(out)) {
-            return false;
-        }
+    do {
+        const std::string_view line = TakeBlockLine(rest, kNotesWrapWidth);  // never longer than the width
+        text.append(notesStart_).append(line).append(kNotesWrapWidth - line.size(), ' ').append(notesEnd_);
         ++notesLines;
-    }
-    for (; notesLines < kMinNotesLines; ++notesLines) {
-        if (!line.Add(b.bar).Right(L(30), 8).Right(b.bar, kNotesWrapWidth + 3).WriteTo(out)) return false;
-    }
-    return out(b.bottom);
+    } while (!rest.empty());
+    for (; notesLines < kMinNotesLines; ++notesLines) text.append(blankNotes_);
+    text.append(bottom_);
+}
+
+bool WriteRecordBlock(const TextSink& out, const BorderSet& borders, const DisplayLabels& labels,
+                      const FieldSource& field) {
+    std::string text;
+    RecordBlockLayout(borders, labels).Append(text, field);
+    return out(text);
 }
 
 }  // namespace views

@@ -1,8 +1,11 @@
 // The record block: one plant record as a boxed text block of 78-column lines, as the
 // Record Display window shows it and printing writes it (with other borders and another
-// output). The writer reads the fields through a FieldSource (normally the current record
-// of the record buffer, store::table::FieldText) and hands each piece of text to a TextSink, which
-// reports whether the write worked; the writer stops at the first failed write.
+// output). A RecordBlockLayout lays out everything but the fields (borders, labels, their
+// padding) once for a set of borders and labels; Append then adds a block to a text,
+// reading each field once through a FieldSource (normally the current record of the record
+// buffer, store::table::FieldText), so that a printout of many records pays one append per
+// field and per piece between fields. WriteRecordBlock hands one block to a TextSink in
+// one write.
 //
 // Layout, F(n) the field at full width, L(n) the label, "r(x, w)" x right-aligned in w:
 //   CR LF, top,
@@ -18,6 +21,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "framework/string_list.h"
@@ -43,7 +47,21 @@ DisplayLabels MakeDisplayLabels(const TStringList& kindList, store::DataKind kin
 using TextSink = std::function<bool(std::string_view text)>;
 using FieldSource = std::function<std::string(int field)>;
 
-// False as soon as the sink refuses a write.
+class RecordBlockLayout {
+public:
+    RecordBlockLayout(const BorderSet& borders, const DisplayLabels& labels);
+    void Append(std::string& text, const FieldSource& field) const;
+
+private:
+    std::vector<std::pair<std::string, int>> pieces_;  // text, then the field that follows it
+    std::string beforeNotes_;  // after the last of those fields, to the end of its line
+    std::string notesStart_;  // bar r(L30,8)
+    std::string notesEnd_;  // r(bar,3) CR LF
+    std::string blankNotes_;  // a whole blank notes line
+    std::string bottom_;
+};
+
+// The block in one write to out; false when out refuses it.
 bool WriteRecordBlock(const TextSink& out, const BorderSet& borders, const DisplayLabels& labels,
                       const FieldSource& field);
 

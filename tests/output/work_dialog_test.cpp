@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "framework/app_fixture.h"
 #include "framework/controls.h"
 #include "framework/desktop.h"
@@ -18,13 +21,15 @@ protected:
     void TearDown() override { session_.Stop(); }  // the body uses this fixture's members
 
     // Opens the dialog with a work procedure that counts its steps while WorkDialogContinue
-    // allows them, waiting for input after each (so the test gets a turn), up to `limit`.
-    void Open(int limit = 1000) {
-        Run([this, limit](TApplication& app) {
-            auto work = [this, limit, &app] {
+    // allows them, waiting for input after each (so the test gets a turn), up to `limit`;
+    // each step takes `step` first.
+    void Open(int limit = 1000, std::chrono::milliseconds step = {}) {
+        Run([this, limit, step](TApplication& app) {
+            auto work = [this, limit, step, &app] {
                 called_ = true;
                 while (steps_ < limit && WorkDialogContinue()) {
                     ++steps_;
+                    std::this_thread::sleep_for(step);
                     app.Driver().WaitForInput(0);
                 }
                 return kWorkDone;
@@ -83,14 +88,27 @@ TEST_F(WorkDialogTest, PauseHoldsTheWorkUntilContinue) {
     EXPECT_FALSE(finished_);
 }
 
-TEST_F(WorkDialogTest, EscWhileRunningStopsTheWorkAtItsNextCheck) {
+// Quick steps: the input is looked at on every 16th check.
+TEST_F(WorkDialogTest, EscWhileRunningStopsTheWorkWithinSixteenChecks) {
     Open();
     session_.Press(kbAltS);
     session_.RunUntilIdle();
+    const int before = steps_;
     session_.Press(kbEsc);
     EXPECT_TRUE(finished_);
     EXPECT_TRUE(called_);
-    EXPECT_LT(steps_, 1000);
+    EXPECT_LT(steps_ - before, TWorkDialog::kPassesPerInputLook);
+    EXPECT_EQ(result_, cmCancel);
+}
+
+// Slow steps (longer than the look interval): the very next check sees the key.
+TEST_F(WorkDialogTest, EscAfterASlowStepStopsTheWorkAtTheNextCheck) {
+    Open(1000, TWorkDialog::kInputLookInterval + std::chrono::milliseconds(1));
+    session_.Press(kbAltS);
+    const int before = steps_;
+    session_.Press(kbEsc);
+    EXPECT_TRUE(finished_);
+    EXPECT_EQ(steps_, before);
     EXPECT_EQ(result_, cmCancel);
 }
 

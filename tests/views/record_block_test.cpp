@@ -139,12 +139,36 @@ TEST(RecordBlock, WrapRuleDiffersFromTheEditorsOnlyForLeadingBlanks) {
     }
 }
 
-TEST(RecordBlock, AFailedWriteStopsTheBlock) {
+TEST(RecordBlock, GoesOutInOneWriteWhoseRefusalIsReported) {
     Record r;
-    int writes = 0;
-    EXPECT_FALSE(WriteRecordBlock([&](std::string_view) { return ++writes < 5; }, DisplayBorders(),
+    r.Set(1, "Acer rubrum");
+    std::vector<std::string> writes;
+    EXPECT_FALSE(WriteRecordBlock([&](std::string_view t) { writes.emplace_back(t); return false; }, DisplayBorders(),
                                   LandscapeLabels(), r.Source()));
-    EXPECT_EQ(writes, 5);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].rfind("\r\n\xD5", 0), 0u);
+    EXPECT_EQ(writes[0].substr(writes[0].size() - 2), "\xCD\xBE") << "the whole block, up to its bottom border";
+}
+
+TEST(RecordBlock, ALayoutAppendsEachRecordAfterTheTextBefore) {
+    Record first;
+    first.Set(1, "Acer rubrum");
+    first.Set(30, std::string(60, 'a') + " " + std::string(60, 'b') + " " + std::string(60, 'c') + " " +
+                      std::string(60, 'd') + " e");
+    Record second;
+    second.Set(1, "Betula nigra");
+    const auto written = [](const Record& r) {
+        std::string text;
+        WriteRecordBlock([&](std::string_view t) { text += t; return true; }, DisplayBorders(), LandscapeLabels(),
+                         r.Source());
+        return text;
+    };
+    const RecordBlockLayout layout(DisplayBorders(), LandscapeLabels());
+    std::string text = "Page:1";
+    layout.Append(text, first.Source());
+    layout.Append(text, second.Source());
+    layout.Append(text, first.Source());
+    EXPECT_EQ(text, "Page:1" + written(first) + written(second) + written(first));
 }
 
 TEST(RecordBlock, LabelsAreUpperCasedWithABlankAndCut) {
