@@ -4,7 +4,9 @@
 //     in milliseconds (target 5 ms), on a file in memory (/dev/shm, where fdatasync costs
 //     nothing) and, beside it, on the temp directory's disk, whose difference is the
 //     commits' fdatasync time;
-//   - Update Field Lists against one physical read of the table (target 3x);
+//   - Update Field Lists against one physical read of the table: a warm read() of the
+//     same file in 1 MiB blocks in the same round (target 3x), with the table layer's own
+//     scan in physical order beside it;
 //   - Undelete over a table with 10% of its records deleted against one walk of the index
 //     (target 3x);
 //   - Pack of those 10% against writing the table once plus Index_On (target 2x).
@@ -98,7 +100,8 @@ void DeleteTenth() {
     store::table::SetWriteThrough(true);
 }
 
-double ReadPhysically() {
+// Every record peeked in physical order, as the scan reads them.
+double LayerScan() {
     return Seconds([] {
         std::int64_t sum = 0;
         for (store::table::RecordNumber n = 1; n <= store::table::RecCount(); ++n) {
@@ -141,14 +144,17 @@ void RunSize(std::uint64_t n, const fs::path& memoryDir, const fs::path& diskDir
 
     Open(memoryTable);
     store::table::SetDeleted(true);
+    benchgen::ReadFileOnce(memoryTable);  // warm
     const std::vector<Samples> lists = benchgen::PairedTimings({
         [] {
             THistoryBlock history;
             return Seconds([&] { editing::AddFieldChoices(history, [](std::int64_t) {}); });
         },
-        [] { return ReadPhysically(); },
+        [&memoryTable] { return Seconds([&memoryTable] { benchgen::ReadFileOnce(memoryTable); }); },
+        [] { return LayerScan(); },
     });
-    benchgen::PrintPair("Update Field Lists", lists[0], "physical read", lists[1], "<= 3");
+    benchgen::PrintPair("Update Field Lists", lists[0], "read()", lists[1], "<= 3");
+    benchgen::PrintPair("  layer scan, physical order", lists[2], "read()", lists[1], "");
 
     const std::vector<Samples> undelete = benchgen::PairedTimings({
         [] {

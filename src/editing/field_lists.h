@@ -3,7 +3,8 @@
 // the list already holds it in any letter case. Values are trimmed; empty ones are never
 // added; records hidden by the deleted-record filter contribute nothing. An added value
 // becomes its list's newest entry through the history block's own add (which removes an
-// exactly equal entry and drops the block's oldest entries when it is full).
+// exactly equal entry and drops the block's oldest entries when it is full). A table that
+// lacks some of these fields (a foreign file) adds nothing to their lists.
 //   AddFieldChoices   the scan without a screen, over the selected work area in record
 //                     order (one pass over the file); showCount gets the running count of
 //                     records scanned. Returns that count.

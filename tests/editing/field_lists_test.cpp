@@ -3,10 +3,15 @@
 // with the file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "editing/editing_fixture.h"
 #include "editing/field_lists.h"
+#include "store/record_schema.h"
+#include "store/table/dbf_layout.h"
 #include "store/table/index_hooks.h"
 #include "store/table/table.h"
 
@@ -25,8 +30,13 @@ protected:
     void SetUp() override { store::table::ResetTableLayer(); }
     void TearDown() override { store::table::ResetTableLayer(); }
 
-    void UseTable(const std::vector<Row>& rows) {
-        ASSERT_EQ(store::CreateDataTable(dir_ / "T.DBF", store::DataKind::Landscape), 0);
+    using Fields = std::vector<store::table::FieldDef>;
+
+    // A table of the given fields (a landscape data table's by default) holding rows.
+    void UseTable(const std::vector<Row>& rows,
+                  const Fields& fields = store::FieldDefinitions(store::DataKind::Landscape)) {
+        ASSERT_EQ(store::table::CreateDbf(dir_ / "T.DBF", fields), 0);
+        buffer_.assign(store::table::BuildLayout(fields).bufferSize, 0);
         ASSERT_EQ(store::table::USE(dir_ / "T.DBF", buffer_.data(), buffer_.size()), 0);
         for (const Row& row : rows) {
             ASSERT_EQ(store::table::ClearRecord(), 0);
@@ -43,7 +53,7 @@ protected:
     }
 
     testing_support::TempDir dir_;
-    store::testing::RecordBuffer buffer_{};
+    std::vector<std::uint8_t> buffer_;
     THistoryBlock history_;
     std::int64_t shown_ = 0;
 };
@@ -92,6 +102,47 @@ TEST_F(FieldLists, AFullBlockDropsItsOldestEntriesAndTheirValuesComeBack) {
     // "Family two" pushed "Oldest" out; seen again later, it is a new value.
     EXPECT_EQ(history_.Entries(127), Entries{"Oldest"});
     EXPECT_EQ(history_.Entries(200), Entries{"Family two"});
+}
+
+// A value is new when any one of its bytes differs, whatever the field's width: values
+// that differ from a base value in one place each, at every place, are all added once.
+TEST_F(FieldLists, ValuesOfEveryFieldWidthDifferingInAnyOneByteAreAllAdded) {
+    const std::map<int, std::size_t> widths = {{3, 40}, {5, 1}, {6, 4}, {7, 8}, {8, 12}, {9, 16}};
+    Fields fields = store::FieldDefinitions(store::DataKind::Landscape);
+    for (const auto& [field, width] : widths) {
+        fields[static_cast<std::size_t>(field - 1)].width = static_cast<int>(width);
+    }
+    const auto valueOf = [](std::size_t width, std::size_t place) {  // place == width: the base
+        std::string value(width, 'a');
+        if (place < width) value[place] = 'b';
+        return value;
+    };
+    std::vector<Row> rows;
+    for (std::size_t place = 0; place <= 40; ++place) {
+        Row row;
+        for (const auto& [field, width] : widths) row.values[field] = valueOf(width, std::min(place, width));
+        rows.push_back(row);
+        rows.push_back(row);
+    }
+    UseTable(rows, fields);
+    Scan();
+    for (const auto& [field, width] : widths) {
+        Entries expected;  // newest first: the base was met last
+        expected.push_back(valueOf(width, width));
+        for (std::size_t place = width; place-- > 0;) expected.push_back(valueOf(width, place));
+        const auto list = static_cast<std::uint8_t>(store::ChoiceListOf(field));
+        EXPECT_EQ(history_.Entries(list), expected) << "field " << field;
+    }
+}
+
+TEST_F(FieldLists, AForeignTableWithoutTheChoiceFieldsAddsItsFamiliesOnly) {
+    UseTable({{{{3, "Rosaceae"}}}, {{{3, "Pinaceae"}}}},
+             {{"PLANTNAME", 'C', 50, 0}, {"COMMONNAME", 'C', 50, 0}, {"FAMILY", 'C', 15, 0}});
+    EXPECT_EQ(Scan(), 2);
+    EXPECT_EQ(history_.Entries(200), (Entries{"Pinaceae", "Rosaceae"}));
+    for (int field = store::kFirstChoiceField; field <= store::kLastChoiceField; ++field) {
+        EXPECT_EQ(history_.Count(static_cast<std::uint8_t>(store::ChoiceListOf(field))), 0u);
+    }
 }
 
 using UpdateCommand = EditingFixture;
