@@ -13,7 +13,6 @@ constexpr std::size_t kCountBytes = 2;
 
 }  // namespace
 
-std::string TemporaryHistoryPath(const std::string& path) { return path + ".$$$"; }
 
 std::string DamagedHistoryPath(const std::string& path) {
     const platform::PathParts parts = platform::SplitPath(path);
@@ -47,7 +46,7 @@ ChoiceListsLoad LoadChoiceLists(const std::string& path, THistoryBlock& block) {
 }
 
 platform::DosCode SaveChoiceLists(const std::string& path, const THistoryBlock& block) {
-    return platform::WriteWholeFile(path, block.Image(), TemporaryHistoryPath(path));
+    return platform::WriteWholeFile(path, block.Image(), platform::BesidePath(path));
 }
 
 }  // namespace datafile

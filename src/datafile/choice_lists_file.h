@@ -23,9 +23,6 @@ enum class ChoiceListsLoad { Loaded, NoFile, NotOpened, Unreadable };
 ChoiceListsLoad LoadChoiceLists(const std::string& path, THistoryBlock& block);
 platform::DosCode SaveChoiceLists(const std::string& path, const THistoryBlock& block);
 
-// The temporary file SaveChoiceLists writes before the rename.
-std::string TemporaryHistoryPath(const std::string& path);
-
 // Where KeepDamagedHistory puts the file: NAME.HSK, taking the spelling of an existing one.
 std::string DamagedHistoryPath(const std::string& path);
 platform::DosCode KeepDamagedHistory(const std::string& path);

@@ -42,12 +42,13 @@ bool LockTable(const std::string& path, platform::FileLock& lock, bool* taken) {
 }
 
 // What a write that was cut short (the program killed, the machine off) leaves beside a
-// table: the packed copy, the index and history files being written. Nothing else can be
-// writing them while the table's lock is held here.
+// table: the packed copy, and the index, history, backup and print files being written.
+// Nothing else can be writing them while the table's lock is held here.
 void RemoveStaleTemporaries(const std::string& tablePath) {
     for (const std::string& temporary :
-         {tablePath + ".pack", store::IndexPathFor(tablePath) + ".$$$",
-          TemporaryHistoryPath(store::HistoryPathFor(tablePath))}) {
+         {tablePath + ".pack", platform::BesidePath(store::IndexPathFor(tablePath)),
+          platform::BesidePath(store::HistoryPathFor(tablePath)), platform::BesidePath(store::BackupPathFor(tablePath)),
+          platform::BesidePath(store::PrintPathFor(tablePath))}) {
         if (store::RegularFileExists(temporary)) (void)platform::RemoveFile(temporary);  // best effort
     }
 }

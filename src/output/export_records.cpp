@@ -16,7 +16,6 @@ namespace {
 
 using store::table::TableCode;
 
-constexpr const char* kBesideExt = ".$$$";
 constexpr std::size_t kWriteBlock = 64 * 1024;
 
 // Positions the selected table on the name's record; found tells whether it has one.
@@ -90,7 +89,7 @@ TableCode FinishBeside(const std::string& beside, const std::string& path, Table
 TableCode ExportDelimited(const TStringCollection& names, const std::string& path, char separator,
                           const NameCounter& counted) {
     store::ErrorHaltOff halt;
-    const std::string beside = path + kBesideExt;
+    const std::string beside = platform::BesidePath(path);
     platform::File out;
     TableCode rc = out.Create(beside);
     if (rc != 0) return rc;
@@ -103,7 +102,7 @@ TableCode ExportDelimited(const TStringCollection& names, const std::string& pat
 TableCode ExportTable(const TStringCollection& names, const std::string& path, std::span<std::uint8_t> recordBuffer,
                       const NameCounter& counted) {
     store::ErrorHaltOff halt;
-    const std::string beside = path + kBesideExt;
+    const std::string beside = platform::BesidePath(path);
     TableCode rc = store::table::CopyStruTo(beside);
     if (rc == 0) rc = FillTable(names, beside, recordBuffer, counted);
     return FinishBeside(beside, path, rc);

@@ -28,9 +28,8 @@ bool BackedUpAsAsked() {
     if (answer == cmCancel) return false;
     if (answer != cmYes) return true;
     const std::string dataPath = store::table::DbfName();
-    const platform::PathParts parts = platform::SplitPath(dataPath);
     store::ErrorHaltOff halt;
-    return !session::DBFError(store::table::CopyFile(dataPath, platform::DerivedName(parts.dir + parts.name, ".DBK")));
+    return !session::DBFError(store::table::CopyFile(dataPath, store::BackupPathFor(dataPath)));
 }
 
 void ImportText(const InterchangeFile& source) {

@@ -12,7 +12,6 @@ using store::table::ReportError;
 constexpr std::size_t kFileBufferSize = 1024 * 1024;
 constexpr int kPrinterPollMs = 20;  // between two attempts, besides what the PrinterWait waits
 constexpr std::string_view kAppendWord = "APPEND";
-constexpr std::string_view kNewFileSuffix = ".orva-new";
 constexpr std::string_view kCreateError = "Error creating alternate file: ";
 constexpr std::string_view kWriteError = "Output error, alternate file: ";
 
@@ -71,7 +70,7 @@ store::table::TableCode OutputDevice::SetOutputFile(std::string_view name) {
         if (code == 0) code = file_.Seek(length);
         if (code == 0) appendStart_ = length;
     } else {
-        writePath_ = path_ + std::string(kNewFileSuffix);
+        writePath_ = platform::BesidePath(path_);
         code = RefuseReadOnly(path_);
         if (code == 0) code = file_.Create(writePath_);
     }

@@ -14,15 +14,9 @@
 namespace output {
 namespace {
 
-// The print file: the data file's directory and name with ".PRN".
-std::string PrintFilePath() {
-    const platform::PathParts parts = platform::SplitPath(store::table::DbfName());
-    return platform::DerivedName(parts.dir + parts.name, ".PRN");
-}
-
 // Sets the print file as the output; false when the user cancelled or it failed.
 bool OpenPrintFile(OutputDevice& device) {
-    const std::string path = PrintFilePath();
+    const std::string path = store::PrintPathFor(store::table::DbfName());
     std::string name = path;
     if (store::RegularFileExists(path)) {
         const platform::PathParts parts = platform::SplitPath(path);

@@ -217,6 +217,21 @@ DosCode RenameFile(const std::string& from, const std::string& to) {
     return kDosOk;
 }
 
+std::string BesidePath(const std::string& path) { return path + ".$$$"; }
+
+DosCode RenameWithoutReplacing(const std::string& from, const std::string& to) {
+    if (DosCode fault = CheckFileOp()) return fault;
+    const std::string source = DiskSpelling(from);
+    const std::string target = DiskSpelling(to);
+    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return kDosOk;
+    if (errno != EINVAL && errno != ENOSYS) return DosCodeFromErrno(errno, FileOpKind::Write);
+    // A file system without the no-replace rename: a hard link is made only where no entry
+    // is, and the old name then goes.
+    if (::link(source.c_str(), target.c_str()) != 0) return DosCodeFromErrno(errno, FileOpKind::Write);
+    (void)::unlink(source.c_str());  // the file is already under its new name
+    return kDosOk;
+}
+
 DosCode CopyFileTime(const std::string& from, const std::string& to) {
     struct stat st {};
     if (::stat(DiskSpelling(from).c_str(), &st) != 0) return DosCodeFromErrno(errno, FileOpKind::Open);

@@ -82,8 +82,15 @@ private:
 // a folder, the user has write permission there and it is not on a read-only file system.
 bool CanCreateIn(const std::string& dir);
 
+// The name a file is written under beside path until it is whole and renamed to path:
+// path + ".$$$". What a write cut short leaves is found under this name.
+std::string BesidePath(const std::string& path);
+
 [[nodiscard]] DosCode RemoveFile(const std::string& path);
 [[nodiscard]] DosCode RenameFile(const std::string& from, const std::string& to);  // replaces `to`
+// Renames from to `to` only while no entry of that name exists, in one step (80 when one
+// does): a file that appears at `to` in the meantime is never replaced.
+[[nodiscard]] DosCode RenameWithoutReplacing(const std::string& from, const std::string& to);
 // Gives `to` the modification date and time of `from`.
 [[nodiscard]] DosCode CopyFileTime(const std::string& from, const std::string& to);
 // Gives `to` the access permissions of `from` (a file written beside another to replace it

@@ -27,18 +27,6 @@ void RefuseExisting(const std::string& path) {
     messageBox(session::NameOnDisk(path) + " already exists.  Try another name.", mfWarning | mfOKButton);
 }
 
-// Writes, commits and closes a file just created; on a failure the file goes again.
-platform::DosCode WriteNewFile(platform::File& out, const std::string& path, const std::string& bytes) {
-    platform::DosCode rc = out.Write(bytes.data(), bytes.size());
-    if (rc == platform::kDosOk) rc = out.Commit();
-    if (rc == platform::kDosOk) rc = out.Close();
-    if (rc != platform::kDosOk) {
-        (void)out.Close();                 // the write's failure is the one to report
-        (void)platform::RemoveFile(path);  // a half-written list must not look complete
-    }
-    return rc;
-}
-
 // Each line's names through AddNamesWithPrefix; false when low memory stopped the load.
 bool AddLines(const session::DataFileState& file, const std::vector<std::string>& lines,
               views::ProgressNotice& progress) {
@@ -83,17 +71,12 @@ void SaveList(const session::DataFileState& file) {
         RefuseExisting(*path);
         return;
     }
-    platform::File out;
-    const platform::DosCode created = out.CreateNew(*path);
-    if (created == platform::kDosFileExists) {
-        RefuseExisting(*path);
-        return;
+    const platform::DosCode rc = WriteListFile(*path, file.open->names);
+    if (rc == platform::kDosFileExists) {
+        RefuseExisting(*path);  // it appeared after the check
+    } else {
+        session::DBFError(rc);  // nothing for 0
     }
-    if (created != platform::kDosOk) {
-        session::DBFError(created);
-        return;
-    }
-    if (platform::DosCode rc = WriteNewFile(out, *path, ListFileBytes(file.open->names))) session::DBFError(rc);
 }
 
 void LoadList(const session::DataFileState& file) {

@@ -1,8 +1,8 @@
 // The Edit menu's list file commands, on the open data file (enabled only then).
 //   SaveList  cmSaveList: the Plant List's names into NAME.LST (the extension is always
 //             .LST). A file of that name is never overwritten, not even one that appears
-//             between the check and the create. A failure after the create is shown
-//             through the DBFError box and the partial file is removed.
+//             while the list is written (list_file.h). A failure is shown through the
+//             DBFError box; no partial file is left under the name.
 //   LoadList  cmLoadList: each line of NAME.LST, as a plant-name prefix, adds the records
 //             that begin with it to the Plant List (which is not emptied first), under a
 //             progress window that counts each line's names. A read failure ends the load

@@ -60,6 +60,8 @@ store::table::TableCode CreateDataTable(std::string_view path, DataKind kind) {
 
 std::string IndexPathFor(std::string_view tablePath) { return BesideTable(tablePath, ".IND"); }
 std::string HistoryPathFor(std::string_view tablePath) { return BesideTable(tablePath, ".HST"); }
+std::string BackupPathFor(std::string_view tablePath) { return BesideTable(tablePath, ".DBK"); }
+std::string PrintPathFor(std::string_view tablePath) { return BesideTable(tablePath, ".PRN"); }
 
 OpenedTable OpenTableAndIndex(std::string_view tablePath, std::span<std::uint8_t> buffer,
                               const RebuildNotice& rebuildNotice) {

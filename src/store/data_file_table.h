@@ -39,6 +39,9 @@ bool RegularFileExists(std::string_view name);
 std::string IndexPathFor(std::string_view tablePath);
 // The history file beside a table: NAME.HST, likewise.
 std::string HistoryPathFor(std::string_view tablePath);
+// The copy an import keeps of the table, NAME.DBK, and the print file NAME.PRN, likewise.
+std::string BackupPathFor(std::string_view tablePath);
+std::string PrintPathFor(std::string_view tablePath);
 
 struct OpenedTable {
     store::table::TableCode code = 0;  // 0 when the table and its index are open

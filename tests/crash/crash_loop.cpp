@@ -6,52 +6,52 @@
 //     the operation in flight at the kill is either absent or whole (Undelete may have
 //     recalled some records and not others);
 //   - every record not marked deleted is found through the index under its name;
-//   - the independent reader (plant_reader.py, dbfread) reads the same records.
+//   - the independent reader (plant_reader.py, dbfread) reads the same records;
+//   - the other files the workload writes (lists, exports, the print file, the backup, the
+//     history file) are whole, and no temporary is left that nothing cleans up
+//     (written_files_check.h).
+// An import in flight may have appended any first part of its records.
 // A kill inside an in-place rename, after the record is written and before the index has
 // moved its key, leaves the old key: the index's open check compares every key with its
 // record and rebuilds the index. "keep-names" leaves in-place renames out of the workload.
+// At the end it says how many trials killed each kind of operation in flight.
 //   crash_loop WORKLOAD READER TRIALS [SEED|random [keep-names]]
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/codepage.h"
 #include "store/data_file_table.h"
 #include "store/index/index_commands.h"
 #include "store/table/index_hooks.h"
 #include "store/table/table.h"
-#include "support/run_command.h"
+#include "table_image.h"
 #include "workload_log.h"
+#include "written_files_check.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr int kStartRecords = 40;
-const std::string kUnreadable = "(unreadable: ";
 
 std::array<std::uint8_t, store::kPlantBufferSize> buffer{};
 
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string Trimmed(std::string text) {
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
 }
 
 // A fresh PLANTS.DBF with every fifth record deleted; its model.
@@ -65,30 +65,12 @@ crash::Model WriteStartTable(const fs::path& dir) {
     }
     for (int i = 0; i < kStartRecords; ++i) {
         crash::ModelRecord record{"Start" + std::to_string(i), "common", i % 5 == 0};
-        (void)store::table::ClearRecord();
-        store::table::CurrentRecord().SetFieldText(store::kNameField, record.name);
-        store::table::CurrentRecord().SetFieldText(store::kCommonNameField, record.common);
+        crash::FillRecord(store::table::CurrentRecord(), record);
         (void)store::table::Append();
-        if (record.deleted) (void)store::table::DeleteRec();
         model.push_back(record);
     }
     store::table::CloseDatabases();
     return model;
-}
-
-crash::Model ReadImage() {
-    crash::Model image;
-    store::table::SetDeleted(false);
-    for (store::table::RecordNumber n = 1; n <= store::table::RecCount(); ++n) {
-        if (store::table::GO(n) != 0) {
-            image.push_back({kUnreadable + store::table::TakeErrorMessage() + ")", "", false});
-            break;
-        }
-        image.push_back({Trimmed(store::table::FieldText(store::kNameField)),
-                         Trimmed(store::table::FieldText(store::kCommonNameField)), store::table::Deleted()});
-    }
-    store::table::SetDeleted(true);
-    return image;
 }
 
 // Undelete in flight: each record as before, or recalled.
@@ -101,30 +83,82 @@ bool PartlyRecalled(const crash::Model& image, const crash::Model& before) {
     return true;
 }
 
+// The model with the first `count` records of an import.
+crash::Model WithImported(crash::Model model, const crash::Operation& import, std::size_t count) {
+    const crash::Model imported = crash::ImportedRecords(import);
+    model.insert(model.end(), imported.begin(), imported.begin() + static_cast<std::ptrdiff_t>(count));
+    return model;
+}
+
+// What the table may hold: the operations done, and the one in flight not begun or whole;
+// an Undelete may have recalled some records, an import appended a first part of its own.
+bool Acceptable(const crash::Model& image, const crash::Model& model, const crash::Operation* inFlight) {
+    if (image == model) return true;
+    if (!inFlight) return false;
+    if (inFlight->verb == "UND") return PartlyRecalled(image, model);
+    if (inFlight->verb.starts_with("IMP")) {
+        const std::size_t most = crash::ImportedRecords(*inFlight).size();
+        return image.size() > model.size() && image.size() - model.size() <= most &&
+               image == WithImported(model, *inFlight, image.size() - model.size());
+    }
+    crash::Model whole = model;
+    crash::Apply(*inFlight, whole);
+    return image == whole;
+}
+
+// What the independent reader may see beside the table's image: a record that the
+// operation in flight appended before the header counted it is read by the reader and
+// not by the table layer, which goes by the header's count (for an import, any of its
+// records after those counted).
+bool ReaderAgrees(const std::string& seen, const crash::Model& image, const crash::Model& model,
+                  const crash::Operation* inFlight) {
+    if (seen == crash::ExpectedReaderView(image)) return true;
+    if (!inFlight) return false;
+    if (inFlight->verb.starts_with("IMP")) {
+        const std::size_t counted = image.size() - model.size();
+        for (std::size_t n = counted + 1; n <= crash::ImportedRecords(*inFlight).size(); ++n) {
+            if (seen == crash::ExpectedReaderView(WithImported(model, *inFlight, n))) return true;
+        }
+        return false;
+    }
+    crash::Model whole = model;
+    crash::Apply(*inFlight, whole);
+    return seen == crash::ExpectedReaderView(whole);
+}
+
 std::string Unreachable(const crash::Model& image) {
     for (const crash::ModelRecord& r : image) {
         if (r.deleted) continue;
         if (store::index::FIND(platform::UpCaseText(r.name)) != 0 || !store::index::Found() ||
-            Trimmed(store::table::FieldText(store::kNameField)) != r.name) {
+            crash::FieldValue(store::kNameField) != r.name) {
             return r.name;
         }
     }
     return {};
 }
 
-std::string ReaderView(const std::string& reader, const fs::path& table) {
-    return testing_support::RunCommand("/usr/bin/python3 '" + reader + "' '" + table.string() + "' 2>&1");
-}
-
-std::string ExpectedReaderView(const crash::Model& image) {
-    std::vector<std::string> lines;
-    for (const crash::ModelRecord& r : image) {
-        lines.push_back(std::string(r.deleted ? "1" : "0") + "|" + r.name + "|" + r.common);
+// The data file opened again (the index may be rebuilt): its records, their index keys and
+// what the independent reader sees. model: the operations done.
+std::string CheckDataFile(const fs::path& dir, const std::string& reader, const crash::Model& model,
+                          const crash::Operation* inFlight) {
+    const std::string inFlightText = inFlight ? ", in flight " + inFlight->verb : std::string();
+    const store::OpenedTable opened = store::OpenTableAndIndex((dir / "PLANTS.DBF").string(), buffer, {});
+    if (opened.code != 0) return "the table does not open: " + store::table::TakeErrorMessage();
+    store::ErrorHaltOff checking;  // what the checks meet is reported here, not by the layer's handler
+    const crash::Model image = crash::ReadImage();
+    std::string failure;
+    if (!image.empty() && image.back().name.starts_with(crash::kUnreadable)) {
+        failure = "a record cannot be read " + image.back().name + inFlightText;
+    } else if (!Acceptable(image, model, inFlight)) {
+        failure = "the records differ from the operations done (" + std::to_string(image.size()) + " records, " +
+                  std::to_string(model.size()) + " expected" + inFlightText + ")";
+    } else if (const std::string name = Unreachable(image); !name.empty()) {
+        failure = name + " is not reachable through the index";
     }
-    std::sort(lines.begin(), lines.end());
-    std::string out = std::to_string(image.size()) + "\n";
-    for (const std::string& line : lines) out += line + "\n";
-    return out;
+    store::table::CloseDatabases();
+    if (!failure.empty()) return failure;
+    const std::string seen = crash::ReaderView(reader, dir / "PLANTS.DBF");
+    return ReaderAgrees(seen, image, model, inFlight) ? "" : "the independent reader sees otherwise:\n" + seen;
 }
 
 struct Trial {
@@ -152,55 +186,60 @@ bool RunAndKill(const Trial& t, const fs::path& dir, const fs::path& side) {
     return WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
-// One trial; an empty text when every check holds, else what failed.
-std::string RunTrial(const Trial& t) {
+struct TrialResult {
+    std::string failure;  // empty when every check holds
+    // The verb of the operation in flight at the kill; "(open)" while the workload opened
+    // the table, "(none)" between two operations.
+    std::string inFlight;
+    std::vector<std::string> strays;  // the writers that left a temporary no open removes
+};
+
+TrialResult RunTrial(const Trial& t) {
     const fs::path dir =
         fs::temp_directory_path() / ("orva-crash-" + std::to_string(::getpid()) + "-" + std::to_string(t.seed));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path side = dir / "side.log";
     crash::Model model = WriteStartTable(dir);
-    if (model.size() != kStartRecords) return "cannot write the start table";
-    if (!RunAndKill(t, dir, side)) return "the workload failed by itself";
+    if (model.size() != kStartRecords) return {"cannot write the start table", {}, {}};
+    if (!RunAndKill(t, dir, side)) return {"the workload failed by itself", {}, {}};
 
     const std::vector<crash::Operation> ops = crash::ParseLog(ReadAll(side));
+    std::vector<crash::Model> before;  // the model when each operation began
     const crash::Operation* inFlight = nullptr;
     for (const crash::Operation& op : ops) {
+        before.push_back(model);
         if (op.done) {
             crash::Apply(op, model);
         } else {
             inFlight = &op;
         }
     }
-    crash::Model withInFlight = model;
-    if (inFlight) crash::Apply(*inFlight, withInFlight);
+    TrialResult result{{}, inFlight ? inFlight->verb : ops.empty() ? "(open)" : "(none)", {}};
+    result.failure = crash::CheckLeftovers(dir, ops, &result.strays);
+    if (result.failure.empty()) result.failure = CheckDataFile(dir, t.reader, model, inFlight);
+    if (result.failure.empty()) {
+        const fs::path scratch = dir.string() + "-print.PRN";
+        result.failure = crash::CheckWrittenFiles(dir, ops, before, t.reader, scratch);
+    }
+    if (result.failure.empty()) {
+        fs::remove_all(dir);
+    } else {
+        result.failure += " [kept in " + dir.string() + "]";
+    }
+    return result;
+}
 
-    const store::OpenedTable opened = store::OpenTableAndIndex((dir / "PLANTS.DBF").string(), buffer, {});
-    if (opened.code != 0) return "the table does not open: " + store::table::TakeErrorMessage();
-    store::ErrorHaltOff checking;  // what the checks meet is reported here, not by the layer's handler
-    const crash::Model image = ReadImage();
-    std::string failure;
-    const bool inFlightUndelete = inFlight && inFlight->verb == "UND";
-    if (!image.empty() && image.back().name.starts_with(kUnreadable)) {
-        failure = "a record cannot be read " + image.back().name + (inFlight ? ", in flight " + inFlight->verb : "");
-    } else if (image != model && image != withInFlight && !(inFlightUndelete && PartlyRecalled(image, model))) {
-        failure = "the records differ from the operations done (" + std::to_string(ops.size()) + " logged, " +
-                  std::to_string(image.size()) + " records, " + std::to_string(model.size()) + " expected" +
-                  (inFlight ? ", in flight " + inFlight->verb : std::string()) + ")";
-    } else if (const std::string name = Unreachable(image); !name.empty()) {
-        failure = name + " is not reachable through the index";
-    }
-    store::table::CloseDatabases();
-    if (failure.empty()) {
-        // A record appended by the operation in flight before the header counted it is read
-        // by the reader and not by the table layer, which goes by the header's count.
-        const std::string seen = ReaderView(t.reader, dir / "PLANTS.DBF");
-        if (seen != ExpectedReaderView(image) && seen != ExpectedReaderView(withInFlight)) {
-            failure = "the independent reader sees otherwise:\n" + seen;
-        }
-    }
-    if (failure.empty()) fs::remove_all(dir);
-    return failure.empty() ? failure : failure + " [kept in " + dir.string() + "]";
+// How many trials killed each kind of operation in flight, and how many left a temporary
+// that no open removes, by the writer that left it.
+void PrintSummary(const std::map<std::string, int>& inFlight, const std::map<std::string, int>& strays) {
+    std::printf("in flight at the kill:");
+    for (const auto& [verb, count] : inFlight) std::printf(" %s %d", verb.c_str(), count);
+    std::printf("\n");
+    if (strays.empty()) return;
+    std::printf("temporaries left that no open of the data file removes (the writer's next run replaces them):");
+    for (const auto& [verb, count] : strays) std::printf(" %s %d", verb.c_str(), count);
+    std::printf("\n");
 }
 
 }  // namespace
@@ -217,14 +256,19 @@ int main(int argc, char** argv) {
     const bool keepNames = argc > 5 && std::string(argv[5]) == "keep-names";
     std::mt19937 random(first);
     int failures = 0;
+    std::map<std::string, int> inFlight;
+    std::map<std::string, int> strays;
     for (int i = 0; i < trials; ++i) {
         const Trial trial{argv[1], argv[2], first + static_cast<unsigned>(i), random, keepNames};
-        const std::string failure = RunTrial(trial);
-        if (!failure.empty()) {
+        const TrialResult result = RunTrial(trial);
+        ++inFlight[result.inFlight];
+        for (const std::string& verb : result.strays) ++strays[verb];
+        if (!result.failure.empty()) {
             ++failures;
-            std::fprintf(stderr, "trial %d (seed %u): %s\n", i + 1, trial.seed, failure.c_str());
+            std::fprintf(stderr, "trial %d (seed %u): %s\n", i + 1, trial.seed, result.failure.c_str());
         }
     }
+    PrintSummary(inFlight, strays);
     std::printf("%d trials from seed %u, %d failed\n", trials, first, failures);
     return failures == 0 ? 0 : 1;
 }

@@ -1,7 +1,8 @@
 // The crash loop's child: a random series of Add, Modify, Delete, Undelete, Pack and
-// Rebuild Index on DIR/PLANTS.DBF through the writers the commands use, each announced in
-// the side file before it starts and marked done when it returns (workload_log.h). It runs
-// until it is killed or has done its operations.
+// Rebuild Index on DIR/PLANTS.DBF and of the commands that write the user's other files
+// (workload_writers.h) through the writers the commands use, each announced in the side
+// file before it starts and marked done when it returns (workload_log.h). It runs until it
+// is killed or has done its operations.
 // With "keep-names" it renames no record in place (Modify, answer No): an interrupted
 // in-place rename can leave the index with the old key (see crash_loop.cpp).
 //   crash_workload DIR SEED SIDEFILE [keep-names]
@@ -21,11 +22,25 @@
 #include "store/index/index_commands.h"
 #include "store/table/index_hooks.h"
 #include "store/table/table.h"
+#include "table_image.h"
 #include "workload_log.h"
+#include "workload_writers.h"
 
 namespace {
 
 constexpr int kOperations = 3000;
+constexpr int kMostImported = 30;  // records an import brings at most
+
+// How often each operation is picked, set so that each kind takes a like share of the
+// workload's time and so is in flight at a like number of the kills: the slow writers
+// (an export to .DBF commits each record) are picked seldom, the quick ones often.
+struct Share {
+    const char* verb;
+    int weight;
+};
+constexpr Share kMix[] = {{"ADD", 22},  {"MOD", 40},   {"REN", 10},  {"NEW", 15}, {"DEL", 40},  {"UND", 60},
+                          {"PACK", 10}, {"REIDX", 20}, {"LIST", 20}, {"EXPT", 9}, {"EXPC", 8},  {"EXPD", 1},
+                          {"PRN", 10},  {"BAK", 20},   {"IMPT", 8},  {"IMPC", 8}, {"IMPD", 10}, {"UFL", 22}};
 
 class SideFile {
 public:
@@ -47,47 +62,24 @@ private:
 }
 
 crash::Model ReadModel() {
-    crash::Model model;
-    store::table::SetDeleted(false);
-    for (store::table::RecordNumber n = 1; n <= store::table::RecCount(); ++n) {
-        if (store::table::GO(n) != 0) Fail("cannot read record " + std::to_string(n));
-        std::string name = store::table::FieldText(store::kNameField);
-        std::string common = store::table::FieldText(store::kCommonNameField);
-        name.erase(name.find_last_not_of(' ') + 1);
-        common.erase(common.find_last_not_of(' ') + 1);
-        model.push_back({name, common, store::table::Deleted()});
-    }
-    store::table::SetDeleted(true);
+    crash::Model model = crash::ReadImage();
+    if (!model.empty() && model.back().name.starts_with(crash::kUnreadable)) Fail("cannot read " + model.back().name);
     return model;
 }
 
 class Workload {
 public:
-    Workload(unsigned seed, const SideFile& side, crash::Model model, bool renameInPlace)
-        : random_(seed), seed_(seed), side_(side), model_(std::move(model)), renameInPlace_(renameInPlace) {}
+    Workload(unsigned seed, const SideFile& side, crash::Model model, bool renameInPlace, crash::FileWriters writers)
+        : random_(seed),
+          seed_(seed),
+          side_(side),
+          model_(std::move(model)),
+          renameInPlace_(renameInPlace),
+          writers_(std::move(writers)) {}
 
     void Step(int i) {
-        const std::string fresh = "S" + std::to_string(seed_) + "_" + std::to_string(i);
-        const int pick = Below(100);
-        const crash::ModelRecord* live = PickLive();
-        crash::Operation op;
-        if (pick < 35 || !live) {
-            op = {"ADD", fresh, "c" + std::to_string(i)};
-        } else if (pick < 55) {
-            op = {"MOD", live->name, "m" + std::to_string(i)};
-        } else if (pick < 63) {
-            op = {renameInPlace_ ? "REN" : "NEW", live->name, fresh};
-        } else if (pick < 70) {
-            op = {"NEW", live->name, fresh};
-        } else if (pick < 88) {
-            op = {"DEL", live->name, "-"};
-        } else if (pick < 92) {
-            op = {"UND", "-", "-"};
-        } else if (pick < 96) {
-            op = {"PACK", "-", "-"};
-        } else {
-            op = {"REIDX", "-", "-"};
-        }
+        const crash::Operation op = Choose(PickVerb(), i);
+        if (op.verb.starts_with("IMP")) Check(writers_.PrepareImport(op), op);
         side_.Line("B " + op.verb + " " + op.name + " " + op.argument);
         Run(op);
         side_.Line("D");
@@ -96,6 +88,37 @@ public:
 
 private:
     int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+
+    std::string PickVerb() {
+        int total = 0;
+        for (const Share& share : kMix) total += share.weight;
+        int pick = Below(total);
+        for (const Share& share : kMix) {
+            if (pick < share.weight) return share.verb;
+            pick -= share.weight;
+        }
+        return "ADD";
+    }
+
+    // The operation of the verb; one that needs a record not deleted becomes an Add when
+    // there is none.
+    crash::Operation Choose(const std::string& verb, int i) {
+        const std::string fresh = "S" + std::to_string(seed_) + "_" + std::to_string(i);
+        const std::string step = std::to_string(i);
+        const crash::ModelRecord* live = PickLive();
+        const bool onRecords = verb == "MOD" || verb == "REN" || verb == "NEW" || verb == "DEL";
+        const bool onList = verb == "LIST" || verb.starts_with("EXP") || verb == "PRN";
+        if (verb == "ADD" || (!live && (onRecords || onList))) return {"ADD", fresh, "c" + step};
+        if (verb == "MOD") return {"MOD", live->name, "m" + step};
+        if (verb == "REN") return {renameInPlace_ ? "REN" : "NEW", live->name, fresh};
+        if (verb == "NEW") return {"NEW", live->name, fresh};
+        if (verb == "DEL") return {"DEL", live->name, "-"};
+        if (verb == "LIST" || verb.starts_with("EXP")) return {verb, fresh, "-"};
+        if (verb == "PRN") return {verb, "-", writers_.PrintHow(Below(2) == 0)};
+        if (verb.starts_with("IMP")) return {verb, fresh, std::to_string(1 + Below(kMostImported))};
+        if (verb == "UFL") return {verb, "-", crash::FileWriters::ListsWhose()};
+        return {verb, "-", "-"};  // UND, PACK, REIDX, BAK
+    }
 
     const crash::ModelRecord* PickLive() {
         std::vector<const crash::ModelRecord*> live;
@@ -114,15 +137,21 @@ private:
         if (rc != 0) Fail(op.verb + " " + op.name + " failed with " + std::to_string(rc));
     }
 
-    static void Run(const crash::Operation& op) {
+    void Run(const crash::Operation& op) {
+        if (crash::FileWriters::Writes(op)) {
+            Check(writers_.Run(op, model_), op);
+            return;
+        }
         editing::TRecordDialogData data{};
         if (op.verb == "ADD") {
             data.plantName.Set(op.name);
             data.commonName.Set(op.argument);
+            data.family.Set(op.argument);
             Check(editing::AppendPlant(data), op);
         } else if (op.verb == "MOD") {
             data = Found(op.name);
             data.commonName.Set(op.argument);
+            data.family.Set(op.argument);
             Check(editing::ReplacePlant(data), op);
         } else if (op.verb == "REN" || op.verb == "NEW") {
             data = Found(op.name);
@@ -145,6 +174,7 @@ private:
     const SideFile& side_;
     crash::Model model_;
     bool renameInPlace_;
+    crash::FileWriters writers_;
 };
 
 }  // namespace
@@ -161,7 +191,8 @@ int main(int argc, char** argv) {
     const std::string table = std::string(argv[1]) + "/PLANTS.DBF";
     if (store::OpenTableAndIndex(table, buffer, {}).code != 0) Fail("cannot open " + table);
     const bool renameInPlace = argc == 4 || std::string(argv[4]) != "keep-names";
-    Workload workload(static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)), side, ReadModel(), renameInPlace);
+    Workload workload(static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)), side, ReadModel(), renameInPlace,
+                      crash::FileWriters(argv[1], buffer));
     for (int i = 0; i < kOperations; ++i) workload.Step(i);
     store::table::CloseDatabases();
     return 0;

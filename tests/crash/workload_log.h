@@ -10,11 +10,24 @@
 //   UND - -            every deleted record recalled (Undelete)
 //   PACK - -           the deleted records removed (Pack)
 //   REIDX - -          the index rebuilt (Rebuild Index)
-// Names and arguments hold no blanks.
+//   LIST name -        the Plant List (ListedNames) saved to the new list file name.LST
+//   EXPT name -        the Plant List's records exported to the new file name.TXT (tab-
+//                      delimited); EXPC to name.CSV (comma-delimited), EXPD to name.DBF
+//   PRN - how          the Plant List printed to FILE:, PLANTS.PRN; how is "new" (there was
+//                      no such file), "replace" or "append" (the answer to its question)
+//   BAK - -            the table copied to PLANTS.DBK (the backup Import offers)
+//   IMPT name count    the records ImportedRecords gives appended from IN_name.TXT (tab-
+//                      delimited, Import); IMPC from IN_name.CSV, IMPD from IN_name.DBF
+//   UFL - whose        Update Field Lists, then the lists saved to PLANTS.HST as at close;
+//                      whose is "live" when deleted records are hidden meanwhile, else "all"
+// Names and arguments hold no blanks. Every record's family field holds its common name,
+// so that Update Field Lists has values to gather.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "store/table/record_view.h"
 
 namespace crash {
 
@@ -39,5 +52,21 @@ void Apply(const Operation& op, Model& model);
 
 // The lines of a side file, parsed; a torn last line is dropped.
 std::vector<Operation> ParseLog(const std::string& text);
+
+// The record not deleted that carries the name, or null.
+const ModelRecord* FindLive(const Model& model, const std::string& name);
+
+// The Plant List of LIST, EXP* and PRN: the names of the records not deleted, in byte
+// order, as the list keeps them.
+std::vector<std::string> ListedNames(const Model& model);
+
+// The records an IMP* operation's file holds, in file order.
+Model ImportedRecords(const Operation& op);
+
+// The file (a name in DIR) that an operation writes, or reads for IMP*; empty for none.
+std::string FileOf(const Operation& op);
+
+// A model record into a blank table record: its name, its common name and its family.
+void FillRecord(store::table::RecordView record, const ModelRecord& from);
 
 }  // namespace crash

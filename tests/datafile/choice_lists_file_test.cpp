@@ -5,6 +5,7 @@
 #include "datafile/choice_lists_file.h"
 #include "platform/dos_error.h"
 #include "platform/fault.h"
+#include "platform/file.h"
 #include "support/temp_dir.h"
 
 namespace datafile {
@@ -24,7 +25,7 @@ TEST(ChoiceListsFile, SavedListsLoadBackWhole) {
     saved.Add(100, "PLANTS.DBF");
     ASSERT_EQ(SaveChoiceLists(dir / "PLANTS.HST", saved), 0);
     EXPECT_EQ(dir.ReadFile("PLANTS.HST"), saved.Image());
-    EXPECT_FALSE(std::filesystem::exists(TemporaryHistoryPath(dir / "PLANTS.HST")));
+    EXPECT_FALSE(std::filesystem::exists(platform::BesidePath(dir / "PLANTS.HST")));
 
     THistoryBlock loaded;
     loaded.Add(105, "replaced");
@@ -88,7 +89,7 @@ TEST_F(SavedLists, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
         EXPECT_NE(SaveChoiceLists(path, changed), 0) << "step " << step;
         EXPECT_TRUE(plan.Fired());
         EXPECT_EQ(dir.ReadFile("T.HST"), old.Image()) << "step " << step;
-        EXPECT_FALSE(std::filesystem::exists(TemporaryHistoryPath(path))) << "step " << step;
+        EXPECT_FALSE(std::filesystem::exists(platform::BesidePath(path))) << "step " << step;
     }
 }
 
@@ -103,7 +104,7 @@ TEST_F(SavedLists, TheFileKeepsItsPermissionsAndAReadOnlyOneIsNotReplaced) {
     fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
     EXPECT_EQ(SaveChoiceLists(path, old), platform::kDosAccessDenied);
     EXPECT_EQ(dir.ReadFile("T.HST"), changed.Image());
-    EXPECT_FALSE(fs::exists(TemporaryHistoryPath(path)));
+    EXPECT_FALSE(fs::exists(platform::BesidePath(path)));
 }
 
 }  // namespace

@@ -305,14 +305,13 @@ TEST_F(Lifecycle, AFileInAFolderThatCannotBeWrittenOpensReadOnly) {
 
 TEST_F(Lifecycle, TheTemporariesOfAnInterruptedWriteGoWhenTheFileOpens) {
     WritePlantTable(dir_ / "PLANTS.DBF", {{"Acer"}});
-    for (const char* name : {"PLANTS.DBF.pack", "PLANTS.IND.$$$", "PLANTS.HST.$$$", "OTHER.IND.$$$"}) {
-        dir_.WriteFile(name, "left by a kill");
-    }
+    const std::vector<std::string> stale = {"PLANTS.DBF.pack", "PLANTS.IND.$$$", "PLANTS.HST.$$$", "PLANTS.DBK.$$$",
+                                            "PLANTS.PRN.$$$"};
+    for (const std::string& name : stale) dir_.WriteFile(name, "left by a kill");
+    dir_.WriteFile("OTHER.IND.$$$", "left by a kill");
     Start({"plants"});
     ASSERT_TRUE(State().dataFile.IsOpen());
-    EXPECT_FALSE(fs::exists(dir_ / "PLANTS.DBF.pack"));
-    EXPECT_FALSE(fs::exists(dir_ / "PLANTS.IND.$$$"));
-    EXPECT_FALSE(fs::exists(dir_ / "PLANTS.HST.$$$"));
+    for (const std::string& name : stale) EXPECT_FALSE(fs::exists(dir_ / name)) << name;
     EXPECT_TRUE(fs::exists(dir_ / "OTHER.IND.$$$")) << "another table's file is left alone";
     EXPECT_EQ(store::table::RecCount(), 1);
 }

@@ -172,7 +172,7 @@ TEST_F(Print, AnExistingPrintFileIsAppendedToReplacedOrLeftAlone) {
         EXPECT_EQ(Printout(), step.expected);
         EXPECT_FALSE(Has("Print Plant List"));
     }
-    EXPECT_FALSE(Exists("PLANTS.PRN.orva-new"));
+    EXPECT_FALSE(Exists("PLANTS.PRN.$$$"));
 }
 
 TEST_F(Print, CancelBeforeStartOrInPrinterSetupPrintsNothing) {

@@ -125,6 +125,18 @@ TEST(File, RemoveRenameAndCopyTimeAndMode) {
 
 // Names typed in the program are CP437; the disk gets them as UTF-8, while an existing
 // entry keeps the spelling it has (a folder named in CP437 bytes by DOS, a UTF-8 name).
+TEST(File, RenameWithoutReplacingLeavesAnExistingFileAlone) {
+    TempDir dir;
+    dir.WriteFile("new", "n");
+    dir.WriteFile("there", "t");
+    EXPECT_EQ(RenameWithoutReplacing(dir / "new", dir / "there"), kDosFileExists);
+    EXPECT_EQ(dir.ReadFile("there"), "t");
+    EXPECT_EQ(dir.ReadFile("new"), "n");
+    EXPECT_EQ(RenameWithoutReplacing(dir / "new", dir / "free"), kDosOk);
+    EXPECT_EQ(dir.ReadFile("free"), "n");
+    EXPECT_EQ(RemoveFile(dir / "new"), kDosFileNotFound);
+}
+
 TEST(File, TypedNamesReachTheDiskAsUtf8) {
     TempDir dir;
     File created;

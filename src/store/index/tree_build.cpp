@@ -153,7 +153,7 @@ Status WriteIndexFile(const std::string& path, std::size_t keyLength, std::int32
         return Fail(store::table::kSizeMismatch,
                     "Incorrect key length returned by user defined key maker. [Index_On/MakeIndex]");
     }
-    const std::string temporary = path + ".$$$";
+    const std::string temporary = platform::BesidePath(path);
     platform::File file;
     if (platform::DosCode rc = file.Create(temporary)) return Fail(rc, "Error creating index file: " + path);
     (void)platform::CopyFileMode(path, temporary);  // keep an old index's permissions, if there is one

@@ -1,4 +1,6 @@
-// CopyFile: a byte-for-byte copy that keeps the file's date and time.
+// CopyFile: a byte-for-byte copy that keeps the file's date and time. The copy is written
+// beside the destination (DESTINATION.$$$), committed and renamed over it only when whole,
+// so that a failure or a kill leaves an older file of that name as it was.
 #include <vector>
 
 #include "platform/file.h"
@@ -10,6 +12,23 @@ namespace store::table {
 namespace {
 
 constexpr std::size_t kBlockSize = 65520;
+
+// Copies in to the new file at path; the failure's code, reported with its message.
+TableCode WriteCopy(platform::File& in, const std::string& path, const std::string& readFailure,
+                    const std::string& writeFailure) {
+    platform::File out;
+    if (TableCode rc = out.Create(path)) return ReportError(rc, writeFailure);
+    std::vector<char> block(kBlockSize);
+    for (;;) {
+        std::size_t got = 0;
+        if (TableCode rc = in.Read(block.data(), block.size(), &got)) return ReportError(rc, readFailure);
+        if (got == 0) break;
+        if (TableCode rc = out.Write(block.data(), got)) return ReportError(rc, writeFailure);
+    }
+    if (TableCode rc = out.Commit()) return ReportError(rc, writeFailure);
+    if (TableCode rc = out.Close()) return ReportError(rc, writeFailure);
+    return 0;
+}
 
 }  // namespace
 
@@ -24,22 +43,26 @@ TableCode CopyFile(std::string_view source, std::string_view destination) {
     if (int area = AreaUsing(from, 0)) {
         if (TableCode rc = FlushArea(Area(area))) return rc;
     }
-    // Creating the destination would empty the source when both are the same file.
+    // A file is never copied onto itself.
     if (platform::ResolveExisting(to).value_or(to) == from) return ReportError(platform::kDosAccessDenied, writeFailure);
 
-    platform::File in, out;
+    platform::File in;
     if (TableCode rc = in.Open(from, platform::OpenMode::Read)) return ReportError(rc, readFailure);
-    if (TableCode rc = out.Create(to)) return ReportError(rc, writeFailure);
-    std::vector<char> block(kBlockSize);
-    for (;;) {
-        std::size_t got = 0;
-        if (TableCode rc = in.Read(block.data(), block.size(), &got)) return ReportError(rc, readFailure);
-        if (got == 0) break;
-        if (TableCode rc = out.Write(block.data(), got)) return ReportError(rc, writeFailure);
+    const bool replacing = platform::EntryExists(to, platform::EntryKind::RegularFile);
+    if (replacing) {  // a file that may not be written is not replaced either
+        platform::File probe;
+        if (TableCode rc = probe.Open(to, platform::OpenMode::ReadWrite)) return ReportError(rc, writeFailure);
     }
-    if (TableCode rc = out.Close()) return ReportError(rc, writeFailure);
-    if (TableCode rc = platform::CopyFileTime(from, to)) return ReportError(rc, writeFailure);
-    return 0;
+    const std::string beside = platform::BesidePath(to);
+    TableCode rc = WriteCopy(in, beside, readFailure, writeFailure);
+    if (rc == 0) {
+        if (replacing) (void)platform::CopyFileMode(to, beside);  // else the copy keeps its own mode
+        rc = platform::CopyFileTime(from, beside);
+        if (rc == 0) rc = platform::RenameFile(beside, to);
+        if (rc != 0) ReportError(rc, writeFailure);
+    }
+    if (rc != 0) (void)platform::RemoveFile(beside);  // what is left is not under the destination's name
+    return rc;
 }
 
 }  // namespace store::table

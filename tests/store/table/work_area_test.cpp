@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/fault.h"
 #include "table_fixture.h"
 
 namespace store::table::testing {
@@ -131,6 +132,35 @@ TEST_F(WorkAreaTest, CopyFileKeepsTheDateAndTime) {
     EXPECT_EQ(std::filesystem::last_write_time(Path("b.txt")), std::filesystem::last_write_time(Path("a.txt")));
     EXPECT_EQ(CopyFile(Path("none.txt"), Path("c.txt")), 2);
     EXPECT_EQ(ErrorMessage(), "Error reading " + Path("none.txt") + " [CopyFile(" + Path("none.txt") + "," + Path("c.txt") + ")]");
+}
+
+// A copy over an older file that fails at any file operation, once or from then on, leaves
+// the older file as it was; after a single failure nothing is left beside it (from then on
+// the removal fails too).
+TEST_F(WorkAreaTest, AFailedCopyLeavesTheOlderFileWhole) {
+    dir.WriteFile("a.txt", std::string(200000, 'x'));
+    for (const platform::FaultMode mode : {platform::FaultMode::Once, platform::FaultMode::FromThenOn}) {
+        for (std::uint64_t k = 1;; ++k) {
+            SCOPED_TRACE(k);
+            dir.WriteFile("b.txt", "older");
+            TableCode rc = 0;
+            bool fired = false;
+            {
+                platform::FaultPlan plan(k, platform::kDosWriteFault, mode);
+                rc = CopyFile(Path("a.txt"), Path("b.txt"));
+                fired = plan.Fired();
+            }
+            if (mode == platform::FaultMode::Once) {
+                EXPECT_FALSE(std::filesystem::exists(Path("b.txt.$$$")));
+            }
+            std::filesystem::remove(Path("b.txt.$$$"));
+            if (!fired) {
+                EXPECT_EQ(rc, 0);
+                break;
+            }
+            EXPECT_EQ(dir.ReadFile("b.txt"), rc != 0 ? "older" : dir.ReadFile("a.txt"));
+        }
+    }
 }
 
 }  // namespace
