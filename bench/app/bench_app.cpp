@@ -7,7 +7,8 @@
 // same round; the table layer's own scan is a row of its own. For the two searches the
 // longest gap between progress counts is printed too (the target is a count at least
 // every 100 ms). Resident memory is printed after each step and after malloc_trim, which
-// tells memory the heap holds from memory still in use.
+// tells memory the heap holds from memory still in use, and so is the peak from Open with
+// a valid index through Show All Names to the plant-name search (of the last round).
 // Usage: bench_app [N ...]   (default 100000 1000000)
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -21,7 +22,9 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "bench/common/bench_support.h"
 #include "bench/common/plant_generator.h"
@@ -105,14 +108,20 @@ ScanRun RunScan(const session::DataFileState& file, const std::function<search::
     return run;
 }
 
-// Resident memory of this process now, in MB.
-double ResidentMb() {
+// A figure of /proc/self/status in MB: VmRSS (resident now) or VmHWM (the peak since the
+// process began or since ResetPeakResident).
+double StatusMb(const std::string& field) {
     std::ifstream in("/proc/self/status");
     for (std::string line; std::getline(in, line);) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024;
+        if (line.rfind(field + ":", 0) == 0) return std::atof(line.c_str() + field.size() + 1) / 1024;
     }
     return 0;
 }
+
+double ResidentMb() { return StatusMb("VmRSS"); }
+
+// Starts the peak (VmHWM) over from the resident memory of now.
+void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // The samples of one size: 0 read(), 1 layer scan, 2 open rebuilt, 3 open valid, 4 reading
 // and sorting names, 5 Show All Names, 6 plant-name search, 7 notes search, 8 close.
@@ -120,6 +129,7 @@ using Rows = std::array<Samples, 9>;
 
 struct MemoryRow {
     double afterOpen = 0, afterAllNames = 0, afterClose = 0, afterTrim = 0;
+    double peakOpenToSearch = 0;  // the most resident from Open (valid index) to the plant-name search
 };
 
 void OneRound(const std::string& table, const std::string& prefix, std::uint64_t n, Rows* rows, MemoryRow* memory) {
@@ -137,13 +147,14 @@ void OneRound(const std::string& table, const std::string& prefix, std::uint64_t
     fs::remove(store::IndexPathFor(table));
     (*rows)[2].push_back(Seconds([&] { Open(table); }));
     store::table::CloseDatabases();
+    ResetPeakResident();
     (*rows)[3].push_back(Seconds([&] { Open(table); }));
     memory->afterOpen = ResidentMb();
 
     // Show All Names without the Plant List: the names read and sorted, handed to nobody.
     (*rows)[4].push_back(Seconds([] {
         search::ScanHooks hooks;
-        hooks.addName = [](const std::string& name) { benchmark::DoNotOptimize(name.data()); };
+        hooks.addNames = [](std::span<const std::string_view> names) { benchmark::DoNotOptimize(names.data()); };
         Check(search::AddAllNames(hooks) == search::ScanEnd::Complete, "walk");
     }));
 
@@ -160,11 +171,13 @@ void OneRound(const std::string& table, const std::string& prefix, std::uint64_t
 
     const ScanRun byName = RunScan(file, [&](const search::ScanHooks& h) { return search::AddNamesWithPrefix(prefix, h); });
     (*rows)[6].push_back(byName.seconds);
+    memory->peakOpenToSearch = StatusMb("VmHWM");
     ClearList(file);
     const ScanRun byNotes = RunScan(file, [](const search::ScanHooks& h) {
         return search::AddNamesContaining(store::kNotesField, benchgen::kMarkerWord, h);
     });
     (*rows)[7].push_back(byNotes.seconds);
+    ClearList(file);  // as Show All Names does
     RunScan(file, search::AddAllNames);  // Close frees a full list
 
     HistoryBlock().Add(105, "Tree");
@@ -206,6 +219,8 @@ void RunSize(std::uint64_t n, const fs::path& dir) {
     benchgen::PrintPair("Close (lists, tables, name list)", rows[8], "read()", rows[0], "");
     std::printf("  resident MB: before %.1f, open %.1f, all names listed %.1f, closed %.1f, after malloc_trim %.1f\n",
                 before, memory.afterOpen, memory.afterAllNames, memory.afterClose, memory.afterTrim);
+    std::printf("  peak resident MB from Open (valid index) to the plant-name search: %.1f (target at 10^6 <= 200)\n",
+                memory.peakOpenToSearch);
     fs::remove(table);
     fs::remove(store::IndexPathFor(table));
     fs::remove(store::HistoryPathFor(table));

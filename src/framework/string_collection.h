@@ -1,12 +1,16 @@
 // TStringCollection: texts kept sorted by byte comparison, duplicates refused. At(i)
-// gives the i-th text in O(log n); Insert, Search and AtRemove cost O(log n) plus moving
-// at most a few hundred strings, so a million names arriving in any order never cost
-// the quadratic moves of one sorted array.
+// gives a copy of the i-th text in O(log n); Insert, Search and AtRemove cost O(log n)
+// plus moving at most one block of a few hundred texts, so a million names arriving in any
+// order never cost the quadratic moves of one sorted array. AppendInOrder takes a batch
+// that is already in order and comes after every text there without searching for each
+// place. A block keeps its texts one after another in one buffer, with 4 bytes beside
+// each, so a million names take little more than their own bytes. A text is under 8 MiB.
 #pragma once
 
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,8 +23,12 @@ public:
 
     // False (nothing changes) when an equal text is already there.
     bool Insert(std::string_view text);
+    // When no text is below the one before it and the first is not below the last text
+    // there, appends them (equal neighbours once, as Insert would keep them) and returns
+    // true; otherwise changes nothing and returns false.
+    bool AppendInOrder(std::span<const std::string_view> texts);
     std::size_t Count() const;
-    const std::string& At(std::size_t index) const;
+    std::string At(std::size_t index) const;
     // Every text in order, without the O(log n) of At for each.
     void ForEach(const std::function<void(const std::string&)>& visit) const;
     // True when the text is there; index is its position, or where it would be inserted.

@@ -8,16 +8,21 @@
 //     walked in key order until the first name without the prefix.
 //   AddNamesContaining: LOCATE/CONTINUE over field n containing the key in any case, in
 //     physical order. Deleted matches are counted but their names are not given.
-//   AddAllNames: every visible record's name, in byte order; no count. The names are read
-//     in one sequential pass in physical order (the table does not move) and sorted
-//     before they are given: the Plant List ends up as from a walk in index order, at a
-//     fraction of the cost of reading the records in key order.
+//   AddAllNames: every visible record's name, in byte order, duplicates kept; no count.
+//     The names are read in one sequential pass in physical order (the table does not
+//     move) and sorted before they are given: the Plant List ends up as from a walk in
+//     index order, at a fraction of the cost of reading the records in key order. With
+//     addNames set it gives them through addNames instead of addName, a batch at a time,
+//     each name without its trailing blanks and valid during the call; lowMemory is
+//     still asked before each name, and the names it let through are given before the
+//     scan stops.
 // A table-layer error ends a scan with TableError (with error halting on the program
 // has already ended).
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -27,6 +32,8 @@ struct ScanHooks {
     std::function<bool()> lowMemory;
     std::function<void(const std::string& name)> addName;
     std::function<void(std::int64_t count)> showCount;
+    // AddAllNames only; {} lets the initialisers that set only the others leave it out.
+    std::function<void(std::span<const std::string_view> names)> addNames{};
 };
 
 enum class ScanEnd { Complete, LowMemory, TableError };

@@ -35,14 +35,23 @@ PlantListFeed::PlantListFeed(const session::DataFileState& file, views::Progress
         pending_.push_back(name);
         if (pending_.size() == kBatchSize) Flush();
     };
+    hooks_.addNames = [this](std::span<const std::string_view> names) {
+        Flush();
+        Send(names);
+    };
 }
 
 void PlantListFeed::Flush() {
     if (pending_.empty()) return;
-    if (file_.IsOpen() && file_.open->plantListWindow) {
-        message(file_.open->plantListWindow, evBroadcast, session::cmListAddNames, &pending_);
-    }
+    const std::vector<std::string_view> names(pending_.begin(), pending_.end());
+    Send(names);
     pending_.clear();
+}
+
+void PlantListFeed::Send(std::span<const std::string_view> names) const {
+    if (file_.IsOpen() && file_.open->plantListWindow) {
+        message(file_.open->plantListWindow, evBroadcast, session::cmListAddNames, &names);
+    }
 }
 
 void WarnIfStopped(ScanEnd end) {

@@ -3,12 +3,15 @@
 //                  test and, with a progress notice, show the running count in it
 //   PlantListFeed  the same hooks for a scan that may find very many names: they go to the
 //                  list in batches (cmListAddNames), one redraw a batch; the names still
-//                  held go at Flush or when the feed ends
+//                  held go at Flush or when the feed ends. A scan's own batches (addNames)
+//                  go on to the list as they are, after the names held.
 //   WarnIfStopped  the warning for a scan that low memory stopped
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "search/name_scan.h"
@@ -33,6 +36,8 @@ public:
     void Flush();
 
 private:
+    void Send(std::span<const std::string_view> names) const;
+
     const session::DataFileState& file_;
     std::vector<std::string> pending_;
     ScanHooks hooks_;

@@ -49,7 +49,7 @@ inline constexpr std::uint16_t cmListAddName = 1108;     // info: a name
 inline constexpr std::uint16_t cmListCutFocused = 1109;
 inline constexpr std::uint16_t cmListClear = 1110;
 inline constexpr std::uint16_t cmListChanged = 1111;
-inline constexpr std::uint16_t cmListAddNames = 1113;    // info: a std::vector<std::string> of names
+inline constexpr std::uint16_t cmListAddNames = 1113;    // info: a std::span<const std::string_view> of names
 
 // The 21 commands that need an open data file.
 inline constexpr std::uint16_t kDataCommands[] = {

@@ -7,12 +7,14 @@ bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 }  // namespace
 
-std::string TrimText(std::string_view text) {
+std::string_view TrimmedView(std::string_view text) {
     std::size_t begin = 0, end = text.size();
     while (begin < end && IsTrimmed(text[begin])) ++begin;
     while (end > begin && IsTrimmed(text[end - 1])) --end;
-    return std::string(text.substr(begin, end - begin));
+    return text.substr(begin, end - begin);
 }
+
+std::string TrimText(std::string_view text) { return std::string(TrimmedView(text)); }
 
 SplitResult SplitLine(std::string_view text, std::size_t width, bool pad) {
     SplitResult result;

@@ -1,7 +1,8 @@
 // The program's shared text helpers. Text is CP437 bytes.
 //   UpCaseText: the one upper-casing rule (a..z and the fixed CP437 table); it lives with
 //               the code page so that the data core can use it too.
-//   TrimText:   removes leading and trailing characters of code 32 or less.
+//   TrimText:   removes leading and trailing characters of code 32 or less (TrimmedView:
+//               the same as a part of the text given, no copy).
 //   SplitLine:  one step of the notes word wrap at width W (see below).
 #pragma once
 
@@ -15,6 +16,7 @@ namespace session {
 using platform::UpCaseText;
 
 std::string TrimText(std::string_view text);
+std::string_view TrimmedView(std::string_view text);  // the same, as a part of text
 
 struct SplitResult {
     std::string line;

@@ -155,29 +155,36 @@ void TPlantListWindow::AddName(const std::string& name) {
         messageBox("Name not added to list due to low memory. Use caution!", mfWarning | mfOKButton);
         return;
     }
-    ListNames({&name, 1});
+    const std::string_view one = name;
+    ListNames({&one, 1});
     Update();
 }
 
-void TPlantListWindow::AddNames(const std::vector<std::string>& names) {
+void TPlantListWindow::AddNames(std::span<const std::string_view> names) {
     ListNames(names);
     Update();
 }
 
-void TPlantListWindow::ListNames(std::span<const std::string> names) {
+void TPlantListWindow::ListNames(std::span<const std::string_view> names) {
+    // A name that trims to nothing would be an empty line that no record belongs to.
+    std::vector<std::string_view> trimmed;
+    trimmed.reserve(names.size());
+    for (std::string_view name : names) {
+        if (const std::string_view listed = session::TrimmedView(name); !listed.empty()) trimmed.push_back(listed);
+    }
+    // In order after every listed name, nothing goes in before the focused name.
+    if (names_.AppendInOrder(trimmed)) return;
     // The focus follows its name: every name that goes in before it moves it down a row.
     // With an empty list it goes with the first name listed.
     std::optional<std::string> focusedName;
     if (static_cast<std::size_t>(ListBox->focused) < names_.Count()) {
         focusedName = names_.At(static_cast<std::size_t>(ListBox->focused));
     }
-    for (const std::string& name : names) {
-        // A name that trims to nothing would be an empty line that no record belongs to.
-        std::string trimmed = session::TrimText(name);
-        if (trimmed.empty() || !names_.Insert(trimmed)) continue;
+    for (std::string_view name : trimmed) {
+        if (!names_.Insert(name)) continue;
         if (!focusedName) {
-            focusedName = std::move(trimmed);
-        } else if (trimmed < *focusedName) {
+            focusedName = std::string(name);
+        } else if (name < *focusedName) {
             ++ListBox->focused;
         }
     }
@@ -197,7 +204,7 @@ void TPlantListWindow::HandleEvent(TEvent& event) {
                 if (event.info) AddName(*static_cast<const std::string*>(event.info));
                 break;
             case cmListAddNames:
-                if (event.info) AddNames(*static_cast<const std::vector<std::string>*>(event.info));
+                if (event.info) AddNames(*static_cast<const std::span<const std::string_view>*>(event.info));
                 break;
             case cmListCutFocused:
                 if (names_.Count() != 0) {

@@ -3,8 +3,10 @@
 // below that shows the list count, the file's record count and the file's name and
 // directory. It changes the list only on the broadcasts cmListAddName (info: a
 // std::string*, the name, listed trimmed; a name that trims to nothing is not listed),
-// cmListAddNames (info: a std::vector<std::string>*, each listed as cmListAddName would,
-// with one redraw for them all; the sender has asked about low memory before each name),
+// cmListAddNames (info: a std::span<const std::string_view>*, each listed as
+// cmListAddName would, with one redraw for them all; the sender has asked about low
+// memory before each name; a batch in order after every listed name is appended without
+// searching for each name's place),
 // cmListCutFocused and cmListClear (session/commands.h), and then tells the pane with
 // cmListChanged. The highlight stays on its name when a name is added, on its row when
 // the focused name is cut (the last row when the last name goes), and goes to the top on
@@ -90,8 +92,8 @@ public:
 
 private:
     void AddName(const std::string& name);
-    void AddNames(const std::vector<std::string>& names);
-    void ListNames(std::span<const std::string> names);  // into the names, the focus following; no redraw
+    void AddNames(std::span<const std::string_view> names);
+    void ListNames(std::span<const std::string_view> names);  // into the names, the focus following; no redraw
     void Update();
     TStringCollection& names_;
 };

@@ -4,6 +4,9 @@
 
 #include <random>
 #include <set>
+#include <span>
+#include <string_view>
+#include <vector>
 
 #include "app_fixture.h"
 #include "framework/cluster.h"
@@ -353,19 +356,8 @@ TEST(StringCollection, SortedByBytesWithoutDuplicates) {
     EXPECT_EQ(c.Count(), 0u);
 }
 
-TEST(StringCollection, ManyNamesAcrossBlockSplitsMatchAnOrderedSet) {
-    std::mt19937 rng(7);
-    TStringCollection c;
-    std::set<std::string> reference;
-    for (int i = 0; i < 5000; ++i) {
-        const std::string name = std::to_string(rng() % 3000);
-        EXPECT_EQ(c.Insert(name), reference.insert(name).second);
-        if (i % 7 == 0 && c.Count() > 0) {
-            const std::size_t at = rng() % c.Count();
-            reference.erase(c.At(at));
-            c.AtRemove(at);
-        }
-    }
+// The collection holds the texts of the set, in its order, found where they are.
+void ExpectSameTexts(const TStringCollection& c, const std::set<std::string>& reference) {
     ASSERT_EQ(c.Count(), reference.size());
     std::size_t i = 0;
     for (const std::string& name : reference) {
@@ -378,6 +370,56 @@ TEST(StringCollection, ManyNamesAcrossBlockSplitsMatchAnOrderedSet) {
     std::vector<std::string> visited;
     c.ForEach([&visited](const std::string& name) { visited.push_back(name); });
     EXPECT_EQ(visited, std::vector<std::string>(reference.begin(), reference.end()));
+}
+
+// Random inserts, with a removal at a random place every seventh one, on c and reference alike.
+void InsertAndRemove(TStringCollection& c, std::set<std::string>& reference, std::mt19937& rng) {
+    for (int i = 0; i < 5000; ++i) {
+        const std::string name = std::to_string(rng() % 3000);
+        EXPECT_EQ(c.Insert(name), reference.insert(name).second);
+        if (i % 7 == 0 && c.Count() > 0) {
+            const std::size_t at = rng() % c.Count();
+            reference.erase(c.At(at));
+            c.AtRemove(at);
+        }
+    }
+}
+
+TEST(StringCollection, ManyNamesAcrossBlockSplitsMatchAnOrderedSet) {
+    std::mt19937 rng(7);
+    TStringCollection c;
+    std::set<std::string> reference;
+    InsertAndRemove(c, reference, rng);
+    ExpectSameTexts(c, reference);
+}
+
+TEST(StringCollection, AppendInOrderTakesOnlyABatchInOrderAfterTheLastText) {
+    TStringCollection c;
+    ASSERT_TRUE(c.Insert("b"));
+    const auto append = [&c](std::vector<std::string_view> texts) { return c.AppendInOrder(texts); };
+    EXPECT_FALSE(append({"a"}));
+    EXPECT_FALSE(append({"c", "e", "d"}));
+    EXPECT_EQ(c.Count(), 1u) << "a refused batch changes nothing";
+    EXPECT_TRUE(append({"b", "c", "c", "d"}));  // equal neighbours once, as Insert keeps them
+    EXPECT_TRUE(append({}));
+    ASSERT_EQ(c.Count(), 3u);
+    EXPECT_EQ(c.At(0), "b");
+    EXPECT_EQ(c.At(2), "d");
+}
+
+TEST(StringCollection, AppendedBlocksTakeInsertsAndRemovalsAsInsertedOnesDo) {
+    std::set<std::string> reference;
+    for (int i = 1000; i < 3000; i += 2) reference.insert(std::to_string(i));
+    const std::vector<std::string> ordered(reference.begin(), reference.end());
+    TStringCollection c;
+    const std::vector<std::string_view> texts(ordered.begin(), ordered.end());
+    for (std::size_t from = 0; from < texts.size(); from += 300) {
+        ASSERT_TRUE(c.AppendInOrder(std::span(texts).subspan(from, std::min<std::size_t>(300, texts.size() - from))));
+    }
+    ExpectSameTexts(c, reference);
+    std::mt19937 rng(5);
+    InsertAndRemove(c, reference, rng);
+    ExpectSameTexts(c, reference);
 }
 
 }  // namespace

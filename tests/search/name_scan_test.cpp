@@ -20,6 +20,8 @@ protected:
             {"Bolax", "Tall red bush", "ROSACEAE", "Cushions of glaucous leaves."},
             {"Abies alba", "Silver fir", "Pinaceae", "A glaucous needle tree.", true},
             {"Zelkova", "Elm cousin", "Ulmaceae", ""},
+            {"Bolaa", "", "", "", true},
+            {"Bolax nana", "", "", "", true},
         });
         ASSERT_EQ(store::OpenTableAndIndex(dir / "PLANTS.DBF", buffer, {}).code, 0);
         store::table::SetErrorHalt(false);
@@ -46,18 +48,27 @@ TEST_F(NameScan, PrefixSearchWalksTheIndexFromTheFirstMatch) {
         const char* key;
         Names found;
     };
+    // Deleted Bolaa lies between the two matches of "bola", deleted Bolax nana after Bolax.
     for (const Case& c : std::vector<Case>{{"bola", {"Bola tiru", "Bolax"}},
                                            {"BORRA", {"Borra"}},
                                            {"bola ", {"Bola tiru"}},  // the blank must match
                                            {"tiru", {}},
                                            {"abies", {}},  // deleted
-                                           {"b", {"Bola tiru", "Bolax", "Borra"}}}) {
+                                           {"b", {"Bola tiru", "Bolax", "Borra"}},
+                                           {"bolax", {"Bolax"}},
+                                           {"zelkova", {"Zelkova"}}}) {  // the last key
         names.clear();
         counts.clear();
         EXPECT_EQ(AddNamesWithPrefix(c.key, Collect()), ScanEnd::Complete) << c.key;
         EXPECT_EQ(names, c.found) << c.key;
         EXPECT_EQ(counts.size(), c.found.size()) << c.key;
     }
+}
+
+TEST_F(NameScan, PrefixSearchListsDeletedRecordsWhenTheyAreNotHidden) {
+    store::table::SetDeleted(false);
+    EXPECT_EQ(AddNamesWithPrefix("bola", Collect()), ScanEnd::Complete);
+    EXPECT_EQ(names, (Names{"Bola tiru", "Bolaa", "Bolax", "Bolax nana"}));
 }
 
 TEST_F(NameScan, FieldSearchFindsTheKeyAnywhereInAnyCase) {
@@ -80,6 +91,24 @@ TEST_F(NameScan, AllNamesComeInIndexOrderWithoutDeletedRecords) {
     EXPECT_EQ(AddAllNames(Collect()), ScanEnd::Complete);
     EXPECT_EQ(names, (Names{"Bola tiru", "Bolax", "Borra", "Zelkova"}));
     EXPECT_TRUE(counts.empty());
+}
+
+TEST_F(NameScan, AllNamesGoInBatchesWithoutTheirPaddingWhenAddNamesIsSet) {
+    ScanHooks hooks = Collect();
+    std::vector<std::size_t> batches;
+    hooks.addNames = [&](std::span<const std::string_view> batch) {
+        batches.push_back(batch.size());
+        names.insert(names.end(), batch.begin(), batch.end());
+    };
+    EXPECT_EQ(AddAllNames(hooks), ScanEnd::Complete);
+    EXPECT_EQ(names, (Names{"Bola tiru", "Bolax", "Borra", "Zelkova"}));
+    EXPECT_EQ(batches, std::vector<std::size_t>{4});
+
+    names.clear();
+    int asked = 0;
+    hooks.lowMemory = [&asked] { return ++asked > 2; };
+    EXPECT_EQ(AddAllNames(hooks), ScanEnd::LowMemory);
+    EXPECT_EQ(names, (Names{"Bola tiru", "Bolax"})) << "the names let through are given before the stop";
 }
 
 TEST_F(NameScan, LowMemoryStopsEveryScanAndKeepsWhatItGave) {

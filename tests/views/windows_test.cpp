@@ -72,12 +72,28 @@ TEST_F(Windows, TheListKeepsNamesSortedOnceAndTrimmedAndShowsItsCounts) {
 TEST_F(Windows, ABatchOfNamesIsListedAsSingleAddsWouldListIt) {
     OpenPlants({{"Acer rubrum"}, {"Ilex opaca"}});
     Add("Zelkova");
-    const std::vector<std::string> batch{"Acer rubrum", "Acer rubrum", "ACER RUBRUM", "  Ilex opaca \t", "   "};
-    Send(&session::OpenDataFile::plantListWindow, session::cmListAddNames, const_cast<std::vector<std::string>*>(&batch));
+    const std::vector<std::string_view> names{"Acer rubrum", "Acer rubrum", "ACER RUBRUM", "  Ilex opaca \t", "   "};
+    std::span<const std::string_view> batch = names;
+    Send(&session::OpenDataFile::plantListWindow, session::cmListAddNames, &batch);
     EXPECT_EQ(Listed(), (Names{"ACER RUBRUM", "Acer rubrum", "Ilex opaca", "Zelkova"}));
     EXPECT_EQ(List().ListBox->FocusedName(), "Zelkova") << "the focus follows its name";
     EXPECT_NE(Row(kFirstNameRow).find("ACER RUBRUM"), std::string::npos);
     EXPECT_NE(Row(kPaneRow).find(" Plant Name List Count: 4 "), std::string::npos);
+}
+
+TEST_F(Windows, ABatchInOrderAfterTheListedNamesIsListedTheSame) {
+    OpenPlants({{"Acer rubrum"}});
+    Add("Acer");
+    for (const std::vector<std::string_view>& names : {
+             std::vector<std::string_view>{"Betula", "Carya", "Carya", " Ilex \t", "Zelkova"},  // appended
+             std::vector<std::string_view>{"  Zz", "Abies"},  // in order until trimmed: one by one
+         }) {
+        std::span<const std::string_view> batch = names;
+        Send(&session::OpenDataFile::plantListWindow, session::cmListAddNames, &batch);
+    }
+    EXPECT_EQ(Listed(), (Names{"Abies", "Acer", "Betula", "Carya", "Ilex", "Zelkova", "Zz"}));
+    EXPECT_EQ(List().ListBox->FocusedName(), "Acer");
+    EXPECT_NE(Row(kPaneRow).find(" Plant Name List Count: 7 "), std::string::npos);
 }
 
 TEST_F(Windows, ShowAllNamesListsMoreNamesThanOneBatch) {

@@ -204,6 +204,26 @@ store::table::TableCode FIND(std::string_view text) {
     return store::table::ErrorCode();
 }
 
+store::table::TableCode KeyAfterCurrent(std::string* key, KeyAfter* after) {
+    store::table::ClearErrorCode();
+    *after = KeyAfter::CannotTell;
+    TableIndexes* indexes = TableOpen() ? SelectedIndexes() : nullptr;
+    OpenOrder* primary = indexes ? indexes->Order(1) : nullptr;
+    if (primary == nullptr || primary->spec.keys.soundex || primary->spec.keys.descending) return 0;
+    IndexTree& tree = *primary->tree;
+    if (store::table::dEOF() || tree.Current().record != store::table::RecNo()) return 0;
+    Node next;
+    bool last = false;
+    if (store::table::TableCode code = Report(tree.Adjacent(IndexTree::Toward::Last, &next, &last))) return code;
+    if (last) {
+        *after = KeyAfter::Last;
+    } else {
+        *key = std::move(next.key);
+        *after = KeyAfter::Key;
+    }
+    return 0;
+}
+
 store::table::TableCode Index_On(const KeyMaker& keyMaker, std::string_view specText) {
     store::table::ClearErrorCode();
     IndexSpec spec = ParseIndexSpec(specText);

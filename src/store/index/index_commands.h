@@ -8,6 +8,16 @@
 //   FIND          positions order 1 and the table on the first visible record whose key
 //                 starts with the text; Found() tells whether there was one. Without one
 //                 the table is past its end.
+//   KeyAfterCurrent  the key of the entry that follows the table's current record in
+//                 order 1, read from the index alone: the table does not move, no record is
+//                 read and FIND's Found() stays. *after tells what came of it: Key (the key
+//                 as the key maker made it), Last (the current record's entry is the last
+//                 one: SKIP(1) goes past the end) or CannotTell (no current record, the index
+//                 not standing on it, or order 1 stores transformed keys, SOUNDEX or
+//                 DESCENDING). Deleted records are not passed over, since telling one
+//                 would mean reading it: with deleted records hidden, SKIP(1) stands on
+//                 this entry's record or on a later one, so the key is the lowest key SKIP(1)
+//                 can reach. After an error *after is CannotTell.
 //   Index_On      writes a new index file for all records (deleted ones included) and
 //                 leaves it closed; the old file is replaced only when the new one is whole.
 //   BuildAndOpen  Index_On, then SET_INDEX_TO on the file just written, checking only its
@@ -19,6 +29,7 @@
 // " NOCACHE" only decides what REINDEX passes on when it reopens the index.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "store/index/table_indexes.h"
@@ -33,6 +44,8 @@ KeyMaker PlantKeyMaker();
 [[nodiscard]] store::table::TableCode SET_INDEX_TO(const KeyMaker& keyMaker, std::string_view spec, int order);
 [[nodiscard]] store::table::TableCode FIND(std::string_view key);
 bool Found();
+enum class KeyAfter { Key, Last, CannotTell };
+[[nodiscard]] store::table::TableCode KeyAfterCurrent(std::string* key, KeyAfter* after);
 [[nodiscard]] store::table::TableCode Index_On(const KeyMaker& keyMaker, std::string_view spec);
 [[nodiscard]] store::table::TableCode BuildAndOpen(const KeyMaker& keyMaker, std::string_view spec, int order);
 [[nodiscard]] store::table::TableCode REINDEX();

@@ -119,6 +119,22 @@ Status IndexTree::Neighbour(const Node& from, Toward toward, Node* out, bool* mo
     return Ok();
 }
 
+Status IndexTree::Adjacent(Toward toward, Node* out, bool* atEnd) {
+    const bool forward = toward == Toward::Last;
+    *atEnd = header_.recordCount == 0 || current_.record == (forward ? header_.lastRecord : header_.firstRecord);
+    if (*atEnd) return Ok();
+    bool moved = false;
+    if (Status s = Neighbour(current_, toward, out, &moved); !s.ok()) return s;
+    if (!moved) {
+        *atEnd = true;  // the header named another end record: stop rather than stand still
+        return Ok();
+    }
+    if (forward ? out->key < current_.key : current_.key < out->key) {
+        return Fail(store::table::kIndexCorrupted, CorruptedMessage(name_, "Keys out of order"));
+    }
+    return Ok();
+}
+
 Status IndexTree::Step(Toward toward, std::int32_t* record) {
     *record = current_.record;
     if (header_.recordCount == 0) {
@@ -126,20 +142,12 @@ Status IndexTree::Step(Toward toward, std::int32_t* record) {
         return Ok();
     }
     const bool forward = toward == Toward::Last;
-    bool& atEnd = forward ? eof_ : bof_;
     (forward ? bof_ : eof_) = false;
-    atEnd = current_.record == (forward ? header_.lastRecord : header_.firstRecord);
-    if (atEnd) return Ok();
     Node next;
-    bool moved = false;
-    if (Status s = Neighbour(current_, toward, &next, &moved); !s.ok()) return s;
-    if (!moved) {
-        atEnd = true;  // the header named another end record: stop rather than stand still
-        return Ok();
-    }
-    if (forward ? next.key < current_.key : current_.key < next.key) {
-        return Fail(store::table::kIndexCorrupted, CorruptedMessage(name_, "Keys out of order"));
-    }
+    bool atEnd = false;
+    const Status s = Adjacent(toward, &next, &atEnd);
+    (forward ? eof_ : bof_) = atEnd;
+    if (!s.ok() || atEnd) return s;
     current_ = std::move(next);
     *record = current_.record;
     return Ok();

@@ -47,6 +47,9 @@ public:
     Status Step(Toward toward, std::int32_t* record);
     Status Next(std::int32_t* record) { return Step(Toward::Last, record); }
     Status Prev(std::int32_t* record) { return Step(Toward::First, record); }
+    // The node Step would move to, read without moving and without touching BOF/EOF;
+    // *atEnd instead when Step would set EOF (BOF) and stay.
+    Status Adjacent(Toward toward, Node* out, bool* atEnd);
 
     // Positions on the first key in key order that starts with key; *found tells whether
     // there was one. Without one the position is kept. An empty key finds nothing.

@@ -4,6 +4,7 @@
 
 #include "index_fixture.h"
 #include "store/index/index_commands.h"
+#include "store/index/plant_key.h"
 #include "store/table/index_hooks.h"
 #include "store/table/table.h"
 
@@ -121,6 +122,47 @@ TEST_F(TableIndex, FindLandsOnTheFirstVisibleMatch) {
     ASSERT_EQ(FIND(""), 0);  // finds nothing and moves nothing
     EXPECT_FALSE(Found());
     EXPECT_EQ(store::table::RecNo(), 2);
+}
+
+TEST_F(TableIndex, KeyAfterCurrentReadsTheNextEntryWithoutMoving) {
+    AppendNames({"oak", "ash", "elm", "fir"});
+    std::string key;
+    KeyAfter after = KeyAfter::Key;
+    EXPECT_EQ(KeyAfterCurrent(&key, &after), 0);
+    EXPECT_EQ(after, KeyAfter::CannotTell) << "no index";
+    BuildAndOpen();
+    store::table::SetDeleted(true);
+    ASSERT_EQ(FIND("ASH"), 0);
+    ASSERT_EQ(KeyAfterCurrent(&key, &after), 0);
+    EXPECT_EQ(after, KeyAfter::Key);
+    EXPECT_EQ(key, PlantKey("elm       ", 3));
+    EXPECT_EQ(store::table::RecNo(), 2);
+    EXPECT_TRUE(Found());
+    ASSERT_EQ(store::table::SKIP(1), 0);  // the index did not move either
+    EXPECT_EQ(store::table::RecNo(), 3);
+
+    // A deleted record's entry is given as it is; SKIP passes over it to a later key.
+    ASSERT_EQ(store::table::DeleteRec(), 0);
+    ASSERT_EQ(store::table::GO(2), 0);
+    ASSERT_EQ(KeyAfterCurrent(&key, &after), 0);
+    EXPECT_EQ(key, PlantKey("elm       ", 3));
+    ASSERT_EQ(store::table::SKIP(1), 0);
+    EXPECT_EQ(store::table::RecNo(), 4);
+
+    ASSERT_EQ(store::table::GO(1), 0);  // oak: the last key
+    ASSERT_EQ(KeyAfterCurrent(&key, &after), 0);
+    EXPECT_EQ(after, KeyAfter::Last);
+    ASSERT_EQ(store::table::SKIP(1), 0);
+    EXPECT_TRUE(store::table::dEOF());
+    ASSERT_EQ(KeyAfterCurrent(&key, &after), 0);
+    EXPECT_EQ(after, KeyAfter::CannotTell) << "past the end";
+
+    ASSERT_EQ(store::table::LoadRecordQuietly(2), 0);  // the index stands elsewhere
+    ASSERT_EQ(KeyAfterCurrent(&key, &after), 0);
+    EXPECT_EQ(after, KeyAfter::CannotTell);
+    ASSERT_EQ(store::index::BuildAndOpen(PlantKeyMaker(), dir / "D.IND DESCENDING", 1), 0);
+    ASSERT_EQ(KeyAfterCurrent(&key, &after), 0);
+    EXPECT_EQ(after, KeyAfter::CannotTell) << "stored keys are not the key maker's";
 }
 
 TEST_F(TableIndex, AppendAndReplaceKeepTheIndexInStep) {
