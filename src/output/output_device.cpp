@@ -121,6 +121,7 @@ bool OutputDevice::FlushFile() {
     if (buffer_.empty()) return true;
     const DosCode code = file_.Write(buffer_.data(), buffer_.size());
     buffer_.clear();
+    file_.StartWriteBack();  // the disk works on it while the next buffer fills
     return code == 0;
 }
 

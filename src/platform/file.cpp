@@ -151,6 +151,10 @@ DosCode File::Commit() {
     return kDosOk;
 }
 
+void File::StartWriteBack() {
+    if (fd_ >= 0) (void)::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);  // a hint: its result changes nothing
+}
+
 DosCode File::Close() {
     if (fd_ < 0) return kDosOk;
     const int fd = std::exchange(fd_, -1);

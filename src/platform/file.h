@@ -45,6 +45,10 @@ public:
     [[nodiscard]] DosCode Seek(std::int64_t offset);
     [[nodiscard]] DosCode Truncate(std::int64_t size);
     [[nodiscard]] DosCode Commit();  // data reaches the disk (fdatasync)
+    // Asks the system to start writing what was written so far to the disk, without
+    // waiting for it, so that a later Commit of a long output has little left to wait for.
+    // Only a hint: it cannot fail, and the fault seam does not count it.
+    void StartWriteBack();
     [[nodiscard]] DosCode Close();
 
     [[nodiscard]] DosCode Size(std::int64_t* size) const;
