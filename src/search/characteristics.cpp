@@ -55,7 +55,14 @@ CriteriaMatcher::CriteriaMatcher(const Criteria& criteria) {
         const Criterion& criterion = criteria[static_cast<std::size_t>(k - 1)];
         if (!criterion.Given()) continue;
         const int first = CriterionField(k);
-        tests_.push_back({&criterion, first, k == kUseCriterion ? store::kLastChoiceField : first});
+        Test test{&criterion, first, k == kUseCriterion ? store::kLastChoiceField : first, {}};
+        for (const std::vector<std::string>* terms : {&criterion.any, &criterion.none}) {
+            for (const std::string& term : *terms) {
+                if (term.empty()) test.termStarts.set();
+                else test.termStarts.set(static_cast<std::uint8_t>(term[0]));
+            }
+        }
+        tests_.push_back(test);
     }
 }
 

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -66,6 +67,8 @@ public:
             bool anyMet = test.criterion->any.empty();
             for (int n = test.firstField; n <= test.lastField; ++n) {
                 const std::string_view value = fieldText(n);
+                // Most values begin with a letter that no term begins with.
+                if (!value.empty() && !test.termStarts[upper_[static_cast<std::uint8_t>(value[0])]]) continue;
                 for (const std::string& term : test.criterion->none) {
                     if (BeginsWithUpper(value, term)) return false;
                 }
@@ -81,6 +84,8 @@ private:
         const Criterion* criterion;
         int firstField;
         int lastField;
+        // The first characters of the criterion's terms; every character when one is empty.
+        std::bitset<256> termStarts;
     };
     // value begins with upperPrefix once value is upper-cased.
     bool BeginsWithUpper(std::string_view value, std::string_view upperPrefix) const {

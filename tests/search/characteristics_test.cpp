@@ -54,6 +54,9 @@ TEST(Characteristics, MatchRule) {
         bool matches;
     } cases[] = {
         {"a prefix, any case", {{kColor, "red"}}, {{7, "Red-Orange"}}, true},
+        {"a value in lower case", {{kColor, "Red"}}, {{7, "red-orange"}}, true},
+        {"a first letter beyond ASCII, any case", {{kColor, "\x84pfel"}}, {{7, "\x8E" "PFEL"}}, true},
+        {"an exclusion of a value in lower case", {{kColor, "-Red"}}, {{7, "red"}}, false},
         {"not a prefix", {{kColor, "Orange"}}, {{7, "Red-Orange"}}, false},
         {"a leading blank needs a blank", {{kColor, " Red"}}, {{7, "Red"}}, false},
         {"both criteria must hold", {{kHeight, "#3"}, {kColor, "White"}}, {{5, "#3/ 20-30 ft"}, {7, "Red"}}, false},
