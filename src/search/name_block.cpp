@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <thread>
+#include <vector>
 
 #include "platform/blanks.h"
+#include "platform/worker_threads.h"
 
 namespace search {
 namespace {
 
 // A group smaller than the 256 buckets of a radix pass is sorted faster by comparison.
 constexpr std::size_t kSmallGroup = 256;
+constexpr std::size_t kThreadedEntries = 65536;  // below this a thread costs more than it saves
+constexpr std::size_t kMaxSortThreads = 4;
 
 std::uint64_t BigEndian(const char* bytes) {
     std::uint64_t value = 0;
@@ -49,14 +54,19 @@ void NameBlock::LoadHead(Entry* e, std::size_t from) const {
     for (std::size_t w = 0; w < kHeadWords; ++w) e->head[w] = BigEndian(head.data() + 8 * w);
 }
 
-void NameBlock::Sort() { SortFrom(entries_, 0); }
+void NameBlock::Sort() {
+    const std::size_t threads = std::min<std::size_t>(kMaxSortThreads, std::max(1u, std::thread::hardware_concurrency()));
+    SortFrom(entries_, 0, entries_.size() >= kThreadedEntries ? threads : 1);
+}
 
 // Sorts entries that agree on their first `from` bytes, their heads holding the next
 // kHeadBytes. A group that shares its whole head loads the bytes after it into it (every
 // name ends within 255 bytes, so this stops). A small group is sorted by its heads, then
 // each run of equal heads on its own; a larger one goes in place into 256 buckets by the
-// first head byte its entries do not all share, each bucket then on its own.
-void NameBlock::SortFrom(std::span<Entry> entries, std::size_t from) {
+// first head byte its entries do not all share, each bucket then on its own. With threads
+// above 1 the buckets are sorted side by side, in that many runs of neighbouring buckets
+// of about equal size.
+void NameBlock::SortFrom(std::span<Entry> entries, std::size_t from, std::size_t threads) {
     while (entries.size() > 1) {
         std::array<std::uint64_t, kHeadWords> differ{};
         for (const Entry& e : entries) {
@@ -97,7 +107,20 @@ void NameBlock::SortFrom(std::span<Entry> entries, std::size_t from) {
                 }
             }
         }
-        for (std::size_t b = 0; b < 256; ++b) SortFrom(entries.subspan(starts[b], starts[b + 1] - starts[b]), from);
+        const auto sortBuckets = [this, entries, from, &starts](std::size_t first, std::size_t end) {
+            for (std::size_t b = first; b < end; ++b) SortFrom(entries.subspan(starts[b], starts[b + 1] - starts[b]), from);
+        };
+        if (threads <= 1) {
+            sortBuckets(0, 256);
+            return;
+        }
+        std::vector<std::jthread> workers;  // joined when they leave this scope
+        for (std::size_t first = 0, b = 0; b < 256; ++b) {
+            if (b == 255 || starts[b + 1] - starts[first] >= entries.size() / threads) {
+                platform::StartOrRun(workers, [&sortBuckets, first, end = b + 1] { sortBuckets(first, end); });
+                first = b + 1;
+            }
+        }
         return;
     }
 }

@@ -37,7 +37,7 @@ private:
 
     std::string_view Text(const Entry& e) const;
     void LoadHead(Entry* e, std::size_t from) const;  // kHeadBytes from `from` on, blank-padded
-    void SortFrom(std::span<Entry> entries, std::size_t from);
+    void SortFrom(std::span<Entry> entries, std::size_t from, std::size_t threads = 1);
 
     std::vector<Entry> entries_;
     std::string text_;

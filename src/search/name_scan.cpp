@@ -88,6 +88,9 @@ ScanEnd AddAllNames(const ScanHooks& hooks) {
         }
         if (hooks.addNames) {
             batch.push_back(names.Name(i));
+            // Sorted names lie anywhere in the block: asking for each one's bytes now, the
+            // requests overlap, and the list finds the whole batch in the cache.
+            __builtin_prefetch(batch.back().data());
             if (batch.size() == kBatchSize) giveBatch();
         } else {
             name.assign(names.Name(i));

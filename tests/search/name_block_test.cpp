@@ -60,6 +60,9 @@ TEST(NameBlock, SortsAsTheStoredBytesAtFullWidth) {
     ExpectSortedAsStored(ManyNames(6000, 60), 60);
 }
 
+// Enough names that the buckets of the first pass are sorted on threads side by side.
+TEST(NameBlock, ManyNamesSortTheSameSideBySide) { ExpectSortedAsStored(ManyNames(150000, 60), 60); }
+
 TEST(NameBlock, AFieldNarrowerThanTheSortedHeadSortsTheSame) { ExpectSortedAsStored(ManyNames(3000, 10), 10); }
 
 TEST(NameBlock, NamesThatAgreeOnEveryByteStayAsDuplicates) {

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "store/index/worker_threads.h"
+#include "platform/worker_threads.h"
 
 namespace store::index {
 
@@ -41,7 +41,7 @@ public:
         };
         if (file_.CachesEveryNode()) {
             std::vector<std::jthread> walker;
-            StartOrRun(walker, walk);
+            platform::StartOrRun(walker, walk);
             work();
         } else {
             walk();

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/system.h"
+#include "platform/worker_threads.h"
 #include "store/index/node_format.h"
-#include "store/index/worker_threads.h"
 
 namespace store::index {
 
@@ -94,14 +94,14 @@ Status SortedItems::MakeAndSort(std::int32_t first, std::size_t n, const KeySupp
                 order[i] = {Prefix(item, compared), compared > 8 ? Prefix(item + 8, compared - 8) : 0,
                             static_cast<std::uint32_t>(i)};
             }
-            StartOrRun(workers, [&, slice] { std::sort(at(slice), at(slice + 1), less); });
+            platform::StartOrRun(workers, [&, slice] { std::sort(at(slice), at(slice + 1), less); });
         }
     }
     for (std::size_t width = 1; width < slices; width *= 2) {
         std::vector<std::jthread> workers;
         for (std::size_t i = 0; i + width < slices; i += 2 * width) {
             const std::size_t end = std::min(i + 2 * width, slices);
-            StartOrRun(workers, [&, i, width, end] { std::inplace_merge(at(i), at(i + width), at(end), less); });
+            platform::StartOrRun(workers, [&, i, width, end] { std::inplace_merge(at(i), at(i + width), at(end), less); });
         }
     }
     positions->resize(n);

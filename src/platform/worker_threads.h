@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-namespace store::index {
+namespace platform {
 
 template <typename Work>
 void StartOrRun(std::vector<std::jthread>& workers, Work work) {
@@ -18,4 +18,4 @@ void StartOrRun(std::vector<std::jthread>& workers, Work work) {
     }
 }
 
-}  // namespace store::index
+}  // namespace platform
