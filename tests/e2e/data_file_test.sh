@@ -11,11 +11,6 @@ sample=$2
 facts=$3
 socket="orva-e2e-data-$$"
 . "$(dirname "$0")/tmux_harness.sh"
-# The names in the Plant List: rows 3..17 between the window's left border and the
-# scroll bar (the screen is UTF-8, so cut by the border characters, not by columns).
-listed() {
-    screen | sed -n '4,18p' | sed -E 's/^[^║]*║ //; s/ *(▲|▼|■|▒)║.*//' | grep -av '^$' || true
-}
 
 names=$(grep '^PLANTNAME: ' "$facts" | sed 's/^PLANTNAME: //')
 total=$(printf '%s\n' "$names" | wc -l)

@@ -9,13 +9,6 @@ socket="orva-e2e-fw-$$"
 . "$(dirname "$0")/tmux_harness.sh"
 : > "$work/PLANTS.DBF"
 
-# click X Y: a left click at the 0-based cell, as an SGR mouse report.
-click() {
-    x=$(($1 + 1)); y=$(($2 + 1))
-    hex=$(printf '\033[<0;%d;%dM\033[<0;%d;%dm' "$x" "$y" "$x" "$y" | od -An -tx1)
-    # shellcheck disable=SC2086
-    tm send-keys -t e2e -H $hex
-}
 
 tm -f /dev/null new-session -d -s e2e -x 80 -y 25 "cd '$work' && $program; echo EXIT=\$?; sleep 30"
 wait_for "Window 2"

@@ -13,18 +13,6 @@ sample=$2
 reader=$3
 socket="orva-e2e-edit-$$"
 . "$(dirname "$0")/tmux_harness.sh"
-# click X Y: a left click at the 0-based cell, as an SGR mouse report.
-click() {
-    x=$(($1 + 1)); y=$(($2 + 1))
-    hex=$(printf '\033[<0;%d;%dM\033[<0;%d;%dm' "$x" "$y" "$x" "$y" | od -An -tx1)
-    # shellcheck disable=SC2086
-    tm send-keys -t e2e -H $hex
-}
-# The names in the Plant List: rows 3..17 between the window's left border and the scroll
-# bar (the screen is UTF-8, so cut by the border characters, not by columns).
-listed() {
-    screen | sed -n '4,18p' | sed -E 's/^[^║│]*[║│] //; s/ *(▲|▼|■|▒)[║│].*//' | grep -av '^$' || true
-}
 # row_of TEXT: the 0-based screen row of the first line that holds TEXT.
 row_of() { screen | grep -anF -- "$1" | head -n 1 | cut -d: -f1 | awk '{ print $1 - 1 }'; }
 read_table() { /usr/bin/python3 "$reader" "$work/PLANTS.DBF" COMMONNAME FAMILY PLT_CLASS PLT_TYPE; }

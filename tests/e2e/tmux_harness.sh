@@ -2,8 +2,9 @@
 # of the script's own tmux server. It gives a fresh folder `work` that goes at the end with
 # the server, tm (tmux on that server), screen (the text of the session named by `session`,
 # "e2e" when none is set), fail (a message and the screen on standard error, then exit 1),
-# and wait_for TEXT / wait_gone TEXT (poll the screen for up to 10 seconds until the text
-# shows / is gone).
+# wait_for TEXT / wait_gone TEXT (poll the screen for up to 10 seconds until the text
+# shows / is gone), click X Y (a left click at a 0-based cell of session e2e) and listed
+# (the names in the program's Plant List).
 unset TMUX  # a test run from inside tmux still gets its own server
 work=$(mktemp -d)
 tm() { tmux -L "$socket" "$@"; }
@@ -31,4 +32,17 @@ wait_gone() {
         [ "$i" -le 200 ] || fail "still on the screen: $1"
         sleep 0.05
     done
+}
+# click X Y: a left click at the 0-based cell, as an SGR mouse report.
+click() {
+    x=$(($1 + 1)); y=$(($2 + 1))
+    hex=$(printf '\033[<0;%d;%dM\033[<0;%d;%dm' "$x" "$y" "$x" "$y" | od -An -tx1)
+    # shellcheck disable=SC2086
+    tm send-keys -t e2e -H $hex
+}
+# The names in the Plant List: rows 3..17 between the window's left border and the scroll
+# bar, the border double or single as the window has the focus or not (the screen is
+# UTF-8, so cut by the border characters, not by columns).
+listed() {
+    screen | sed -n '4,18p' | sed -E 's/^[^║│]*[║│] //; s/ *(▲|▼|■|▒)[║│].*//' | grep -av '^$' || true
 }
