@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "output/delimited_format.h"
+#include "support/split_lines.h"
 
 namespace output {
 namespace {
@@ -13,11 +14,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 Lines SplitLines(std::string_view bytes, std::size_t piece = 1'000'000) {
-    platform::TextLineSplitter splitter(kDelimitedLines);
-    Lines lines;
-    for (std::size_t at = 0; at < bytes.size(); at += piece) splitter.Feed(bytes.substr(at, piece), lines);
-    splitter.Finish(lines);
-    return lines;
+    return testing_support::SplitInPieces(kDelimitedLines, bytes, piece);
 }
 
 TEST(DelimitedLine, TrimsEachValueQuotesOnlyCommasAndEndsWithCrLf) {

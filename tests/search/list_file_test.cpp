@@ -7,6 +7,7 @@
 
 #include "framework/string_collection.h"
 #include "search/list_file.h"
+#include "support/split_lines.h"
 
 namespace search {
 namespace {
@@ -14,11 +15,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 Lines Split(std::string_view bytes, std::size_t piece) {
-    platform::TextLineSplitter splitter(kListLines);
-    Lines lines;
-    for (std::size_t at = 0; at < bytes.size(); at += piece) splitter.Feed(bytes.substr(at, piece), lines);
-    splitter.Finish(lines);
-    return lines;
+    return testing_support::SplitInPieces(kListLines, bytes, piece);
 }
 
 TEST(ListFile, NamesAreWrittenOnePerLineEachEndedByCrLf) {

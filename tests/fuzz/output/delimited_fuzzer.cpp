@@ -12,6 +12,7 @@
 
 #include "output/delimited_format.h"
 #include "session/text.h"
+#include "support/split_lines.h"
 
 #ifndef ORVA_FUZZ_SEPARATOR
 #define ORVA_FUZZ_SEPARATOR 44  // the comma
@@ -22,11 +23,7 @@ namespace {
 constexpr char kSeparator = static_cast<char>(ORVA_FUZZ_SEPARATOR);  // a character code
 
 std::vector<std::string> Split(std::string_view bytes, std::size_t piece) {
-    platform::TextLineSplitter splitter(output::kDelimitedLines);
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < bytes.size(); at += piece) splitter.Feed(bytes.substr(at, piece), lines);
-    splitter.Finish(lines);
-    return lines;
+    return testing_support::SplitInPieces(output::kDelimitedLines, bytes, piece);
 }
 
 // A value export writes and import reads back unchanged.

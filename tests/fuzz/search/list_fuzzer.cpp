@@ -9,15 +9,12 @@
 #include <vector>
 
 #include "search/list_file.h"
+#include "support/split_lines.h"
 
 namespace {
 
 std::vector<std::string> Split(std::string_view bytes, std::size_t piece) {
-    platform::TextLineSplitter splitter(search::kListLines);
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < bytes.size(); at += piece) splitter.Feed(bytes.substr(at, piece), lines);
-    splitter.Finish(lines);
-    return lines;
+    return testing_support::SplitInPieces(search::kListLines, bytes, piece);
 }
 
 }  // namespace
