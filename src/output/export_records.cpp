@@ -76,27 +76,18 @@ TableCode FillTable(const TStringCollection& names, const std::string& tablePath
     return FirstFailure(rc, message, InArea(exportArea, [] { return store::table::USE("", nullptr, 0); }));
 }
 
-// Puts the whole file written beside path in its place, or removes it after a failure.
-TableCode FinishBeside(const std::string& beside, const std::string& path, TableCode rc) {
-    if (rc == 0 && store::FileExists(path)) rc = platform::kDosFileExists;
-    if (rc == 0) rc = platform::RenameFile(beside, path);
-    if (rc != 0) (void)platform::RemoveFile(beside);  // what is left is not under the chosen name
-    return rc;
-}
-
 }  // namespace
 
 TableCode ExportDelimited(const TStringCollection& names, const std::string& path, char separator,
                           const NameCounter& counted) {
     store::ErrorHaltOff halt;
-    const std::string beside = platform::BesidePath(path);
     platform::File out;
-    TableCode rc = out.Create(beside);
+    TableCode rc = out.Create(platform::BesidePath(path));
     if (rc != 0) return rc;
     rc = WriteLines(names, separator, out, counted);
     if (rc == 0) rc = out.Commit();
     const TableCode closed = out.Close();
-    return FinishBeside(beside, path, rc != 0 ? rc : closed);
+    return platform::PlaceNewFile(path, rc != 0 ? rc : closed);
 }
 
 TableCode ExportTable(const TStringCollection& names, const std::string& path, std::span<std::uint8_t> recordBuffer,
@@ -105,7 +96,7 @@ TableCode ExportTable(const TStringCollection& names, const std::string& path, s
     const std::string beside = platform::BesidePath(path);
     TableCode rc = store::table::CopyStruTo(beside);
     if (rc == 0) rc = FillTable(names, beside, recordBuffer, counted);
-    return FinishBeside(beside, path, rc);
+    return platform::PlaceNewFile(path, rc);
 }
 
 }  // namespace output

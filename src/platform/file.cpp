@@ -236,6 +236,13 @@ DosCode RenameWithoutReplacing(const std::string& from, const std::string& to) {
     return kDosOk;
 }
 
+DosCode PlaceNewFile(const std::string& path, DosCode written) {
+    const std::string beside = BesidePath(path);
+    const DosCode rc = written != kDosOk ? written : RenameWithoutReplacing(beside, path);
+    if (rc != kDosOk) (void)RemoveFile(beside);  // the failure before is the one to report
+    return rc;
+}
+
 DosCode CopyFileTime(const std::string& from, const std::string& to) {
     struct stat st {};
     if (::stat(DiskSpelling(from).c_str(), &st) != 0) return DosCodeFromErrno(errno, FileOpKind::Open);

@@ -95,6 +95,10 @@ std::string BesidePath(const std::string& path);
 // Renames from to `to` only while no entry of that name exists, in one step (80 when one
 // does): a file that appears at `to` in the meantime is never replaced.
 [[nodiscard]] DosCode RenameWithoutReplacing(const std::string& from, const std::string& to);
+// Ends a new file written at BesidePath(path); written is how the writing went. When it went
+// well the file takes the name path unless an entry of that name exists (80); whatever
+// failed, the file beside goes, so no part of it is left under either name.
+[[nodiscard]] DosCode PlaceNewFile(const std::string& path, DosCode written);
 // Gives `to` the modification date and time of `from`.
 [[nodiscard]] DosCode CopyFileTime(const std::string& from, const std::string& to);
 // Gives `to` the access permissions of `from` (a file written beside another to replace it

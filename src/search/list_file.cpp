@@ -17,18 +17,13 @@ std::string ListFileBytes(const TStringCollection& names) {
 
 platform::DosCode WriteListFile(const std::string& path, const TStringCollection& names) {
     if (platform::EntryExists(path, platform::EntryKind::Any)) return platform::kDosFileExists;
-    const std::string beside = platform::BesidePath(path);
     const std::string bytes = ListFileBytes(names);
     platform::File out;
-    platform::DosCode rc = out.Create(beside);
+    platform::DosCode rc = out.Create(platform::BesidePath(path));
     if (rc == platform::kDosOk) rc = out.Write(bytes.data(), bytes.size());
     if (rc == platform::kDosOk) rc = out.Commit();
     const platform::DosCode closed = out.Close();
-    if (rc == platform::kDosOk) rc = closed;
-    // A file that appeared while the list was written is not replaced.
-    if (rc == platform::kDosOk) rc = platform::RenameWithoutReplacing(beside, path);
-    if (rc != platform::kDosOk) (void)platform::RemoveFile(beside);  // a half-written list must not stay
-    return rc;
+    return platform::PlaceNewFile(path, rc != platform::kDosOk ? rc : closed);
 }
 
 }  // namespace search

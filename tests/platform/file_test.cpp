@@ -137,6 +137,24 @@ TEST(File, RenameWithoutReplacingLeavesAnExistingFileAlone) {
     EXPECT_EQ(RemoveFile(dir / "new"), kDosFileNotFound);
 }
 
+TEST(File, ANewFileWrittenBesideTakesItsNameOnlyWhenWholeAndFree) {
+    TempDir dir;
+    const std::string path = dir / "new";
+    dir.WriteFile("new.$$$", "n");
+    EXPECT_EQ(PlaceNewFile(path, kDosWriteFault), kDosWriteFault);  // the writing failed
+    EXPECT_FALSE(std::filesystem::exists(path + ".$$$"));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    dir.WriteFile("new", "there");
+    dir.WriteFile("new.$$$", "n");
+    EXPECT_EQ(PlaceNewFile(path, kDosOk), kDosFileExists);
+    EXPECT_EQ(dir.ReadFile("new"), "there");
+    EXPECT_FALSE(std::filesystem::exists(path + ".$$$"));
+    ASSERT_EQ(RemoveFile(path), kDosOk);
+    dir.WriteFile("new.$$$", "n");
+    EXPECT_EQ(PlaceNewFile(path, kDosOk), kDosOk);
+    EXPECT_EQ(dir.ReadFile("new"), "n");
+}
+
 TEST(File, TypedNamesReachTheDiskAsUtf8) {
     TempDir dir;
     File created;
