@@ -26,13 +26,6 @@ std::string SingleBlanks(std::string_view name) {
     return out;
 }
 
-// A file that may not be written is not replaced either: 5 (access denied) for it.
-DosCode RefuseReadOnly(const std::string& path) {
-    if (!platform::EntryExists(path, platform::EntryKind::RegularFile)) return 0;
-    platform::File probe;
-    return probe.Open(path, platform::OpenMode::ReadWrite);
-}
-
 }  // namespace
 
 OutputName ParseOutputName(std::string_view name) {
@@ -71,7 +64,7 @@ store::table::TableCode OutputDevice::SetOutputFile(std::string_view name) {
         if (code == 0) appendStart_ = length;
     } else {
         writePath_ = platform::BesidePath(path_);
-        code = RefuseReadOnly(path_);
+        code = platform::RefuseReadOnly(path_);
         if (code == 0) code = file_.Create(writePath_);
     }
     if (code != 0) {
@@ -88,12 +81,7 @@ void OutputDevice::CloseFile() {
     DosCode code = FlushFile() ? 0 : DosCode{101};
     if (code == 0) code = file_.Commit();
     if (code == 0) code = file_.Close();
-    if (code == 0 && !appending_) {
-        if (platform::EntryExists(path_, platform::EntryKind::RegularFile)) {
-            static_cast<void>(platform::CopyFileMode(path_, writePath_));  // the new file keeps its own mode if this fails
-        }
-        code = platform::RenameFile(writePath_, path_);
-    }
+    if (code == 0 && !appending_) code = platform::ReplaceWithBeside(path_);
     if (code != 0) {
         DiscardFile();
         Report(code, std::string(kWriteError) + path_);

@@ -236,6 +236,18 @@ DosCode RenameWithoutReplacing(const std::string& from, const std::string& to) {
     return kDosOk;
 }
 
+DosCode RefuseReadOnly(const std::string& path) {
+    if (!EntryExists(path, EntryKind::RegularFile)) return kDosOk;
+    File probe;
+    return probe.Open(path, OpenMode::ReadWrite);
+}
+
+DosCode ReplaceWithBeside(const std::string& path) {
+    const std::string beside = BesidePath(path);
+    if (EntryExists(path, EntryKind::RegularFile)) (void)CopyFileMode(path, beside);  // a hint: see the header
+    return RenameFile(beside, path);
+}
+
 DosCode PlaceNewFile(const std::string& path, DosCode written) {
     const std::string beside = BesidePath(path);
     const DosCode rc = written != kDosOk ? written : RenameWithoutReplacing(beside, path);

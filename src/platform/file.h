@@ -95,6 +95,12 @@ std::string BesidePath(const std::string& path);
 // Renames from to `to` only while no entry of that name exists, in one step (80 when one
 // does): a file that appears at `to` in the meantime is never replaced.
 [[nodiscard]] DosCode RenameWithoutReplacing(const std::string& from, const std::string& to);
+// A file that may not be written is not replaced by a new one either: 0 when no regular
+// file is at path or it opens for writing, else the code opening it gives (5, access denied).
+[[nodiscard]] DosCode RefuseReadOnly(const std::string& path);
+// Puts the whole file written at BesidePath(path) in the place of path; it takes the
+// permissions the user gave a file it replaces (where that fails, it keeps its own).
+[[nodiscard]] DosCode ReplaceWithBeside(const std::string& path);
 // Ends a new file written at BesidePath(path); written is how the writing went. When it went
 // well the file takes the name path unless an entry of that name exists (80); whatever
 // failed, the file beside goes, so no part of it is left under either name.

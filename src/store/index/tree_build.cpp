@@ -156,13 +156,12 @@ Status WriteIndexFile(const std::string& path, std::size_t keyLength, std::int32
     const std::string temporary = platform::BesidePath(path);
     platform::File file;
     if (platform::DosCode rc = file.Create(temporary)) return Fail(rc, "Error creating index file: " + path);
-    (void)platform::CopyFileMode(path, temporary);  // keep an old index's permissions, if there is one
     Status status = WriteTree(file, path, keyLength, count, keys, limits, result);
     if (platform::DosCode rc = file.Close(); status.ok() && rc != 0) {
         status = Fail(rc, "Error closing index file: " + path);
     }
     if (status.ok()) {
-        if (platform::DosCode rc = platform::RenameFile(temporary, path)) {
+        if (platform::DosCode rc = platform::ReplaceWithBeside(path)) {
             status = Fail(rc, "Error creating index file: " + path);
         }
     }

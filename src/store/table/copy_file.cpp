@@ -48,17 +48,12 @@ TableCode CopyFile(std::string_view source, std::string_view destination) {
 
     platform::File in;
     if (TableCode rc = in.Open(from, platform::OpenMode::Read)) return ReportError(rc, readFailure);
-    const bool replacing = platform::EntryExists(to, platform::EntryKind::RegularFile);
-    if (replacing) {  // a file that may not be written is not replaced either
-        platform::File probe;
-        if (TableCode rc = probe.Open(to, platform::OpenMode::ReadWrite)) return ReportError(rc, writeFailure);
-    }
+    if (TableCode rc = platform::RefuseReadOnly(to)) return ReportError(rc, writeFailure);
     const std::string beside = platform::BesidePath(to);
     TableCode rc = WriteCopy(in, beside, readFailure, writeFailure);
     if (rc == 0) {
-        if (replacing) (void)platform::CopyFileMode(to, beside);  // else the copy keeps its own mode
         rc = platform::CopyFileTime(from, beside);
-        if (rc == 0) rc = platform::RenameFile(beside, to);
+        if (rc == 0) rc = platform::ReplaceWithBeside(to);
         if (rc != 0) ReportError(rc, writeFailure);
     }
     if (rc != 0) (void)platform::RemoveFile(beside);  // what is left is not under the destination's name
