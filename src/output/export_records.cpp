@@ -5,10 +5,8 @@
 #include "framework/string_collection.h"
 #include "output/delimited_format.h"
 #include "output/interchange_errors.h"
-#include "platform/codepage.h"
 #include "platform/file.h"
 #include "store/data_file_table.h"
-#include "store/index/index_commands.h"
 #include "store/table/table.h"
 
 namespace output {
@@ -17,13 +15,6 @@ namespace {
 using store::table::TableCode;
 
 constexpr std::size_t kWriteBlock = 64 * 1024;
-
-// Positions the selected table on the name's record; found tells whether it has one.
-TableCode FindName(const std::string& name, bool* found) {
-    const TableCode rc = store::index::FIND(platform::UpCaseText(name));
-    *found = rc == 0 && store::index::Found();
-    return rc;
-}
 
 std::vector<std::string> CurrentFieldTexts() {
     std::vector<std::string> texts;
@@ -35,7 +26,7 @@ TableCode WriteLines(const TStringCollection& names, char separator, platform::F
     std::string block;
     for (std::size_t i = 0; i < names.Count(); ++i) {
         bool found = false;
-        if (TableCode rc = FindName(names.At(i), &found)) return rc;
+        if (TableCode rc = store::FindListedName(names.At(i), &found)) return rc;
         if (found) block += DelimitedLine(CurrentFieldTexts(), separator);
         if (block.size() >= kWriteBlock) {
             if (TableCode rc = out.Write(block.data(), block.size())) return rc;
@@ -58,7 +49,7 @@ TableCode InArea(int area, const std::function<TableCode()>& step) {
 TableCode AppendRecords(const TStringCollection& names, int exportArea, const NameCounter& counted) {
     for (std::size_t i = 0; i < names.Count(); ++i) {
         bool found = false;
-        if (TableCode rc = FindName(names.At(i), &found)) return rc;
+        if (TableCode rc = store::FindListedName(names.At(i), &found)) return rc;
         if (found) {
             if (TableCode rc = InArea(exportArea, [] { return store::table::Append(); })) return rc;
         }

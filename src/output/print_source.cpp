@@ -1,19 +1,18 @@
 #include "output/print_source.h"
 
-#include "platform/codepage.h"
-#include "store/index/index_commands.h"
+#include "store/data_file_table.h"
 #include "store/table/index_hooks.h"
 
 namespace output {
 
 bool ListedRecords::Find(const std::string& name) {
     record_.reset();
-    const store::table::TableCode code = store::index::FIND(platform::UpCaseText(name));
-    if (code != 0) {
+    bool found = false;
+    if (const store::table::TableCode code = store::FindListedName(name, &found)) {
         failure_ = code;
         return false;
     }
-    if (!store::index::Found()) return false;
+    if (!found) return false;
     record_.emplace(store::table::CurrentRecord());
     return true;
 }

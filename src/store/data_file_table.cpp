@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/codepage.h"
 #include "platform/paths.h"
 #include "store/index/index_commands.h"
 #include "store/table/table.h"
@@ -33,6 +34,12 @@ std::optional<platform::TemporaryFolder> IndexInTemporaryFolder(std::string_view
 
 store::table::TableCode OpenPlantIndex(const std::string& indexPath) {
     return index::SET_INDEX_TO(index::PlantKeyMaker(), indexPath + " NOCACHE", 1);
+}
+
+store::table::TableCode FindListedName(std::string_view name, bool* found) {
+    const store::table::TableCode rc = index::FIND(platform::UpCaseText(name));
+    *found = rc == 0 && index::Found();
+    return rc;
 }
 
 store::table::TableCode BuildPlantIndex(const std::string& indexPath) {

@@ -64,6 +64,10 @@ using RebuildNotice = std::function<void(bool starting)>;
 // plant key maker); BuildPlantIndex writes it anew over all records, then opens it.
 [[nodiscard]] store::table::TableCode OpenPlantIndex(const std::string& indexPath);
 [[nodiscard]] store::table::TableCode BuildPlantIndex(const std::string& indexPath);
+// The record of a name in the Plant List, as printing, export and the Record Display find
+// it: FIND of the upper-cased name through the plant index, so the selected table stands on
+// the first visible record whose name begins with it; *found tells whether there is one.
+[[nodiscard]] store::table::TableCode FindListedName(std::string_view name, bool* found);
 
 // Keeps the table layer's write-through off for its lifetime, so that a long series of
 // writes is committed once at the end, and restores the earlier setting.

@@ -1,9 +1,8 @@
 #include "views/record_display_window.h"
 
 #include "framework/scroll_bar.h"
-#include "platform/codepage.h"
 #include "session/commands.h"
-#include "store/index/index_commands.h"
+#include "store/data_file_table.h"
 #include "store/table/table.h"
 
 namespace views {
@@ -28,7 +27,8 @@ TRecordDisplayWindow::TRecordDisplayWindow(std::string_view fileName, store::Dat
 }
 
 void TRecordDisplayWindow::ShowRecord(const std::string& name) {
-    if (store::index::FIND(platform::UpCaseText(name)) != 0 || !store::index::Found()) return;
+    bool found = false;
+    if (store::FindListedName(name, &found) != 0 || !found) return;
     const auto write = [this](std::string_view text) {
         return static_cast<bool>(output_.write(text.data(), static_cast<std::streamsize>(text.size())));
     };
