@@ -119,8 +119,14 @@ wait_for "Create Registration Form"
 keys Tab Enter
 wait_for "DOVUZA.FRM"
 keys Enter
-wait_gone "ORVA Information"
-[ -f "$work/DOVUZA.FRM" ] || fail "no DOVUZA.FRM"
+# The information dialog is gone already; the form is written once the box about it closes.
+wait_gone "DOVUZA.FRM"
+i=0
+until [ -f "$work/DOVUZA.FRM" ]; do
+    i=$((i + 1))
+    [ "$i" -le 200 ] || fail "no DOVUZA.FRM"
+    sleep 0.05
+done
 fields=$(tr -d '\r' < "$work/DOVUZA.FRM" | grep -a '___' | grep -av '"' | awk '{ print length($0) }' | sort -u)
 [ "$fields" = "65" ] || fail "field lines of other lengths than 65: $fields"
 [ "$(tr -d '\r' < "$work/DOVUZA.FRM" | grep -ac '___')" -eq 15 ] || fail "the form lacks field lines"
