@@ -128,9 +128,12 @@ PrintRun PrintThroughDialog(const std::vector<std::string>& names, const std::st
     return run;
 }
 
+// The reference: the bytes into a file that did not exist (the last round's copy goes
+// before the clock starts, so no truncation of it is timed), one write, one fdatasync.
 double WriteOnce(const std::string& bytes, const std::string& path) {
+    std::filesystem::remove(path);
     return benchgen::Seconds([&] {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
         Check(fd >= 0, "open for the one write");
         Check(::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()), "the one write");
         Check(::fdatasync(fd) == 0, "fdatasync");
