@@ -146,6 +146,7 @@ void ImportRows(const Base& base, const fs::path& dir, std::uint64_t n) {
 // N FINDs, then the file's bytes written once.
 double ExportFloor(const TStringCollection& names, const std::string& plain, std::size_t size) {
     const std::string bytes(size, 'x');
+    fs::remove(plain);  // untimed: the floor writes a new file, as the export does
     return benchgen::Seconds([&] {
         for (std::size_t i = 0; i < names.Count(); ++i) {
             Check(store::index::FIND(platform::UpCaseText(names.At(i))) == 0, "FIND");

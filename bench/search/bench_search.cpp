@@ -5,9 +5,9 @@
 //   1 MiB blocks and against the table layer's own physical scan (every record peeked in
 //   physical order), paired per round. The longest gap between progress counts is printed.
 //   Load list of 10^4 names (each line through AddNamesWithPrefix, as the command does)
-//   against the same number of FINDs; Save list of 10^5 names (the bytes built, written,
-//   committed and closed, as the command does) against writing the same bytes with one
-//   write() and one fdatasync(), so both reach the disk.
+//   against the same number of FINDs; Save list of 10^5 names (WriteListFile, as the command
+//   calls it: written beside, committed, renamed into place) against writing the same bytes
+//   with one write() and one fdatasync() to a new file, so both reach the disk.
 //   Type-ahead over a list of 10^5 names: building the index, and one key (a search) as the
 //   median over 1000 prefixes.
 // Each figure is min/median/max over BENCH_ROUNDS paired rounds (default 3).
@@ -30,7 +30,6 @@
 #include "bench/common/plant_generator.h"
 #include "framework/string_collection.h"
 #include "platform/codepage.h"
-#include "platform/file.h"
 #include "search/characteristics.h"
 #include "search/list_file.h"
 #include "search/name_scan.h"
@@ -135,21 +134,20 @@ void SaveListRow(const fs::path& dir) {
     const std::string ours = (dir / "OURS.LST").string();
     const std::string plain = (dir / "PLAIN.LST").string();
     const std::string bytes = search::ListFileBytes(names);
-    const std::vector<Samples> s = Paired({
+    // Both write a file that does not exist; the last round's goes first, untimed.
+    const std::vector<Samples> s = benchgen::PairedTimings({
         [&] {
-            const int fd = ::open(plain.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-            Check(fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
-                      ::fdatasync(fd) == 0 && ::close(fd) == 0,
-                  "plain write");
             fs::remove(plain);
+            return benchgen::Seconds([&] {
+                const int fd = ::open(plain.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+                Check(fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+                          ::fdatasync(fd) == 0 && ::close(fd) == 0,
+                      "plain write");
+            });
         },
         [&] {
-            platform::File out;
-            const std::string listed = search::ListFileBytes(names);
-            Check(out.CreateNew(ours) == 0 && out.Write(listed.data(), listed.size()) == 0 && out.Commit() == 0 &&
-                      out.Close() == 0,
-                  "save list");
             fs::remove(ours);
+            return benchgen::Seconds([&] { Check(search::WriteListFile(ours, names) == 0, "save list"); });
         },
     });
     PrintPair("Save list, 10^5 names", s[1], "write+fdatasync", s[0], "<= 3");

@@ -145,9 +145,17 @@ private:
     }
 
     Samples AppendRounds() {
-        const std::vector<Samples> s = benchgen::Paired({
-            [this] { CreateTable(); },
-            [this] { WriteBytes(plain_.string(), fs::file_size(path_)); },
+        // Each side writes a file that does not exist yet: the last round's goes first, untimed.
+        const std::vector<Samples> s = benchgen::PairedTimings({
+            [this] {
+                fs::remove(path_);
+                return benchgen::Seconds([this] { CreateTable(); });
+            },
+            [this] {
+                const std::size_t bytes = fs::file_size(path_);
+                fs::remove(plain_);
+                return benchgen::Seconds([this, bytes] { WriteBytes(plain_.string(), bytes); });
+            },
         });
         writeRef_ = s[1];
         return s[0];
@@ -201,7 +209,9 @@ private:
         const std::vector<Samples> s = benchgen::PairedTimings({
             [this] { return PackOnce(); },
             [this] {
-                return benchgen::Seconds([this] { WriteBytes(plain_.string(), fs::file_size(packCopy_)); });
+                const std::size_t bytes = fs::file_size(packCopy_);
+                fs::remove(plain_);  // untimed: the reference writes a new file, as Pack does
+                return benchgen::Seconds([this, bytes] { WriteBytes(plain_.string(), bytes); });
             },
         });
         Check(kept_ == n_ - (n_ + 9) / 10, "Pack kept the undeleted records");
