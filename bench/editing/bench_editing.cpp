@@ -172,6 +172,8 @@ void RunSize(std::uint64_t n, const fs::path& memoryDir, const fs::path& diskDir
             return Seconds([] { Check(store::table::Pack() == 0, "Pack"); });
         },
         [&copy] {
+            fs::remove(copy);  // untimed: the reference writes new files
+            fs::remove(copy + ".IND");
             return Seconds([&copy] {
                 Check(store::table::CopyFile(store::table::DbfName(), copy) == 0, "CopyFile");
                 Check(store::index::Index_On(store::index::PlantKeyMaker(), copy + ".IND") == 0, "Index_On");
