@@ -30,6 +30,17 @@ print_with() {
     keys "$@"
 }
 same() { cmp -s "$1" "$2" || fail "$3 ($(wc -c < "$1") bytes, expected $(wc -c < "$2"))"; }
+# wait_same FILE EXPECTED MESSAGE: a printout to FILE: is renamed into place (or appended)
+# when the print ends, which the screen does not show at once: wait up to 10 seconds for
+# FILE to hold EXPECTED's bytes.
+wait_same() {
+    i=0
+    until cmp -s "$1" "$2"; do
+        i=$((i + 1))
+        [ "$i" -le 200 ] || same "$1" "$2" "$3"
+        sleep 0.05
+    done
+}
 
 cp "$sample/PLANTS.DBF" "$work/"
 tm -f /dev/null new-session -d -s e2e -x 80 -y 25 \
@@ -46,25 +57,26 @@ wait_for "Plant Name List Count: 11"
 
 # FILE: with line graphics, compared with the fixture.
 print_with M-l M-f Enter
-wait_gone "Print Plant List"
-[ -f "$work/PLANTS.PRN" ] || fail "no PLANTS.PRN"
 if [ "$record" = "--record" ]; then
+    wait_for "Print Plant List"
+    wait_gone "Print Plant List"
     cp "$work/PLANTS.PRN" "$fixture"
 fi
-same "$work/PLANTS.PRN" "$fixture" "PLANTS.PRN differs from the fixture"
+wait_same "$work/PLANTS.PRN" "$fixture" "PLANTS.PRN differs from the fixture"
+wait_gone "Print Plant List"
 
 # Again: Yes appends a second copy, No replaces the file.
 print_with M-l M-f Enter
 wait_for "PLANTS.PRN exists!"
 keys M-y
-wait_gone "Print Plant List"
 cat "$fixture" "$fixture" > "$work/twice"
-same "$work/PLANTS.PRN" "$work/twice" "Yes did not append"
+wait_same "$work/PLANTS.PRN" "$work/twice" "Yes did not append"
+wait_gone "Print Plant List"
 print_with M-l M-f Enter
 wait_for "PLANTS.PRN exists!"
 keys M-n
+wait_same "$work/PLANTS.PRN" "$fixture" "No did not replace"
 wait_gone "Print Plant List"
-same "$work/PLANTS.PRN" "$fixture" "No did not replace"
 
 # LPT2, a pipe: the same printout, as UTF-8.
 print_with M-l M-2 Enter
@@ -101,8 +113,8 @@ wait_for "Waiting to continue..."
 wait_for "Continue"
 [ ! -e "$work/PLANTS.PRN" ] || fail "the paused printout is there already"
 keys M-c
+wait_same "$work/PLANTS.PRN" "$fixture" "the continued printout differs"
 wait_gone "Print Plant List"
-same "$work/PLANTS.PRN" "$fixture" "the continued printout differs"
 # Start, Pause, Cancel: the printout ends properly with no record in it.
 rm "$work/PLANTS.PRN"
 print_with M-l M-f Enter M-p
