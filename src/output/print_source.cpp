@@ -19,7 +19,7 @@ bool ListedRecords::Find(const std::string& name) {
 
 PrintSource ListedRecords::Source(std::function<bool()> keepGoing) {
     return {[this, keepGoing = std::move(keepGoing)] { return failure_ == 0 && keepGoing(); },
-            [this](const std::string& name) { return Find(name); }, [this](int n) { return Field(n); }};
+            [this](const std::string& name) { return Find(name); }, [this](int n, std::string& out) { Field(n, out); }};
 }
 
 }  // namespace output

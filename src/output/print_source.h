@@ -1,7 +1,7 @@
 // The records of the listed names, as a printout reads them. Find positions the record of a
 // name through the name index (false for a name without a record: deleted since it was
-// listed); Field reads a field of the record found last, without looking the table up again
-// for each field. The first error of the table or index stops the printout and is kept for
+// listed); Field appends a field of the record found last to out, without looking the table
+// up again for each field. The first error of the table or index stops the printout and is kept for
 // the report.
 #pragma once
 
@@ -18,7 +18,9 @@ namespace output {
 class ListedRecords {
 public:
     bool Find(const std::string& name);
-    std::string Field(int n) const { return record_ ? record_->FieldText(n) : std::string(); }
+    void Field(int n, std::string& out) const {
+        if (record_) record_->AppendFieldText(n, out);
+    }
     store::table::TableCode Failure() const { return failure_; }
 
     // The source for PrintPages: keepGoing (the progress dialog's check) is asked before

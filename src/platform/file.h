@@ -53,6 +53,7 @@ public:
 
     [[nodiscard]] DosCode Size(std::int64_t* size) const;
     bool IsOpen() const { return fd_ >= 0; }
+    int Descriptor() const { return fd_; }  // for a FileMap of this file
     const std::string& Path() const { return path_; }
 
 private:

@@ -123,9 +123,13 @@ RecordBlockLayout::RecordBlockLayout(const BorderSet& b, const DisplayLabels& la
 }
 
 void RecordBlockLayout::Append(std::string& text, const FieldSource& field) const {
-    for (const auto& [before, n] : pieces_) text.append(before).append(field(n));
+    for (const auto& [before, n] : pieces_) {
+        text.append(before);
+        field(n, text);
+    }
     text.append(beforeNotes_);
-    const std::string notes = field(store::kNotesField);
+    std::string notes;
+    field(store::kNotesField, notes);
     std::string_view rest = notes;
     std::size_t notesLines = 0;
     do {

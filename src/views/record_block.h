@@ -45,7 +45,8 @@ using DisplayLabels = std::array<std::string, store::kPlantFieldCount>;
 DisplayLabels MakeDisplayLabels(const TStringList& kindList, store::DataKind kind);
 
 using TextSink = std::function<bool(std::string_view text)>;
-using FieldSource = std::function<std::string(int field)>;
+// Appends the text of a field to out.
+using FieldSource = std::function<void(int field, std::string& out)>;
 
 class RecordBlockLayout {
 public:

@@ -32,7 +32,9 @@ void TRecordDisplayWindow::ShowRecord(const std::string& name) {
     const auto write = [this](std::string_view text) {
         return static_cast<bool>(output_.write(text.data(), static_cast<std::streamsize>(text.size())));
     };
-    WriteRecordBlock(write, DisplayBorders(), labels_, [](int n) { return store::table::FieldText(n); });
+    WriteRecordBlock(write, DisplayBorders(), labels_, [](int n, std::string& out) {
+        out += store::table::FieldText(n);
+    });
 }
 
 void TRecordDisplayWindow::HandleEvent(TEvent& event) {

@@ -105,7 +105,7 @@ TableCode FileWriters::Print(const Operation& op, const Model& model) const {
     output::OutputDevice device;
     if (TableCode rc = device.SetOutputFile(PathOf(op) + (op.argument == "append" ? " APPEND" : ""))) return rc;
     device.FileOutput(true);
-    const output::PrintSource source{[] { return true; }, FindName, [](int n) { return store::table::FieldText(n); }};
+    const output::PrintSource source{[] { return true; }, FindName, [](int n, std::string& out) { out += store::table::FieldText(n); }};
     (void)PrintNames(device, ListedNames(model), source);  // a failed write is the device's to report
     device.FileOutput(false);
     (void)device.SetOutputFile("");

@@ -79,7 +79,7 @@ std::string Printout(const Model& model, const fs::path& scratch) {
                                          record.FromRaw(raw.data());
                                          return true;
                                      },
-                                     [&record](int n) { return record.FieldText(n); }};
+                                     [&record](int n, std::string& out) { record.AppendFieldText(n, out); }};
     {
         output::OutputDevice device;
         if (device.SetOutputFile(scratch.string()) != 0) return "(the printout cannot be made again)";

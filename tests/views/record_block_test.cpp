@@ -36,7 +36,7 @@ public:
         fields_[n] = Padded(text, n <= 2 ? 50 : n == 4 ? 10 : n == 30 ? 254 : 15);
     }
     FieldSource Source() const {
-        return [this](int n) { return fields_.at(n); };
+        return [this](int n, std::string& out) { out += fields_.at(n); };
     }
 
 private:

@@ -8,14 +8,14 @@ namespace store::index {
 
 namespace {
 
-int ComparePrefix(std::string_view key, const std::string& nodeKey) {
+int ComparePrefix(std::string_view key, std::string_view nodeKey) {
     const std::size_t n = std::min(key.size(), nodeKey.size());
     const int c = std::memcmp(key.data(), nodeKey.data(), n);
     if (c != 0 || key.size() <= nodeKey.size()) return c;
     return 1;
 }
 
-bool KeyBelow(std::string_view key, const std::string& nodeKey) {
+bool KeyBelow(std::string_view key, std::string_view nodeKey) {
     return std::memcmp(key.data(), nodeKey.data(), std::min(key.size(), nodeKey.size())) < 0;
 }
 
@@ -52,10 +52,19 @@ void IndexTree::SetWriteThrough(bool on) {
 }
 
 Status IndexTree::Read(std::int32_t n, Node* out) {
+    NodeView view{};
+    if (Status s = ReadInPlace(n, &view); !s.ok()) return s;
+    DecodeNode(view.bytes, view.keyLength, out);
+    return Ok();
+}
+
+Status IndexTree::ReadInPlace(std::int32_t n, NodeView* out) {
     if (n == 0) return Fail(store::table::kInternalError, "Invalid Node Number (0) in " + where_ + " " + name_);
     if (n < 0 || n >= file_->Count()) return LinkBroken();
-    if (platform::DosCode rc = file_->Read(n, out)) return Fail(rc, "Error reading index file: " + name_);
-    if (out->number != n || out->keyLengthByte != header_.keyLength) return LinkBroken();
+    const std::uint8_t* bytes = nullptr;
+    if (platform::DosCode rc = file_->Bytes(n, &bytes)) return Fail(rc, "Error reading index file: " + name_);
+    *out = NodeView{bytes, file_->KeyLength()};
+    if (out->Number() != n || out->KeyLengthByte() != header_.keyLength) return LinkBroken();
     return Ok();
 }
 
@@ -158,27 +167,23 @@ Status IndexTree::Step(Toward toward, std::int32_t* record) {
 Status IndexTree::Find(std::string_view key, bool* found) {
     *found = false;
     if (key.empty() || header_.recordCount == 0) return Ok();
-    Node node;
-    Node best;
+    std::int32_t best = 0;
     std::int32_t next = 1;
     for (std::int32_t guard = file_->Count(); next != 0; --guard) {
         if (guard == 0) return LinkBroken();
-        if (Status s = Read(next, &node); !s.ok()) return s;
-        const int c = ComparePrefix(key, node.key);
-        if (c <= 0) {
-            if (c == 0) {
-                best = node;
-                *found = true;
-            }
-            next = node.left;
-        } else {
-            next = node.right;
-        }
+        NodeView node{};
+        if (Status s = ReadInPlace(next, &node); !s.ok()) return s;
+        // Both children start to load while the key is compared, so the next step waits less.
+        file_->Prefetch(node.Left());
+        file_->Prefetch(node.Right());
+        const int c = ComparePrefix(key, node.Key());
+        if (c == 0) best = next;
+        next = c <= 0 ? node.Left() : node.Right();
     }
-    if (*found) {
-        current_ = std::move(best);
-        bof_ = eof_ = false;
-    }
+    if (best == 0) return Ok();
+    if (Status s = Read(best, &current_); !s.ok()) return s;
+    *found = true;
+    bof_ = eof_ = false;
     return Ok();
 }
 
@@ -213,15 +218,18 @@ Status IndexTree::Insert(std::string_view key, std::int32_t record) {
         if (Status s = Write(root); !s.ok()) return s;
         return HeaderChanged();
     }
-    Node leaf;
     bool goLeft = false;
-    std::int32_t next = 1;
-    for (std::int32_t guard = file_->Count(); next != 0; --guard) {
+    std::int32_t leafNumber = 0;
+    for (std::int32_t next = 1, guard = file_->Count(); next != 0; --guard) {
         if (guard == 0) return LinkBroken();
-        if (Status s = Read(next, &leaf); !s.ok()) return s;
-        goLeft = KeyBelow(key, leaf.key);
-        next = goLeft ? leaf.left : leaf.right;
+        NodeView node{};
+        if (Status s = ReadInPlace(next, &node); !s.ok()) return s;
+        leafNumber = next;
+        goLeft = KeyBelow(key, node.Key());
+        next = goLeft ? node.Left() : node.Right();
     }
+    Node leaf;
+    if (Status s = Read(leafNumber, &leaf); !s.ok()) return s;
     const bool leafFirst = leaf.record == header_.firstRecord;
     const bool leafLast = leaf.record == header_.lastRecord;
     Node added;

@@ -69,6 +69,7 @@ public:
 
 private:
     Status Read(std::int32_t n, Node* out);
+    Status ReadInPlace(std::int32_t n, NodeView* out);
     Status Write(const Node& node);
     Status LinkBroken() const;
     Status Neighbour(const Node& from, Toward toward, Node* out, bool* moved);

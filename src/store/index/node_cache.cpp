@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace store::index {
 
@@ -24,35 +25,36 @@ constexpr std::size_t kMinSlots = 256;
 }  // namespace
 
 NodeCache::NodeCache(std::size_t nodeSize, std::int32_t nodeCount, std::size_t bytesLimit)
-    : nodeSize_(nodeSize), maxSlots_(PowerOfTwoAtMost(std::max(bytesLimit / nodeSize, kMinSlots))) {
+    : nodeSize_(nodeSize),
+      slotBytes_(kTagBytes + nodeSize),
+      maxSlots_(PowerOfTwoAtMost(std::max(bytesLimit / slotBytes_, kMinSlots))) {
     const auto nodes = static_cast<std::size_t>(std::max(nodeCount, 0));
     Resize(std::min(maxSlots_, PowerOfTwoAtLeast(std::max(nodes, kMinSlots))));
 }
 
-const std::uint8_t* NodeCache::Find(std::int32_t n) const {
-    const std::size_t slot = SlotOf(n);
-    return tags_[slot] == n ? bytes_.get() + slot * nodeSize_ : nullptr;
+std::int32_t NodeCache::Tag(const std::uint8_t* slot) {
+    std::int32_t tag = 0;
+    std::memcpy(&tag, slot, kTagBytes);
+    return tag;
 }
 
 void NodeCache::Store(std::int32_t n, const std::uint8_t* bytes) {
-    const std::size_t slot = SlotOf(n);
-    tags_[slot] = n;
-    std::memcpy(bytes_.get() + slot * nodeSize_, bytes, nodeSize_);
+    std::uint8_t* slot = Slot(n);
+    std::memcpy(slot, &n, kTagBytes);
+    std::memcpy(slot + kTagBytes, bytes, nodeSize_);
 }
 
 void NodeCache::FileGrew(std::int32_t nodeCount) {
-    if (static_cast<std::size_t>(nodeCount) > tags_.size() && tags_.size() < maxSlots_) {
-        Resize(tags_.size() * 2);
-    }
+    if (static_cast<std::size_t>(nodeCount) > slots_ && slots_ < maxSlots_) Resize(slots_ * 2);
 }
 
 void NodeCache::Resize(std::size_t slots) {
-    std::vector<std::int32_t> oldTags = std::move(tags_);
-    std::unique_ptr<std::uint8_t[]> oldBytes = std::move(bytes_);
-    tags_.assign(slots, 0);
-    bytes_ = std::make_unique_for_overwrite<std::uint8_t[]>(slots * nodeSize_);
-    for (std::size_t i = 0; i < oldTags.size(); ++i) {
-        if (oldTags[i] != 0) Store(oldTags[i], oldBytes.get() + i * nodeSize_);
+    const std::size_t oldSlots = slots_;
+    platform::ZeroedBlock old = std::exchange(memory_, platform::ZeroedBlock(slots * slotBytes_));
+    slots_ = slots;
+    for (std::size_t i = 0; i < oldSlots; ++i) {
+        const std::uint8_t* slot = old.Data() + i * slotBytes_;
+        if (const std::int32_t tag = Tag(slot); tag != 0) Store(tag, slot + kTagBytes);
     }
 }
 

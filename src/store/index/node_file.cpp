@@ -16,8 +16,15 @@ NodeFile::NodeFile(platform::File file, std::size_t keyLength, std::int32_t node
       buffer_(nodeSize_) {}
 
 DosCode NodeFile::Read(std::int32_t n, Node* out) {
+    const std::uint8_t* bytes = nullptr;
+    if (DosCode rc = Bytes(n, &bytes)) return rc;
+    DecodeNode(bytes, keyLength_, out);
+    return platform::kDosOk;
+}
+
+DosCode NodeFile::Bytes(std::int32_t n, const std::uint8_t** bytes) {
     if (const std::uint8_t* cached = cache_.Find(n)) {
-        DecodeNode(cached, keyLength_, out);
+        *bytes = cached;
         return platform::kDosOk;
     }
     std::size_t got = 0;
@@ -27,7 +34,7 @@ DosCode NodeFile::Read(std::int32_t n, Node* out) {
     }
     if (got != nodeSize_) return platform::kDosReadFault;
     cache_.Store(n, buffer_.data());
-    DecodeNode(buffer_.data(), keyLength_, out);
+    *bytes = buffer_.data();
     return platform::kDosOk;
 }
 

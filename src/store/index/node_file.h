@@ -25,10 +25,17 @@ public:
     const std::string& Path() const { return file_.Path(); }
 
     [[nodiscard]] platform::DosCode Read(std::int32_t n, Node* out);
+    // The bytes of node n, from the cache or read into it; valid until the next call
+    // that reads or writes a node.
+    [[nodiscard]] platform::DosCode Bytes(std::int32_t n, const std::uint8_t** bytes);
     [[nodiscard]] platform::DosCode Write(const Node& node);
     [[nodiscard]] platform::DosCode WriteHeader(const Header& header);
     // The cached bytes of node n (valid until the next write or cache store), or nullptr.
     const std::uint8_t* Cached(std::int32_t n) const { return cache_.Find(n); }
+    // A hint that node n is about to be read: its cached bytes start to load (0 is ignored).
+    void Prefetch(std::int32_t n) const {
+        if (n > 0) cache_.Prefetch(n);
+    }
     // Whether the cache has a slot for every node, so that a node once read stays cached.
     bool CachesEveryNode() const { return cache_.Slots() >= static_cast<std::size_t>(count_); }
     // Puts bytes already read from the file into the cache (the open check streams them).

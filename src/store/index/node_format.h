@@ -45,11 +45,25 @@ struct Node {
 Header DecodeHeader(const std::uint8_t* bytes);
 void EncodeHeader(const Header& header, std::uint8_t* bytes);
 
+std::int32_t GetInt32(const std::uint8_t* p);
+void PutInt32(std::uint8_t* p, std::int32_t value);
+
+// A node read where its bytes lie (bytes must hold NodeSize(keyLength)), for descents
+// that look at many nodes and keep none: nothing is copied.
+struct NodeView {
+    const std::uint8_t* bytes;
+    std::size_t keyLength;
+
+    std::int32_t Record() const { return GetInt32(bytes); }
+    std::int32_t Number() const { return GetInt32(bytes + 4); }
+    std::int32_t Right() const { return GetInt32(bytes + 8); }
+    std::int32_t Left() const { return GetInt32(bytes + 12); }
+    std::uint8_t KeyLengthByte() const { return bytes[20]; }
+    std::string_view Key() const { return {reinterpret_cast<const char*>(bytes + kNodeOverhead), keyLength}; }
+};
+
 // bytes must hold NodeSize(keyLength); out->key is reused to avoid allocations.
 void DecodeNode(const std::uint8_t* bytes, std::size_t keyLength, Node* out);
 void EncodeNode(const Node& node, std::size_t keyLength, std::uint8_t* bytes);
-
-std::int32_t GetInt32(const std::uint8_t* p);
-void PutInt32(std::uint8_t* p, std::int32_t value);
 
 }  // namespace store::index

@@ -107,19 +107,25 @@ bool RecordView::Deleted() const { return buffer_[0] != 0; }
 void RecordView::SetDeleted(bool deleted) { buffer_[0] = deleted ? 1 : 0; }
 
 std::string RecordView::FieldText(int n) const {
-    if (n < 1 || n > static_cast<int>(layout_.fields.size())) return {};
+    std::string text;
+    AppendFieldText(n, text);
+    return text;
+}
+
+void RecordView::AppendFieldText(int n, std::string& out) const {
+    if (n < 1 || n > static_cast<int>(layout_.fields.size())) return;
     const FieldInfo& f = layout_.fields[static_cast<std::size_t>(n - 1)];
     const std::uint8_t* p = buffer_.data() + f.bufferOffset;
     switch (f.type) {
     case 'C':
     case 'D': {
         const std::size_t room = f.bufferSize - 1;
-        return {reinterpret_cast<const char*>(p) + 1, std::min<std::size_t>(p[0], room)};
+        out.append(reinterpret_cast<const char*>(p) + 1, std::min<std::size_t>(p[0], room));
+        return;
     }
-    case 'L': return p[0] ? "Y" : "N";
-    case 'M': return GetLong(p) != 0 ? "MEMO" : "memo";
-    default:
-        return FormatNumber(f.decimals > 0 ? Real48ToDouble(p) : GetLong(p), f.width, f.decimals);
+    case 'L': out += p[0] ? "Y" : "N"; return;
+    case 'M': out += GetLong(p) != 0 ? "MEMO" : "memo"; return;
+    default: out += FormatNumber(f.decimals > 0 ? Real48ToDouble(p) : GetLong(p), f.width, f.decimals);
     }
 }
 

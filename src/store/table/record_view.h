@@ -26,6 +26,8 @@ public:
     // The field as text: C and D as held in the buffer, N and F formatted to the field
     // width (with its decimals), L "Y" or "N", M "MEMO" when a block is set, else "memo".
     std::string FieldText(int n) const;
+    // The same text appended to out.
+    void AppendFieldText(int n, std::string& out) const;
     // Sets the field from text: C cut to the width, D as "MM/DD/YY" text, N and F parsed
     // as a number, L true for T, Y, t or y, M a block number.
     void SetFieldText(int n, std::string_view text);
