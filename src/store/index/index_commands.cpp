@@ -60,9 +60,8 @@ Status OpenOrderFile(const KeyMaker& keyMaker, const IndexSpec& spec, int order,
         return s;
     }
     if (check == IndexCheck::Full) {
-        if (Status s = KeysMatchRecords(opened.keyOfRecord, recordKeys, spec.name); !s.ok()) return s;
+        if (Status s = KeysMatchRecords(opened.keySum, recordKeys, spec.name); !s.ok()) return s;
     }
-    opened.keyOfRecord = {};
     out->tree = std::make_unique<IndexTree>(std::move(opened), spec.name,
                                             "DBF Area " + std::to_string(store::table::CurrentArea()) + ", Order " + std::to_string(order));
     out->tree->SetWriteThrough(store::table::WriteThroughOn());

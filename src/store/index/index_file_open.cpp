@@ -40,7 +40,7 @@ Status OpenIndexFile(const std::string& path, std::int32_t tableRecords, const s
     auto nodes = std::make_unique<NodeFile>(std::move(file), header.keyLength, static_cast<std::int32_t>(size / nodeSize));
     out->header = header;  // alongside may read it
     if (check == IndexCheck::Full) {
-        if (Status s = CheckIndexStructure(*nodes, header, tableRecords, path, &out->keyOfRecord, alongside); !s.ok()) return s;
+        if (Status s = CheckIndexStructure(*nodes, header, tableRecords, path, &out->keySum, alongside); !s.ok()) return s;
     }
     out->file = std::move(nodes);
     return Ok();

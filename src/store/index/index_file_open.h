@@ -3,7 +3,7 @@
 // must pass CheckIndexStructure. Messages name the file by its full path.
 // IndexCheck::HeaderOnly is for a file that this process has just written and committed
 // (Index_On): its tree and keys cannot fail the checks, so only the header and the file's
-// length are checked, and keyOfRecord stays empty.
+// length are checked, and keySum stays 0.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +22,7 @@ enum class IndexCheck { Full, HeaderOnly };
 struct OpenedIndexFile {
     std::unique_ptr<NodeFile> file;
     Header header;
-    std::vector<std::uint64_t> keyOfRecord;  // from the structural check; see open_check.h
+    std::uint64_t keySum = 0;  // from the structural check; see open_check.h
 };
 
 // With IndexCheck::Full, alongside (when given) runs while the tree is checked (see

@@ -1,5 +1,9 @@
 #include "store/index/key_check.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 #include "store/index/open_check.h"
 #include "store/index/record_keys.h"
 #include "store/table/index_hooks.h"
@@ -7,11 +11,49 @@
 
 namespace store::index {
 
+namespace {
+
+constexpr unsigned kMostReadingThreads = 8;
+
+// The pass for a key made from the raw record: the table is read and the keys made by
+// several threads at once, each writing the fingerprints of its own records.
+Status FingerprintRawRecordKeys(std::int32_t records, std::size_t keyLength, const RawRecordKeyMaker& keyOf,
+                                RecordKeyFingerprints* out) {
+    const std::size_t recordLength = store::table::CurrentLayout().recordLength;
+    std::atomic<std::uint64_t> sum{0};
+    std::atomic<bool> otherLength{false};
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostReadingThreads);
+    const store::table::TableCode rc = store::table::VisitRawRecords(
+        threads, [&](store::table::RecordNumber first, store::table::RecordNumber count, const std::uint8_t* raw) {
+            std::string key;
+            std::uint64_t blockSum = 0;
+            for (store::table::RecordNumber i = 0; i < count && first + i <= records; ++i, raw += recordLength) {
+                const auto record = static_cast<std::int32_t>(first + i);
+                keyOf(record, raw, &key);
+                if (key.size() != keyLength) {
+                    otherLength = true;
+                    return;
+                }
+                blockSum += RecordKeyFingerprint(record, key);
+            }
+            sum += blockSum;
+        });
+    out->sum = sum;
+    out->comparable = !otherLength;
+    if (rc != 0) return Fail(rc, store::table::ErrorMessage());
+    return Ok();
+}
+
+}  // namespace
+
 Status FingerprintRecordKeys(std::int32_t records, std::size_t keyLength, const KeyMaker& keyMaker,
                              const KeyOptions& options, RecordKeyFingerprints* out) {
+    if (const RawRecordKeyMaker keyOf = RawRecordKeys(keyMaker, options)) {
+        return FingerprintRawRecordKeys(records, keyLength, keyOf, out);
+    }
     const store::table::RecordNumber remembered = store::table::RecNo();
     const KeySupplier keys = RecordKeys(keyMaker, options);
-    out->ofRecord.assign(static_cast<std::size_t>(records) + 1, 0);
+    out->sum = 0;
     out->comparable = true;
     std::string key;
     Status result = Ok();
@@ -24,7 +66,7 @@ Status FingerprintRecordKeys(std::int32_t records, std::size_t keyLength, const 
             out->comparable = false;
             break;
         }
-        out->ofRecord[static_cast<std::size_t>(record)] = KeyFingerprint(key);
+        out->sum += RecordKeyFingerprint(record, key);
     }
     // A key maker that reads the record buffer has moved the table: back to where it was.
     if (store::table::RecNo() != remembered && remembered >= 1 && remembered <= store::table::RecCount()) {
@@ -33,9 +75,8 @@ Status FingerprintRecordKeys(std::int32_t records, std::size_t keyLength, const 
     return result;
 }
 
-Status KeysMatchRecords(const std::vector<std::uint64_t>& keyOfRecord, const RecordKeyFingerprints& records,
-                        const std::string& name) {
-    if (records.comparable && keyOfRecord != records.ofRecord) {
+Status KeysMatchRecords(std::uint64_t indexKeySum, const RecordKeyFingerprints& records, const std::string& name) {
+    if (records.comparable && indexKeySum != records.sum) {
         return Fail(store::table::kIndexCorrupted, CorruptedMessage(name, "Key does not match its record"));
     }
     return Ok();

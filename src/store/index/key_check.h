@@ -13,7 +13,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "store/index/key_transform.h"
 #include "store/index/status.h"
@@ -22,14 +21,14 @@
 namespace store::index {
 
 struct RecordKeyFingerprints {
-    std::vector<std::uint64_t> ofRecord;  // [0] unused
-    bool comparable = true;               // false when a key had another length
+    std::uint64_t sum = 0;    // of RecordKeyFingerprint (open_check.h) over the records
+    bool comparable = true;  // false when a key had another length
 };
 
 Status FingerprintRecordKeys(std::int32_t records, std::size_t keyLength, const KeyMaker& keyMaker,
                              const KeyOptions& options, RecordKeyFingerprints* out);
 
-Status KeysMatchRecords(const std::vector<std::uint64_t>& keyOfRecord, const RecordKeyFingerprints& records,
+Status KeysMatchRecords(std::uint64_t indexKeySum, const RecordKeyFingerprints& records,
                         const std::string& name);
 
 }  // namespace store::index

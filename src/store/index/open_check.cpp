@@ -25,8 +25,8 @@ struct NodeLinks {
 class StructureCheck {
 public:
     StructureCheck(NodeFile& file, const Header& header, std::int32_t tableRecords, const std::string& name,
-                   std::vector<std::uint64_t>* keyOfRecord)
-        : file_(file), header_(header), tableRecords_(tableRecords), name_(name), keyOfRecord_(*keyOfRecord) {}
+                   std::uint64_t* keySum)
+        : file_(file), header_(header), tableRecords_(tableRecords), name_(name), keySum_(*keySum) {}
 
     // The nodes are read here; then the tree is walked while alongside runs: side by side
     // when the walk needs no file reads (every node is in the cache), else one after the
@@ -52,7 +52,7 @@ public:
 
 private:
     Status CheckTree() {
-        keyOfRecord_.assign(static_cast<std::size_t>(tableRecords_) + 1, 0);
+        keySum_ = 0;
         const NodeLinks& root = links_[1];
         if (Status s = CheckFields(root); !s.ok()) return s;
         if (root.parent != 0) return Refuse("Parent link mismatch");
@@ -126,9 +126,7 @@ private:
     // Counts the node in key order: its record must be new and in range, its key not
     // below the one before. The key is taken where the node cache holds it; a node the
     // cache could not keep is read again.
-    Status Visit(std::int32_t number) {
-        const NodeLinks& links = links_[static_cast<std::size_t>(number)];
-        const std::int32_t record = links.record;
+    Status Visit(std::int32_t number, std::int32_t record) {
         if (record < 1 || record > tableRecords_) return Refuse("Record number out of range");
         if (recordSeen_[static_cast<std::size_t>(record)]) return Refuse("Record number repeated");
         recordSeen_[static_cast<std::size_t>(record)] = true;
@@ -139,7 +137,7 @@ private:
             if (platform::DosCode rc = file_.Read(number, &node_)) return Fail(rc, "Error reading index file: " + name_);
             key = node_.key;
         }
-        keyOfRecord_[static_cast<std::size_t>(record)] = KeyFingerprint(key);
+        keySum_ += RecordKeyFingerprint(record, key);
         if (keysSeen_ > 0 && key < std::string_view(previousKey_)) return Refuse("Keys out of order");
         previousKey_.assign(key);
         if (keysSeen_ == 0 && record != header_.firstRecord) return Refuse("First/last record mismatch");
@@ -156,25 +154,31 @@ private:
         reached_.assign(links_.size(), false);
         recordSeen_.assign(static_cast<std::size_t>(tableRecords_) + 1, false);
         reached_[1] = true;
-        std::vector<std::int32_t> path;
+        // The nodes waiting for their visit, with what the visit needs of their links (read
+        // again at the visit, they would often have left the processor's cache).
+        struct Waiting {
+            std::int32_t number;
+            std::int32_t record;
+            std::int32_t right;
+        };
+        std::vector<Waiting> path;
         std::int32_t current = 1;
         while (current != 0 || !path.empty()) {
             while (current != 0) {
-                path.push_back(current);
-                const std::int32_t left = links_[static_cast<std::size_t>(current)].left;
-                if (left != 0) {
-                    if (Status s = Enter(current, left); !s.ok()) return s;
+                const NodeLinks& links = links_[static_cast<std::size_t>(current)];
+                path.push_back({current, links.record, links.right});
+                if (links.left != 0) {
+                    if (Status s = Enter(current, links.left); !s.ok()) return s;
                 }
-                current = left;
+                current = links.left;
             }
-            current = path.back();
+            const Waiting node = path.back();
             path.pop_back();
-            if (Status s = Visit(current); !s.ok()) return s;
-            const std::int32_t right = links_[static_cast<std::size_t>(current)].right;
-            if (right != 0) {
-                if (Status s = Enter(current, right); !s.ok()) return s;
+            if (Status s = Visit(node.number, node.record); !s.ok()) return s;
+            if (node.right != 0) {
+                if (Status s = Enter(node.number, node.right); !s.ok()) return s;
             }
-            current = right;
+            current = node.right;
         }
         if (keysSeen_ != tableRecords_) return Refuse("Key count mismatch");
         if (lastRecord_ != header_.lastRecord) return Refuse("First/last record mismatch");
@@ -185,7 +189,7 @@ private:
     const Header& header_;
     std::int32_t tableRecords_;
     const std::string& name_;
-    std::vector<std::uint64_t>& keyOfRecord_;
+    std::uint64_t& keySum_;
     std::vector<NodeLinks> links_;
     std::vector<bool> reached_;
     std::vector<bool> recordSeen_;
@@ -202,12 +206,19 @@ std::string CorruptedMessage(const std::string& name, std::string_view reason) {
 }
 
 Status CheckIndexStructure(NodeFile& file, const Header& header, std::int32_t tableRecords,
-                           const std::string& name, std::vector<std::uint64_t>* keyOfRecord,
+                           const std::string& name, std::uint64_t* keySum,
                            const std::function<Status()>& alongside) {
     if (file.Count() < 2) return Fail(store::table::kIndexCorrupted, CorruptedMessage(name, "Invalid file length"));
-    return StructureCheck(file, header, tableRecords, name, keyOfRecord).Run(alongside);
+    return StructureCheck(file, header, tableRecords, name, keySum).Run(alongside);
 }
 
-std::uint64_t KeyFingerprint(std::string_view key) { return std::hash<std::string_view>{}(key); }
+// The key's hash and the record number, mixed (splitmix64's finaliser) so that a key moved
+// to another record, or two keys swapped, changes the sum.
+std::uint64_t RecordKeyFingerprint(std::int32_t record, std::string_view key) {
+    std::uint64_t x = std::hash<std::string_view>{}(key) + 0x9e3779b97f4a7c15ULL * static_cast<std::uint32_t>(record);
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
 
 }  // namespace store::index

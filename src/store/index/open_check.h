@@ -9,9 +9,9 @@
 //   last record is not the leftmost or rightmost node's; an empty index is not the
 //   placeholder root alone.
 // A refusal is error kIndexCorrupted "Index file corrupted. <name> (<reason>)."
-// A file that passes gives, for each record number 1..tableRecords, the fingerprint of its
-// key (keyOfRecord[0] is unused), taken on the walk, so that the keys can then be checked
-// against the table in one pass over its records in physical order. That pass can be given
+// A file that passes gives the sum of the RecordKeyFingerprint of every (record, key) pair,
+// taken on the walk, so that the keys can then be checked against the table in one pass
+// over its records in physical order that sums the same way. That pass can be given
 // as alongside: it runs on the calling thread while the tree is walked (on a second thread
 // when every node fits the node cache, so the walk reads no file), and its failure is the
 // result when the structure passed.
@@ -21,7 +21,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "store/index/node_file.h"
 #include "store/index/status.h"
@@ -29,12 +28,14 @@
 namespace store::index {
 
 Status CheckIndexStructure(NodeFile& file, const Header& header, std::int32_t tableRecords,
-                           const std::string& name, std::vector<std::uint64_t>* keyOfRecord,
+                           const std::string& name, std::uint64_t* keySum,
                            const std::function<Status()>& alongside = {});
 
-// A key's fingerprint: equal keys give equal fingerprints, different ones differ but for a
-// chance of one in 2^64.
-std::uint64_t KeyFingerprint(std::string_view key);
+// The fingerprint of record number `record` having `key`. Summed (mod 2^64) over the records
+// 1..n, two ways of giving each of them a key have equal sums when every record has the
+// same key in both, and different sums but for a chance of one in 2^64 otherwise. A sum
+// can be taken in any order and in pieces, and holds a whole table in eight bytes.
+std::uint64_t RecordKeyFingerprint(std::int32_t record, std::string_view key);
 
 std::string CorruptedMessage(const std::string& name, std::string_view reason);
 

@@ -27,14 +27,23 @@ KeyMaker PlantKeyMaker() { return PlantKeyFromBuffer{}; }
 
 // A C field reads from the buffer exactly as it is stored, at full width, so the raw
 // field gives the same key.
-KeySupplier RecordKeys(const KeyMaker& keyMaker, const KeyOptions& options) {
+RawRecordKeyMaker RawRecordKeys(const KeyMaker& keyMaker, const KeyOptions& options) {
     const store::table::TableLayout& layout = store::table::CurrentLayout();
-    if (keyMaker.target<PlantKeyFromBuffer>() != nullptr && !layout.fields.empty() && layout.fields[0].type == 'C') {
-        return [name = layout.fields[0], options](std::int32_t record, std::string* key) {
+    if (keyMaker.target<PlantKeyFromBuffer>() == nullptr || layout.fields.empty() || layout.fields[0].type != 'C') {
+        return {};
+    }
+    return [name = layout.fields[0], options](std::int32_t record, const std::uint8_t* raw, std::string* key) {
+        MakePlantKey(store::table::RawFieldText(name, raw), record, key);
+        ApplyKeyOptions(options, key);
+    };
+}
+
+KeySupplier RecordKeys(const KeyMaker& keyMaker, const KeyOptions& options) {
+    if (RawRecordKeyMaker fromRaw = RawRecordKeys(keyMaker, options)) {
+        return [fromRaw = std::move(fromRaw)](std::int32_t record, std::string* key) {
             const std::uint8_t* raw = store::table::PeekRawRecord(record);
             if (raw == nullptr) return TableError();
-            MakePlantKey(store::table::RawFieldText(name, raw), record, key);
-            ApplyKeyOptions(options, key);
+            fromRaw(record, raw, key);
             return Ok();
         };
     }

@@ -16,4 +16,10 @@ namespace store::index {
 
 KeySupplier RecordKeys(const KeyMaker& keyMaker, const KeyOptions& options);
 
+// The same keys made from a raw record (record number, its bytes), where RecordKeys makes
+// them so (the program's key maker, first field of type C); it touches no table state and
+// may be called from several threads at once. Empty for any other key maker.
+using RawRecordKeyMaker = std::function<void(std::int32_t record, const std::uint8_t* raw, std::string* key)>;
+RawRecordKeyMaker RawRecordKeys(const KeyMaker& keyMaker, const KeyOptions& options);
+
 }  // namespace store::index

@@ -46,6 +46,15 @@ TableCode ReadRawRecord(RecordNumber n, std::vector<std::uint8_t>* raw) {
 
 const std::uint8_t* PeekRawRecord(RecordNumber n) { return PeekRecord(n, "PeekRawRecord"); }
 
+TableCode VisitRawRecords(unsigned threads, const RecordFile::RecordsVisitor& visit) {
+    WorkArea* area = QueryArea("VisitRawRecords");
+    if (!area) return ErrorCode();
+    if (TableCode rc = area->file->VisitAll(threads, visit)) {
+        return ReportError(rc, "File:  " + area->path + "  [GetDbfRecord]");
+    }
+    return 0;
+}
+
 TableCode ReadFieldText(RecordNumber n, int field, std::string* text) {
     const std::uint8_t* bytes = PeekRecord(n, "ReadFieldText");
     if (!bytes) return ErrorCode();

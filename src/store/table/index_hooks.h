@@ -26,6 +26,7 @@
 
 #include "store/table/dbf_layout.h"
 #include "store/table/layer_state.h"
+#include "store/table/record_file.h"
 #include "store/table/record_view.h"
 
 namespace store::table {
@@ -59,6 +60,10 @@ IndexHooks* AttachedIndexHooks();  // of the selected work area, or null
 // The raw bytes of record n without a copy, valid until the next call into the layer;
 // null after an error. Records asked for in physical order are read in large blocks.
 const std::uint8_t* PeekRawRecord(RecordNumber n);
+// Every record's raw bytes handed to visit in blocks, read by up to `threads` threads at
+// once; visit runs on those threads (RecordFile::VisitAll), so it may only touch what
+// belongs to the records it is given. The work area does not move.
+[[nodiscard]] TableCode VisitRawRecords(unsigned threads, const RecordFile::RecordsVisitor& visit);
 [[nodiscard]] TableCode ReadFieldText(RecordNumber n, int field, std::string* text);  // stored text, full width
 // Fills the record buffer with record n and makes it current, without calling any hook
 // (for building an index: the key maker reads the buffer and RecNo).

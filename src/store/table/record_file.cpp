@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/parallel_read.h"
+
 namespace store::table {
 namespace {
 
@@ -65,6 +67,20 @@ platform::DosCode RecordFile::Peek(RecordNumber n, const std::uint8_t** raw) {
     }
     lastRead_ = n;
     *raw = cached;
+    return platform::kDosOk;
+}
+
+platform::DosCode RecordFile::VisitAll(unsigned threads, const RecordsVisitor& visit) {
+    const std::size_t perBlock = std::max<std::size_t>(1, kBlockBytes / recordLength_);
+    const platform::DosCode rc = platform::ReadInParallel(
+        file_, RecordOffset(1), static_cast<std::size_t>(written_) * recordLength_, perBlock * recordLength_, threads,
+        [&](std::int64_t offset, const std::uint8_t* bytes, std::size_t n) {
+            const auto first = static_cast<RecordNumber>((offset - RecordOffset(1)) / static_cast<std::int64_t>(recordLength_)) + 1;
+            visit(first, static_cast<RecordNumber>(n / recordLength_), bytes);
+        });
+    if (rc == platform::kDosReadFault) return kUnexpectedEnd;
+    if (rc != platform::kDosOk) return rc;
+    if (count_ > written_) visit(written_ + 1, count_ - written_, pending_.data());
     return platform::kDosOk;
 }
 

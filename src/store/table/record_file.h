@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/dos_error.h"
@@ -36,6 +37,13 @@ public:
     // set or the buffer is full. When writing it out fails, the record is not added.
     [[nodiscard]] platform::DosCode Append(const std::uint8_t* raw, bool writeOut);
     [[nodiscard]] platform::DosCode WritePending();
+
+    // Every record's raw bytes handed to visit(first, count, records) in blocks read by up
+    // to `threads` threads at once (see platform/parallel_read.h: visit runs on them); the
+    // records not yet written out come last, on this thread. kUnexpectedEnd when the file
+    // no longer holds them all.
+    using RecordsVisitor = std::function<void(RecordNumber first, RecordNumber count, const std::uint8_t* records)>;
+    [[nodiscard]] platform::DosCode VisitAll(unsigned threads, const RecordsVisitor& visit);
 
     [[nodiscard]] platform::DosCode WriteAt(std::int64_t offset, const void* bytes, std::size_t n);
     [[nodiscard]] platform::DosCode Commit();  // writes out pending records, then fdatasync

@@ -154,10 +154,10 @@ TEST(IndexOpenCheck, WorkAlongsideRunsOnceAndYieldsToTheTreesFailure) {
         const auto nodes = static_cast<std::int32_t>(bytes.size() / NodeSize(kKey));
         NodeFile nodeFile(std::move(file), kKey, nodes, c.cacheBytes);
         EXPECT_EQ(nodeFile.CachesEveryNode(), c.cacheBytes == everyNode);
-        std::vector<std::uint64_t> keyOfRecord;
+        std::uint64_t keySum = 0;
         int runs = 0;
         const Status s = CheckIndexStructure(nodeFile, header, static_cast<std::int32_t>(c.keys.size()), path,
-                                             &keyOfRecord, [&] {
+                                             &keySum, [&] {
                                                  ++runs;
                                                  return c.work;
                                              });

@@ -288,5 +288,63 @@ TEST_F(TableIndex, WriteThroughWritesTheHeaderAfterEveryChange) {
     EXPECT_EQ(header.firstRecord, 2);
 }
 
+// The open holds every key against its record: the program's key maker (whose keys are
+// made from the raw records by several threads, the table being read in 1 MiB blocks) and
+// any other key maker (record by record) refuse an index whose keys do not all belong to
+// the table, wherever the record that differs lies.
+TEST(TableIndexKeys, AnIndexWhoseKeysDoNotMatchTheRecordsIsRefused) {
+    constexpr int kRecords = 9000;  // 250-byte notes: about three blocks
+    const KeyMaker plainName = [] { return store::table::FieldText(1); };
+    for (const bool programKey : {true, false}) {
+        const KeyMaker& keyMaker = programKey ? PlantKeyMaker() : plainName;
+        const struct {
+            const char* what;
+            std::vector<std::pair<int, std::string>> renamed;  // record, new name
+        } cases[] = {
+            {"the table as indexed", {}},
+            {"the first record renamed", {{1, "ZZ"}}},
+            {"a record in the middle renamed", {{4500, "ZZ"}}},
+            {"the last record renamed", {{kRecords, "ZZ"}}},
+            {"two names swapped between blocks", {{10, "N0008000"}, {8000, "N0000010"}}},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (programKey ? ", program key" : ", other key"));
+            store::table::ResetTableLayer();
+            store::table::SetErrorHalt(false);
+            TempDir dir;
+            std::vector<std::uint8_t> buffer(1 + 11 + 251);
+            const std::string table = dir / "W.DBF";
+            ASSERT_EQ(store::table::CreateDbf(table, {{"NAME", 'C', 10, 0}, {"NOTE", 'C', 250, 0}}), 0);
+            ASSERT_EQ(store::table::USE(table, buffer.data(), buffer.size()), 0);
+            for (int i = 1; i <= kRecords; ++i) {
+                ASSERT_EQ(store::table::ClearRecord(), 0);
+                char name[16];
+                std::snprintf(name, sizeof name, "N%07d", i);
+                store::table::CurrentRecord().SetFieldText(1, name);
+                ASSERT_EQ(store::table::Append(), 0);
+            }
+            ASSERT_EQ(Index_On(keyMaker, dir / "W.IND"), 0) << store::table::ErrorMessage();
+            ASSERT_EQ(store::table::USE("", nullptr, 0), 0);
+
+            std::string bytes = ReadAll(table);
+            const std::size_t header = static_cast<std::uint8_t>(bytes[8]) | static_cast<std::uint8_t>(bytes[9]) << 8;
+            for (const auto& [record, name] : c.renamed) {
+                bytes.replace(header + static_cast<std::size_t>(record - 1) * 261 + 1, 10, (name + "          ").substr(0, 10));
+            }
+            WriteAll(table, bytes);
+            ASSERT_EQ(store::table::USE(table, buffer.data(), buffer.size()), 0);
+            const store::table::TableCode rc = SET_INDEX_TO(keyMaker, dir / "W.IND", 1);
+            if (c.renamed.empty()) {
+                EXPECT_EQ(rc, 0) << store::table::ErrorMessage();
+            } else {
+                EXPECT_EQ(rc, kIndexCorrupted);
+                EXPECT_EQ(store::table::ErrorMessage(),
+                          "Index file corrupted. " + dir / "W.IND" + " (Key does not match its record).");
+            }
+        }
+    }
+    store::table::ResetTableLayer();
+}
+
 }  // namespace
 }  // namespace store::index::testing

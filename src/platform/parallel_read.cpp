@@ -1,0 +1,64 @@
+#include "platform/parallel_read.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "platform/fault.h"
+#include "platform/file.h"
+#include "platform/worker_threads.h"
+
+namespace platform {
+namespace {
+
+// Reads all n bytes at offset (retrying short reads and interruptions); false at the end
+// of the file or on an error.
+bool ReadWhole(int fd, std::int64_t offset, std::uint8_t* to, std::size_t n) {
+    while (n > 0) {
+        const ssize_t got = ::pread(fd, to, n, offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        to += got;
+        n -= static_cast<std::size_t>(got);
+        offset += got;
+    }
+    return true;
+}
+
+}  // namespace
+
+DosCode ReadInParallel(const File& file, std::int64_t offset, std::size_t length, std::size_t blockBytes,
+                       unsigned threads, const BlockVisitor& visit) {
+    if (DosCode fault = CheckFileOp()) return fault;
+    if (!file.IsOpen()) return kDosInvalidHandle;
+    if (length == 0) return kDosOk;
+    const std::size_t blocks = (length + blockBytes - 1) / blockBytes;
+    std::atomic<std::size_t> nextBlock{0};
+    std::atomic<bool> failed{false};
+    const auto reader = [&] {
+        const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(blockBytes);
+        for (std::size_t b = nextBlock++; b < blocks && !failed; b = nextBlock++) {
+            const std::int64_t at = offset + static_cast<std::int64_t>(b * blockBytes);
+            const std::size_t n = std::min(blockBytes, length - b * blockBytes);
+            if (!ReadWhole(file.Descriptor(), at, buffer.get(), n)) {
+                failed = true;
+                return;
+            }
+            visit(at, buffer.get(), n);
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        const unsigned count = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(blocks)));
+        for (unsigned i = 1; i < count; ++i) StartOrRun(helpers, reader);
+        reader();
+    }
+    return failed ? kDosReadFault : kDosOk;
+}
+
+}  // namespace platform
