@@ -242,7 +242,8 @@ store::table::TableCode Index_On(const KeyMaker& keyMaker, std::string_view spec
     const std::size_t keyLength = MakeKey(spec.keys, keyMaker()).size();
     const store::table::RecordNumber remembered = store::table::RecNo();
     const auto count = static_cast<std::int32_t>(store::table::RecCount());
-    const Status built = WriteIndexFile(spec.name, keyLength, count, RecordKeys(keyMaker, spec.keys));
+    const Status built = WriteIndexFile(spec.name, keyLength, count,
+                                        KeySource(RecordKeys(keyMaker, spec.keys), AllRecordKeys(keyMaker, spec.keys)));
     if (count > 0) {
         if (remembered >= 1 && remembered <= count) {
             // A failed reload has reported itself; the build's status is the result.

@@ -13,8 +13,6 @@ namespace store::index {
 
 namespace {
 
-constexpr unsigned kMostReadingThreads = 8;
-
 // The pass for a key made from the raw record: the table is read and the keys made by
 // several threads at once, each writing the fingerprints of its own records.
 Status FingerprintRawRecordKeys(std::int32_t records, std::size_t keyLength, const RawRecordKeyMaker& keyOf,
@@ -22,9 +20,8 @@ Status FingerprintRawRecordKeys(std::int32_t records, std::size_t keyLength, con
     const std::size_t recordLength = store::table::CurrentLayout().recordLength;
     std::atomic<std::uint64_t> sum{0};
     std::atomic<bool> otherLength{false};
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostReadingThreads);
     const store::table::TableCode rc = store::table::VisitRawRecords(
-        threads, [&](store::table::RecordNumber first, store::table::RecordNumber count, const std::uint8_t* raw) {
+        KeyMakingThreads(), [&](store::table::RecordNumber first, store::table::RecordNumber count, const std::uint8_t* raw) {
             std::string key;
             std::uint64_t blockSum = 0;
             for (store::table::RecordNumber i = 0; i < count && first + i <= records; ++i, raw += recordLength) {

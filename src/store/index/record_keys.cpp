@@ -1,5 +1,8 @@
 #include "store/index/record_keys.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "store/index/index_commands.h"
 #include "store/index/plant_key.h"
 #include "store/table/index_hooks.h"
@@ -35,6 +38,29 @@ RawRecordKeyMaker RawRecordKeys(const KeyMaker& keyMaker, const KeyOptions& opti
     return [name = layout.fields[0], options](std::int32_t record, const std::uint8_t* raw, std::string* key) {
         MakePlantKey(store::table::RawFieldText(name, raw), record, key);
         ApplyKeyOptions(options, key);
+    };
+}
+
+unsigned KeyMakingThreads() {
+    constexpr unsigned kMostThreads = 8;
+    return std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+}
+
+AllKeysSupplier AllRecordKeys(const KeyMaker& keyMaker, const KeyOptions& options) {
+    RawRecordKeyMaker keyOf = RawRecordKeys(keyMaker, options);
+    if (!keyOf) return {};
+    return [keyOf = std::move(keyOf), recordLength = store::table::CurrentLayout().recordLength](const KeyTaker& take) {
+        const store::table::TableCode rc = store::table::VisitRawRecords(
+            KeyMakingThreads(),
+            [&](store::table::RecordNumber first, store::table::RecordNumber count, const std::uint8_t* raw) {
+                std::string key;
+                for (store::table::RecordNumber i = 0; i < count; ++i, raw += recordLength) {
+                    const auto record = static_cast<std::int32_t>(first + i);
+                    keyOf(record, raw, &key);
+                    take(record, key);
+                }
+            });
+        return rc == 0 ? Ok() : TableError();
     };
 }
 

@@ -22,4 +22,12 @@ KeySupplier RecordKeys(const KeyMaker& keyMaker, const KeyOptions& options);
 using RawRecordKeyMaker = std::function<void(std::int32_t record, const std::uint8_t* raw, std::string* key)>;
 RawRecordKeyMaker RawRecordKeys(const KeyMaker& keyMaker, const KeyOptions& options);
 
+// Every record's key at once, made from the raw records by several threads reading the
+// table together, where RawRecordKeys can make them; empty otherwise. The table stays
+// where it was.
+AllKeysSupplier AllRecordKeys(const KeyMaker& keyMaker, const KeyOptions& options);
+
+// The threads a pass over a whole table reads and makes keys with.
+unsigned KeyMakingThreads();
+
 }  // namespace store::index

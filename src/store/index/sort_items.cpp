@@ -32,13 +32,74 @@ std::uint64_t Prefix(const std::uint8_t* p, std::size_t n) {
     return v;
 }
 
-void FillItem(std::uint8_t* item, const std::string& key, std::int32_t record) {
+void FillItem(std::uint8_t* item, std::string_view key, std::int32_t record) {
     std::memcpy(item, key.data(), key.size());
     const auto low = static_cast<std::uint16_t>(record);
     item[key.size()] = static_cast<std::uint8_t>(low >> 8);
     item[key.size() + 1] = static_cast<std::uint8_t>(low);
     PutInt32(item + key.size() + 2, record);
 }
+
+// The sorted order of n items: each item gets an entry once its bytes are filled (Place);
+// the slices of the entries are sorted on worker threads (SortSlice) and then merged
+// pairwise, the merges of a round again side by side.
+class SliceSort {
+    struct Less {
+        const SliceSort* sort;
+        bool operator()(const SortEntry& a, const SortEntry& b) const { return sort->Before(a, b); }
+    };
+
+public:
+    SliceSort(const std::uint8_t* items, std::size_t n, std::size_t itemBytes, std::size_t compared)
+        : items_(items), itemBytes_(itemBytes), compared_(compared), order_(std::make_unique_for_overwrite<SortEntry[]>(n)) {
+        const std::size_t slices = SliceCount(n);
+        for (std::size_t i = 0; i <= slices; ++i) bounds_.push_back(n * i / slices);
+    }
+
+    std::size_t Slices() const { return bounds_.size() - 1; }
+    std::size_t SliceBegin(std::size_t slice) const { return bounds_[slice]; }
+    std::size_t SliceEnd(std::size_t slice) const { return bounds_[slice + 1]; }
+
+    void Place(std::size_t i) {
+        const std::uint8_t* item = items_ + i * itemBytes_;
+        order_[i] = {Prefix(item, compared_), compared_ > 8 ? Prefix(item + 8, compared_ - 8) : 0,
+                     static_cast<std::uint32_t>(i)};
+    }
+    void SortSlice(std::size_t slice) { std::sort(At(slice), At(slice + 1), Less{this}); }
+    // Merges the sorted slices and gives the item at each sorted position.
+    void Finish(std::vector<std::uint32_t>* positions) {
+        for (std::size_t width = 1; width < Slices(); width *= 2) {
+            std::vector<std::jthread> workers;
+            for (std::size_t i = 0; i + width < Slices(); i += 2 * width) {
+                const std::size_t end = std::min(i + 2 * width, Slices());
+                platform::StartOrRun(workers, [this, i, width, end] { std::inplace_merge(At(i), At(i + width), At(end), Less{this}); });
+            }
+        }
+        const std::size_t n = bounds_.back();
+        positions->resize(n);
+        for (std::size_t i = 0; i < n; ++i) (*positions)[i] = order_[i].index;
+    }
+
+private:
+    SortEntry* At(std::size_t slice) { return order_.get() + bounds_[slice]; }
+    bool Before(const SortEntry& a, const SortEntry& b) const {
+        if (a.high != b.high) return a.high < b.high;
+        if (a.low != b.low) return a.low < b.low;
+        if (compared_ > 16) {
+            if (const int order = std::memcmp(items_ + a.index * itemBytes_ + 16, items_ + b.index * itemBytes_ + 16,
+                                              compared_ - 16)) {
+                return order < 0;
+            }
+        }
+        return a.index < b.index;  // equal items stay in record order, however the work is split
+    }
+
+    const std::uint8_t* items_;
+    std::size_t itemBytes_;
+    std::size_t compared_;
+    std::unique_ptr<SortEntry[]> order_;
+    std::vector<std::size_t> bounds_;
+};
 
 }  // namespace
 
@@ -50,74 +111,95 @@ SortedItems::~SortedItems() {
     }
 }
 
-Status SortedItems::Sort(std::int32_t count, std::size_t keyLength, const KeySupplier& keys,
+Status SortedItems::Sort(std::int32_t count, std::size_t keyLength, const KeySource& keys,
                          const std::string& name, std::size_t memoryBytes) {
     count_ = count;
     keyLength_ = keyLength;
     name_ = name;
     const std::size_t needed = static_cast<std::size_t>(count) * ItemBytes();
-    return needed <= memoryBytes ? SortInMemory(keys) : SortWithWorkFile(keys, memoryBytes);
+    if (needed > memoryBytes) return SortWithWorkFile(keys.each, memoryBytes);
+    return SortInMemory(keys, 2 * needed <= memoryBytes);
 }
 
 // Makes the items of records first..first+n-1 in items and finds their sorted order.
 // The keys are made slice by slice on this thread (the table is not shared); each slice
-// is sorted on a worker thread as soon as it is complete, and the slices are then merged
-// pairwise, the merges of a round again side by side.
+// is sorted on a worker thread as soon as it is complete.
 Status SortedItems::MakeAndSort(std::int32_t first, std::size_t n, const KeySupplier& keys, std::uint8_t* items,
                                 std::vector<std::uint32_t>* positions) const {
-    const std::size_t size = ItemBytes();
-    const std::size_t compared = keyLength_ + 2;
-    const auto less = [&](const SortEntry& a, const SortEntry& b) {
-        if (a.high != b.high) return a.high < b.high;
-        if (a.low != b.low) return a.low < b.low;
-        if (compared > 16) {
-            if (const int order = std::memcmp(items + a.index * size + 16, items + b.index * size + 16, compared - 16)) {
-                return order < 0;
-            }
-        }
-        return a.index < b.index;  // equal items stay in record order, however the work is split
-    };
-    const std::size_t slices = SliceCount(n);
-    std::vector<std::size_t> bounds;
-    for (std::size_t i = 0; i <= slices; ++i) bounds.push_back(n * i / slices);
-    const auto order = std::make_unique_for_overwrite<SortEntry[]>(n);
-    auto at = [&](std::size_t i) { return order.get() + bounds[i]; };
+    SliceSort sort(items, n, ItemBytes(), keyLength_ + 2);
     {
         std::vector<std::jthread> workers;
         std::string key;
-        for (std::size_t slice = 0; slice < slices; ++slice) {
-            for (std::size_t i = bounds[slice]; i < bounds[slice + 1]; ++i) {
+        for (std::size_t slice = 0; slice < sort.Slices(); ++slice) {
+            for (std::size_t i = sort.SliceBegin(slice); i < sort.SliceEnd(slice); ++i) {
                 const auto record = first + static_cast<std::int32_t>(i);
                 if (Status s = keys(record, &key); !s.ok()) return s;
-                std::uint8_t* item = items + i * size;
-                FillItem(item, key, record);
-                order[i] = {Prefix(item, compared), compared > 8 ? Prefix(item + 8, compared - 8) : 0,
-                            static_cast<std::uint32_t>(i)};
+                FillItem(items + i * ItemBytes(), key, record);
+                sort.Place(i);
             }
-            platform::StartOrRun(workers, [&, slice] { std::sort(at(slice), at(slice + 1), less); });
+            platform::StartOrRun(workers, [&sort, slice] { sort.SortSlice(slice); });
         }
     }
-    for (std::size_t width = 1; width < slices; width *= 2) {
+    sort.Finish(positions);
+    return Ok();
+}
+
+// The same for the items of all records, their keys made all at once (on several threads),
+// then the slices sorted side by side.
+Status SortedItems::TakeAllAndSort(const AllKeysSupplier& keys, std::uint8_t* items,
+                                   std::vector<std::uint32_t>* positions) const {
+    const auto n = static_cast<std::size_t>(count_);
+    SliceSort sort(items, n, ItemBytes(), keyLength_ + 2);
+    const Status taken = keys([&](std::int32_t record, std::string_view key) {
+        const auto i = static_cast<std::size_t>(record - 1);
+        FillItem(items + i * ItemBytes(), key, record);
+        sort.Place(i);
+    });
+    if (!taken.ok()) return taken;
+    {
         std::vector<std::jthread> workers;
-        for (std::size_t i = 0; i + width < slices; i += 2 * width) {
-            const std::size_t end = std::min(i + 2 * width, slices);
-            platform::StartOrRun(workers, [&, i, width, end] { std::inplace_merge(at(i), at(i + width), at(end), less); });
+        for (std::size_t slice = 0; slice < sort.Slices(); ++slice) {
+            platform::StartOrRun(workers, [&sort, slice] { sort.SortSlice(slice); });
         }
     }
-    positions->resize(n);
-    for (std::size_t i = 0; i < n; ++i) (*positions)[i] = order[i].index;
+    sort.Finish(positions);
     return Ok();
 }
 
 // The items end up in sorted order, so that the build reads them in sequence.
-Status SortedItems::SortInMemory(const KeySupplier& keys) {
+Status SortedItems::SortInMemory(const KeySource& keys, bool roomForCopy) {
     // The items are filled completely before they are read, so they are not zeroed first.
     const std::size_t bytes = static_cast<std::size_t>(count_) * ItemBytes();
     items_ = std::make_unique_for_overwrite<std::uint8_t[]>(bytes);
     std::vector<std::uint32_t> order;
-    if (Status s = MakeAndSort(1, static_cast<std::size_t>(count_), keys, items_.get(), &order); !s.ok()) return s;
-    PermuteItems(items_.get(), &order);
+    const Status s = keys.all ? TakeAllAndSort(keys.all, items_.get(), &order)
+                              : MakeAndSort(1, static_cast<std::size_t>(count_), keys.each, items_.get(), &order);
+    if (!s.ok()) return s;
+    if (roomForCopy) {
+        items_ = GatherItems(items_.get(), order);
+    } else {
+        PermuteItems(items_.get(), &order);
+    }
     return Ok();
+}
+
+// The items copied in sorted order into a new array, by several threads at once (each
+// copies a stretch of the sorted positions), which is quicker than moving them in place.
+std::unique_ptr<std::uint8_t[]> SortedItems::GatherItems(const std::uint8_t* items,
+                                                         const std::vector<std::uint32_t>& order) const {
+    const std::size_t size = ItemBytes();
+    auto sorted = std::make_unique_for_overwrite<std::uint8_t[]>(order.size() * size);
+    const std::size_t parts = SliceCount(order.size());
+    std::vector<std::jthread> workers;
+    for (std::size_t part = 0; part < parts; ++part) {
+        platform::StartOrRun(workers, [&, part] {
+            for (std::size_t i = order.size() * part / parts; i < order.size() * (part + 1) / parts; ++i) {
+                std::memcpy(sorted.get() + i * size, items + order[i] * size, size);
+            }
+        });
+    }
+    workers.clear();  // joined: every part is copied
+    return sorted;
 }
 
 // Follows each cycle of the permutation, holding one item aside, so that no second array

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/file.h"
@@ -28,6 +29,18 @@ inline constexpr const char* kSortWorkFileName = "843~~567.$$$";
 
 // Gives the key of record 1..count into *key; a failure ends the sort with its status.
 using KeySupplier = std::function<Status(std::int32_t record, std::string* key)>;
+// Gives the keys of all records 1..count at once: take(record, key) once for each record,
+// from several threads at once; a failure ends the sort with its status.
+using KeyTaker = std::function<void(std::int32_t record, std::string_view key)>;
+using AllKeysSupplier = std::function<Status(const KeyTaker& take)>;
+
+// Where a sort takes its keys: one record at a time, or all at once where that can be
+// done (all may be empty; it is used when the items are sorted in memory).
+struct KeySource {
+    KeySource(KeySupplier eachKey, AllKeysSupplier allKeys = {}) : each(std::move(eachKey)), all(std::move(allKeys)) {}
+    KeySupplier each;
+    AllKeysSupplier all;
+};
 
 // An item's place in the sort: its first 16 compared bytes as two big-endian numbers.
 struct SortEntry {
@@ -45,7 +58,7 @@ public:
 
     // Collects and sorts the keys of records 1..count, each keyLength bytes long.
     // name is the index name used in messages.
-    Status Sort(std::int32_t count, std::size_t keyLength, const KeySupplier& keys, const std::string& name,
+    Status Sort(std::int32_t count, std::size_t keyLength, const KeySource& keys, const std::string& name,
                 std::size_t memoryBytes = kSortMemoryBytes);
 
     std::int32_t Count() const { return count_; }
@@ -54,14 +67,18 @@ public:
     Status Get(std::int32_t position, std::string* key, std::int32_t* record);
 
 private:
-    Status SortInMemory(const KeySupplier& keys);
+    // roomForCopy: the memory allows a second array of items, so the sorted order is
+    // copied out rather than made in place.
+    Status SortInMemory(const KeySource& keys, bool roomForCopy);
     Status SortWithWorkFile(const KeySupplier& keys, std::size_t memoryBytes);
     Status MergeRuns(std::int32_t runItems);
     Status MakeAndSort(std::int32_t first, std::size_t n, const KeySupplier& keys, std::uint8_t* items,
                        std::vector<std::uint32_t>* positions) const;
+    Status TakeAllAndSort(const AllKeysSupplier& keys, std::uint8_t* items, std::vector<std::uint32_t>* positions) const;
     // Moves the items into sorted order in place; (*order)[i] names the item that belongs
     // at i. The order is used up.
     void PermuteItems(std::uint8_t* items, std::vector<std::uint32_t>* order) const;
+    std::unique_ptr<std::uint8_t[]> GatherItems(const std::uint8_t* items, const std::vector<std::uint32_t>& order) const;
     std::size_t ItemBytes() const { return keyLength_ + 2 + 4; }
 
     std::int32_t count_ = 0;

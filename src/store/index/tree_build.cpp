@@ -1,5 +1,7 @@
 #include "store/index/tree_build.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <vector>
 
@@ -99,15 +101,29 @@ Status WriteNodes(platform::File& file, const std::string& name, std::size_t key
 }
 
 Status WriteTree(platform::File& file, const std::string& name, std::size_t keyLength, std::int32_t count,
-                 const KeySupplier& keys, const BuildLimits& limits, BuildResult* result) {
-    const auto checkedKeys = [&](std::int32_t record, std::string* key) -> Status {
-        if (Status s = keys(record, key); !s.ok()) return s;
-        if (key->size() != keyLength) {
-            return Fail(store::table::kSizeMismatch,
-                        "Incorrect key length returned by user defined key maker. [Index_On/MakeIndex]");
-        }
-        return Ok();
+                 const KeySource& keys, const BuildLimits& limits, BuildResult* result) {
+    const auto lengthMismatch = [] {
+        return Fail(store::table::kSizeMismatch,
+                    "Incorrect key length returned by user defined key maker. [Index_On/MakeIndex]");
     };
+    KeySource checkedKeys([&](std::int32_t record, std::string* key) -> Status {
+        if (Status s = keys.each(record, key); !s.ok()) return s;
+        return key->size() == keyLength ? Ok() : lengthMismatch();
+    });
+    if (keys.all) {
+        checkedKeys.all = [&](const KeyTaker& take) -> Status {
+            std::atomic<bool> mismatch{false};
+            const Status s = keys.all([&](std::int32_t record, std::string_view key) {
+                if (key.size() == keyLength) {
+                    take(record, key);
+                } else {
+                    mismatch = true;
+                }
+            });
+            if (!s.ok()) return s;
+            return mismatch ? lengthMismatch() : Ok();
+        };
+    }
     const std::size_t nodeSize = NodeSize(keyLength);
     Header header;
     header.keyLength = static_cast<std::uint8_t>(keyLength);
@@ -116,7 +132,7 @@ Status WriteTree(platform::File& file, const std::string& name, std::size_t keyL
         Node node;
         node.number = 1;
         if (count == 1) {
-            if (Status s = checkedKeys(1, &node.key); !s.ok()) return s;
+            if (Status s = checkedKeys.each(1, &node.key); !s.ok()) return s;
             node.record = 1;
             header.firstRecord = header.lastRecord = 1;
         }
@@ -147,7 +163,7 @@ Status WriteTree(platform::File& file, const std::string& name, std::size_t keyL
 
 }  // namespace
 
-Status WriteIndexFile(const std::string& path, std::size_t keyLength, std::int32_t count, const KeySupplier& keys,
+Status WriteIndexFile(const std::string& path, std::size_t keyLength, std::int32_t count, const KeySource& keys,
                       const BuildLimits& limits, BuildResult* result) {
     if (keyLength == 0 || keyLength > kMaxKeyLength) {
         return Fail(store::table::kSizeMismatch,

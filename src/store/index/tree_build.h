@@ -34,7 +34,7 @@ struct BuildResult {
 
 // keyLength is the length every key must have (a key of another length is kSizeMismatch);
 // count 0 writes the empty index (header and placeholder root).
-Status WriteIndexFile(const std::string& path, std::size_t keyLength, std::int32_t count, const KeySupplier& keys,
+Status WriteIndexFile(const std::string& path, std::size_t keyLength, std::int32_t count, const KeySource& keys,
                       const BuildLimits& limits = {}, BuildResult* result = nullptr);
 
 }  // namespace store::index
