@@ -32,6 +32,11 @@ bool ReadWhole(int fd, std::int64_t offset, std::uint8_t* to, std::size_t n) {
 
 }  // namespace
 
+unsigned PassThreads() {
+    constexpr unsigned kMostThreads = 8;
+    return std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+}
+
 DosCode ReadInParallel(const File& file, std::int64_t offset, std::size_t length, std::size_t blockBytes,
                        unsigned threads, const BlockVisitor& visit) {
     if (DosCode fault = CheckFileOp()) return fault;

@@ -20,6 +20,9 @@ class File;
 
 using BlockVisitor = std::function<void(std::int64_t offset, const std::uint8_t* bytes, std::size_t n)>;
 
+// The threads a pass over a whole large file reads with: the processor's cores, at most 8.
+unsigned PassThreads();
+
 // Reads [offset, offset + length) of file in blocks of blockBytes (the last may be
 // shorter) on up to `threads` threads.
 [[nodiscard]] DosCode ReadInParallel(const File& file, std::int64_t offset, std::size_t length,

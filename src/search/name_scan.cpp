@@ -1,10 +1,12 @@
 #include "search/name_scan.h"
 
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/codepage.h"
+#include "platform/parallel_read.h"
 #include "search/name_block.h"
 #include "store/index/index_commands.h"
 #include "store/record_schema.h"
@@ -68,12 +70,21 @@ ScanEnd AddAllNames(const ScanHooks& hooks) {
     const bool hideDeleted = store::table::DeletedFilterOn();
     const store::table::FieldInfo& nameField = store::table::CurrentLayout().fields.front();
     const store::table::RecordNumber count = store::table::RecCount();
-    NameBlock names(static_cast<std::size_t>(nameField.width), static_cast<std::size_t>(count));
-    for (store::table::RecordNumber n = 1; n <= count; ++n) {
-        const std::uint8_t* raw = store::table::PeekRawRecord(n);  // the name is all it needs: no copy
-        if (!raw) return ScanEnd::TableError;
-        if (!(hideDeleted && raw[0] == '*')) names.Add(store::table::RawFieldText(nameField, raw));
-    }
+    const std::size_t width = static_cast<std::size_t>(nameField.width);
+    const std::size_t recordLength = store::table::CurrentLayout().recordLength;
+    // The table is read by several threads at once; each adds the names of its block's
+    // visible records in turn. The order they are added in does not matter: the sort
+    // gives names equal in every byte side by side.
+    NameBlock names(width, static_cast<std::size_t>(count));
+    std::mutex adding;
+    const store::table::TableCode rc = store::table::VisitRawRecords(
+        platform::PassThreads(), [&](store::table::RecordNumber, store::table::RecordNumber n, const std::uint8_t* raw) {
+            const std::lock_guard<std::mutex> hold(adding);
+            for (store::table::RecordNumber i = 0; i < n; ++i, raw += recordLength) {
+                if (!(hideDeleted && raw[0] == '*')) names.Add(store::table::RawFieldText(nameField, raw));
+            }
+        });
+    if (rc != 0) return ScanEnd::TableError;
     names.Sort();
     std::vector<std::string_view> batch;  // stays empty without addNames
     const auto giveBatch = [&] {

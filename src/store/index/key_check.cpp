@@ -1,9 +1,8 @@
 #include "store/index/key_check.h"
 
-#include <algorithm>
 #include <atomic>
-#include <thread>
 
+#include "platform/parallel_read.h"
 #include "store/index/open_check.h"
 #include "store/index/record_keys.h"
 #include "store/table/index_hooks.h"
@@ -21,7 +20,7 @@ Status FingerprintRawRecordKeys(std::int32_t records, std::size_t keyLength, con
     std::atomic<std::uint64_t> sum{0};
     std::atomic<bool> otherLength{false};
     const store::table::TableCode rc = store::table::VisitRawRecords(
-        KeyMakingThreads(), [&](store::table::RecordNumber first, store::table::RecordNumber count, const std::uint8_t* raw) {
+        platform::PassThreads(), [&](store::table::RecordNumber first, store::table::RecordNumber count, const std::uint8_t* raw) {
             std::string key;
             std::uint64_t blockSum = 0;
             for (store::table::RecordNumber i = 0; i < count && first + i <= records; ++i, raw += recordLength) {

@@ -1,8 +1,7 @@
 #include "store/index/record_keys.h"
 
-#include <algorithm>
-#include <thread>
 
+#include "platform/parallel_read.h"
 #include "store/index/index_commands.h"
 #include "store/index/plant_key.h"
 #include "store/table/index_hooks.h"
@@ -41,17 +40,12 @@ RawRecordKeyMaker RawRecordKeys(const KeyMaker& keyMaker, const KeyOptions& opti
     };
 }
 
-unsigned KeyMakingThreads() {
-    constexpr unsigned kMostThreads = 8;
-    return std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
-}
-
 AllKeysSupplier AllRecordKeys(const KeyMaker& keyMaker, const KeyOptions& options) {
     RawRecordKeyMaker keyOf = RawRecordKeys(keyMaker, options);
     if (!keyOf) return {};
     return [keyOf = std::move(keyOf), recordLength = store::table::CurrentLayout().recordLength](const KeyTaker& take) {
         const store::table::TableCode rc = store::table::VisitRawRecords(
-            KeyMakingThreads(),
+            platform::PassThreads(),
             [&](store::table::RecordNumber first, store::table::RecordNumber count, const std::uint8_t* raw) {
                 std::string key;
                 for (store::table::RecordNumber i = 0; i < count; ++i, raw += recordLength) {

@@ -27,7 +27,4 @@ RawRecordKeyMaker RawRecordKeys(const KeyMaker& keyMaker, const KeyOptions& opti
 // where it was.
 AllKeysSupplier AllRecordKeys(const KeyMaker& keyMaker, const KeyOptions& options);
 
-// The threads a pass over a whole table reads and makes keys with.
-unsigned KeyMakingThreads();
-
 }  // namespace store::index
