@@ -16,18 +16,23 @@
 namespace platform {
 namespace {
 
-// Reads all n bytes at offset (retrying short reads and interruptions); false at the end
-// of the file or on an error.
-bool ReadWhole(int fd, std::int64_t offset, std::uint8_t* to, std::size_t n) {
+// Reads all n bytes at offset (retrying short reads and interruptions); *whole is false
+// when the file ends first.
+DosCode ReadWhole(int fd, std::int64_t offset, std::uint8_t* to, std::size_t n, bool* whole) {
+    *whole = true;
     while (n > 0) {
         const ssize_t got = ::pread(fd, to, n, offset);
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
+        if (got < 0) return DosCodeFromErrno(errno, FileOpKind::Read);
+        if (got == 0) {
+            *whole = false;
+            return kDosOk;
+        }
         to += got;
         n -= static_cast<std::size_t>(got);
         offset += got;
     }
-    return true;
+    return kDosOk;
 }
 
 }  // namespace
@@ -38,20 +43,26 @@ unsigned PassThreads() {
 }
 
 DosCode ReadInParallel(const File& file, std::int64_t offset, std::size_t length, std::size_t blockBytes,
-                       unsigned threads, const BlockVisitor& visit) {
+                       unsigned threads, const BlockVisitor& visit, bool* whole) {
+    *whole = true;
     if (DosCode fault = CheckFileOp()) return fault;
     if (!file.IsOpen()) return kDosInvalidHandle;
     if (length == 0) return kDosOk;
     const std::size_t blocks = (length + blockBytes - 1) / blockBytes;
     std::atomic<std::size_t> nextBlock{0};
-    std::atomic<bool> failed{false};
+    std::atomic<bool> stopped{false};
+    std::atomic<bool> cutShort{false};
+    std::atomic<DosCode> failure{kDosOk};
     const auto reader = [&] {
         const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(blockBytes);
-        for (std::size_t b = nextBlock++; b < blocks && !failed; b = nextBlock++) {
+        for (std::size_t b = nextBlock++; b < blocks && !stopped; b = nextBlock++) {
             const std::int64_t at = offset + static_cast<std::int64_t>(b * blockBytes);
             const std::size_t n = std::min(blockBytes, length - b * blockBytes);
-            if (!ReadWhole(file.Descriptor(), at, buffer.get(), n)) {
-                failed = true;
+            bool blockWhole = true;
+            if (const DosCode rc = ReadWhole(file.Descriptor(), at, buffer.get(), n, &blockWhole); rc != kDosOk || !blockWhole) {
+                if (rc != kDosOk) failure = rc;
+                if (!blockWhole) cutShort = true;
+                stopped = true;
                 return;
             }
             visit(at, buffer.get(), n);
@@ -63,7 +74,8 @@ DosCode ReadInParallel(const File& file, std::int64_t offset, std::size_t length
         for (unsigned i = 1; i < count; ++i) StartOrRun(helpers, reader);
         reader();
     }
-    return failed ? kDosReadFault : kDosOk;
+    *whole = !cutShort;
+    return failure;
 }
 
 }  // namespace platform

@@ -4,8 +4,9 @@
 // visit(offset, bytes, n) runs on the reading threads, each block on one of them and
 // blocks never overlapping, so it may only touch what belongs to its own block; it may
 // run on the calling thread alone where no thread can be started.
-// The pass counts as one read at the fault seam (platform/fault.h). A stretch the file no
-// longer holds completely gives kDosReadFault (some of the blocks may have been visited).
+// The pass counts as one read at the fault seam (platform/fault.h). When the file no longer
+// holds the whole stretch, *whole is false (some of the blocks may have been visited); a
+// read that fails gives its DOS code.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +27,7 @@ unsigned PassThreads();
 // Reads [offset, offset + length) of file in blocks of blockBytes (the last may be
 // shorter) on up to `threads` threads.
 [[nodiscard]] DosCode ReadInParallel(const File& file, std::int64_t offset, std::size_t length,
-                                     std::size_t blockBytes, unsigned threads, const BlockVisitor& visit);
+                                     std::size_t blockBytes, unsigned threads, const BlockVisitor& visit,
+                                     bool* whole);
 
 }  // namespace platform

@@ -72,14 +72,16 @@ platform::DosCode RecordFile::Peek(RecordNumber n, const std::uint8_t** raw) {
 
 platform::DosCode RecordFile::VisitAll(unsigned threads, const RecordsVisitor& visit) {
     const std::size_t perBlock = std::max<std::size_t>(1, kBlockBytes / recordLength_);
+    bool whole = true;
     const platform::DosCode rc = platform::ReadInParallel(
         file_, RecordOffset(1), static_cast<std::size_t>(written_) * recordLength_, perBlock * recordLength_, threads,
         [&](std::int64_t offset, const std::uint8_t* bytes, std::size_t n) {
             const auto first = static_cast<RecordNumber>((offset - RecordOffset(1)) / static_cast<std::int64_t>(recordLength_)) + 1;
             visit(first, static_cast<RecordNumber>(n / recordLength_), bytes);
-        });
-    if (rc == platform::kDosReadFault) return kUnexpectedEnd;
+        },
+        &whole);
     if (rc != platform::kDosOk) return rc;
+    if (!whole) return kUnexpectedEnd;
     if (count_ > written_) visit(written_ + 1, count_ - written_, pending_.data());
     return platform::kDosOk;
 }
