@@ -327,7 +327,8 @@ TEST(TableIndexKeys, AnIndexWhoseKeysDoNotMatchTheRecordsIsRefused) {
             ASSERT_EQ(store::table::USE("", nullptr, 0), 0);
 
             std::string bytes = ReadAll(table);
-            const std::size_t header = static_cast<std::uint8_t>(bytes[8]) | static_cast<std::uint8_t>(bytes[9]) << 8;
+            const std::size_t header =
+                std::size_t{static_cast<std::uint8_t>(bytes[8])} | std::size_t{static_cast<std::uint8_t>(bytes[9])} << 8;
             for (const auto& [record, name] : c.renamed) {
                 bytes.replace(header + static_cast<std::size_t>(record - 1) * 261 + 1, 10, (name + "          ").substr(0, 10));
             }
