@@ -1,10 +1,12 @@
 #include "search/name_scan.h"
 
+#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/blanks.h"
 #include "platform/codepage.h"
 #include "platform/parallel_read.h"
 #include "search/name_block.h"
@@ -55,15 +57,54 @@ ScanEnd AddNamesWithPrefix(std::string_view key, const ScanHooks& hooks) {
 }
 
 ScanEnd AddNamesContaining(int field, std::string_view key, const ScanHooks& hooks) {
-    std::int64_t count = 0;
-    store::table::TableCode rc = store::table::LOCATE(store::table::Field(field) + " NOCASE CONTAINED", key);
-    while (rc == 0 && !store::table::dEOF()) {
-        if (LowMemory(hooks)) return ScanEnd::LowMemory;
-        if (!store::table::Deleted()) hooks.addName(store::table::FieldText(store::kNameField));
-        ShowCount(hooks, ++count);
-        rc = store::table::CONTINUE();
+    store::table::RecordTest matches;
+    if (store::table::MakeLocateTest(store::table::Field(field) + " NOCASE CONTAINED", key, &matches) != 0) {
+        return ScanEnd::TableError;
     }
-    return rc == 0 ? ScanEnd::Complete : ScanEnd::TableError;
+    const store::table::TableLayout& layout = store::table::CurrentLayout();
+    const store::table::FieldInfo& nameField = layout.fields[store::kNameField - 1];
+    // The table is read by several threads at once. Each keeps the matches of its block,
+    // one after the other: a length byte and the name without its trailing blanks, or
+    // kDeletedMatch alone for a deleted record. The blocks are then gone through in
+    // record order, as LOCATE and CONTINUE would find the matches.
+    constexpr char kDeletedMatch = '\xff';
+    std::mutex keeping;
+    std::map<store::table::RecordNumber, std::string> matchesOfBlock;
+    const store::table::TableCode rc = store::table::VisitRawRecords(
+        platform::PassThreads(), [&](store::table::RecordNumber first, store::table::RecordNumber n, const std::uint8_t* raw) {
+            std::string found;
+            for (store::table::RecordNumber i = 0; i < n; ++i, raw += layout.recordLength) {
+                if (!matches(raw)) continue;
+                if (raw[0] == '*') {
+                    found += kDeletedMatch;
+                    continue;
+                }
+                const std::string_view name = platform::TrimBlanksRight(store::table::RawFieldText(nameField, raw));
+                found += static_cast<char>(name.size());
+                found += name;
+            }
+            const std::lock_guard<std::mutex> hold(keeping);
+            matchesOfBlock.emplace(first, std::move(found));
+        });
+    if (rc != 0) return ScanEnd::TableError;
+    std::int64_t count = 0;
+    std::string name;
+    for (const auto& [first, found] : matchesOfBlock) {
+        for (std::size_t at = 0; at < found.size();) {
+            if (LowMemory(hooks)) return ScanEnd::LowMemory;
+            if (found[at] == kDeletedMatch) {
+                ++at;
+            } else {
+                const auto length = static_cast<std::uint8_t>(found[at]);
+                name.assign(found, at + 1, length);
+                name.resize(static_cast<std::size_t>(nameField.width), ' ');
+                hooks.addName(name);
+                at += 1 + length;
+            }
+            ShowCount(hooks, ++count);
+        }
+    }
+    return ScanEnd::Complete;
 }
 
 ScanEnd AddAllNames(const ScanHooks& hooks) {

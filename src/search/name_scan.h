@@ -6,8 +6,10 @@
 //   AddNamesWithPrefix: the records whose upper-cased name begins with the upper-cased key
 //     (not trimmed: trailing blanks must match blanks), found through the index and
 //     walked in key order until the first name without the prefix.
-//   AddNamesContaining: LOCATE/CONTINUE over field n containing the key in any case, in
-//     physical order. Deleted matches are counted but their names are not given.
+//   AddNamesContaining: the records whose field n contains the key in any case, by
+//     LOCATE's test, in physical order as LOCATE and CONTINUE find them; the table is
+//     read by several threads at once and does not move. Deleted matches are counted but
+//     their names are not given.
 //   AddAllNames: every visible record's name, in byte order, duplicates kept; no count.
 //     The names are read in one sequential pass in physical order (the table does not
 //     move) and sorted before they are given: the Plant List ends up as from a walk in

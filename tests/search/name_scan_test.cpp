@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "search/name_scan.h"
 #include "store/plant_fixture.h"
 #include "support/temp_dir.h"
@@ -121,6 +124,45 @@ TEST_F(NameScan, LowMemoryStopsEveryScanAndKeepsWhatItGave) {
     names.clear();
     EXPECT_EQ(AddNamesContaining(store::kFamilyField, "aceae", Collect()), ScanEnd::LowMemory);
     EXPECT_EQ(names.size(), 2u);
+}
+
+// A table of several read blocks (the scans read it with several threads at once): the
+// field search still gives its matches in physical order, deleted ones counted, and Show
+// All Names still gives every visible name once, sorted.
+TEST(NameScanBlocks, ScansOverManyBlocksKeepTheirOrder) {
+    store::table::ResetTableLayer();
+    testing_support::TempDir dir;
+    std::vector<PlantRow> rows;
+    Names expected;
+    std::vector<std::int64_t> expectedCounts;
+    Names visible;
+    for (int i = 0; i < 4000; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Plant %05d", (i * 7919) % 4000);
+        const bool glaucous = i % 7 == 0;
+        const bool deleted = i % 11 == 0;
+        rows.push_back({name, "", "", glaucous ? "Leaves GLAUCOUS beneath." : "Green.", deleted});
+        if (glaucous) {
+            if (!deleted) expected.push_back(name);
+            expectedCounts.push_back(static_cast<std::int64_t>(expectedCounts.size()) + 1);
+        }
+        if (!deleted) visible.push_back(name);
+    }
+    std::sort(visible.begin(), visible.end());
+    store::testing::WritePlantTable(dir / "MANY.DBF", rows);
+    store::testing::RecordBuffer buffer{};
+    ASSERT_EQ(store::OpenTableAndIndex(dir / "MANY.DBF", buffer, {}).code, 0);
+    Names names;
+    std::vector<std::int64_t> counts;
+    const ScanHooks hooks{{}, [&](const std::string& n) { names.push_back(TrimmedRight(n)); },
+                          [&](std::int64_t count) { counts.push_back(count); }};
+    EXPECT_EQ(AddNamesContaining(store::kNotesField, "glaucous", hooks), ScanEnd::Complete);
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(counts, expectedCounts);
+    names.clear();
+    EXPECT_EQ(AddAllNames(hooks), ScanEnd::Complete);
+    EXPECT_EQ(names, visible);
+    store::table::ResetTableLayer();
 }
 
 TEST(NameScanDeleted, AFileOfDeletedRecordsListsNothing) {

@@ -71,9 +71,8 @@ TableCode SearchFrom(WorkArea& area, RecordNumber first) {
     return GoPastEndWithIndex(area);
 }
 
-}  // namespace
-
-TableCode LOCATE(std::string_view spec, std::string_view value) {
+// The search LOCATE makes of spec and value in the selected area, into *out.
+TableCode PrepareSearch(std::string_view spec, std::string_view value, LocateSearch* out) {
     ClearErrorCode();
     const std::string context = "[LOCATE/COUNT/SUM(" + std::string(spec) + ")]";
     WorkArea& area = SelectedArea();
@@ -103,8 +102,26 @@ TableCode LOCATE(std::string_view spec, std::string_view value) {
             }
         }
     }
+    *out = std::move(search);
+    return 0;
+}
+
+}  // namespace
+
+TableCode LOCATE(std::string_view spec, std::string_view value) {
+    LocateSearch search;
+    if (TableCode rc = PrepareSearch(spec, value, &search)) return rc;
+    WorkArea& area = SelectedArea();
     area.locate = std::move(search);
     return SearchFrom(area, 1);
+}
+
+TableCode MakeLocateTest(std::string_view spec, std::string_view value, RecordTest* test) {
+    LocateSearch search;
+    if (TableCode rc = PrepareSearch(spec, value, &search)) return rc;
+    const FieldInfo field = SelectedArea().layout.fields[static_cast<std::size_t>(search.field - 1)];
+    *test = [field, search = std::move(search)](const std::uint8_t* raw) { return Matches(search, RawFieldText(field, raw)); };
+    return 0;
 }
 
 TableCode CONTINUE() {

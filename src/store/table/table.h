@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,5 +77,10 @@ bool BuffersDiffer(const void* a, const void* b, std::size_t length);
 // Searching in physical order. spec: field name, then any of NOCASE, EXACT, CONTAINED.
 [[nodiscard]] TableCode LOCATE(std::string_view spec, std::string_view value);
 [[nodiscard]] TableCode CONTINUE();
+// LOCATE's test of one raw record of the selected table (spec and value as LOCATE takes
+// them), made once and then asked of many records, from several threads at once if need
+// be. LOCATE's errors and messages; the work area does not move.
+using RecordTest = std::function<bool(const std::uint8_t* raw)>;
+[[nodiscard]] TableCode MakeLocateTest(std::string_view spec, std::string_view value, RecordTest* test);
 
 }  // namespace store::table
