@@ -42,6 +42,12 @@ void NameBlock::Add(std::string_view stored) {
     }
 }
 
+void NameBlock::Append(const NameBlock& other) {
+    const std::uint64_t shift = std::uint64_t{text_.size()} << kLengthBits;
+    for (const Entry& entry : other.entries_) entries_.push_back({entry.head, entry.place + shift});
+    text_ += other.text_;
+}
+
 std::string_view NameBlock::Text(const Entry& e) const {
     return std::string_view(text_).substr(e.place >> kLengthBits, e.place & ((1u << kLengthBits) - 1));
 }

@@ -21,6 +21,7 @@ public:
     // Room for `expected` names of a field `width` wide (at most 255).
     NameBlock(std::size_t width, std::size_t expected);
     void Add(std::string_view stored);  // a name field as stored; its trailing blanks are dropped
+    void Append(const NameBlock& other);  // every name of other, after these
     void Sort();
     std::size_t Count() const { return entries_.size(); }
     // Name i (in sorted order once sorted) without its trailing blanks.

@@ -113,17 +113,19 @@ ScanEnd AddAllNames(const ScanHooks& hooks) {
     const store::table::RecordNumber count = store::table::RecCount();
     const std::size_t width = static_cast<std::size_t>(nameField.width);
     const std::size_t recordLength = store::table::CurrentLayout().recordLength;
-    // The table is read by several threads at once; each adds the names of its block's
-    // visible records in turn. The order they are added in does not matter: the sort
-    // gives names equal in every byte side by side.
+    // The table is read by several threads at once; each gathers the names of its block's
+    // visible records and adds them to the whole in turn. The order they come in does not
+    // matter: the sort gives names equal in every byte side by side.
     NameBlock names(width, static_cast<std::size_t>(count));
     std::mutex adding;
     const store::table::TableCode rc = store::table::VisitRawRecords(
         platform::PassThreads(), [&](store::table::RecordNumber, store::table::RecordNumber n, const std::uint8_t* raw) {
-            const std::lock_guard<std::mutex> hold(adding);
+            NameBlock block(width, static_cast<std::size_t>(n));
             for (store::table::RecordNumber i = 0; i < n; ++i, raw += recordLength) {
-                if (!(hideDeleted && raw[0] == '*')) names.Add(store::table::RawFieldText(nameField, raw));
+                if (!(hideDeleted && raw[0] == '*')) block.Add(store::table::RawFieldText(nameField, raw));
             }
+            const std::lock_guard<std::mutex> hold(adding);
+            names.Append(block);
         });
     if (rc != 0) return ScanEnd::TableError;
     names.Sort();
