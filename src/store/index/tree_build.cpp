@@ -1,8 +1,7 @@
 #include "store/index/tree_build.h"
 
-#include <atomic>
-
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "platform/file.h"
