@@ -1,8 +1,7 @@
 // A block of zeroed memory for a large table kept in memory (an index's node cache),
-// mapped from the system: it is zero without a pass over it, and its pages are only
-// touched when they are used. A block of 2 MiB or more asks for huge pages where the
-// system offers them, which spares random lookups most of their address translation
-// misses and the first use most of its page faults.
+// mapped from the system: it is zero without a pass over it, and its pages are made as
+// they are first touched, or all at once in one call for a block that is about to be
+// filled whole (populate), which costs much less than a page fault for each.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +12,8 @@ namespace platform {
 class ZeroedBlock {
 public:
     ZeroedBlock() = default;
-    explicit ZeroedBlock(std::size_t bytes);  // std::bad_alloc when the system refuses
+    // std::bad_alloc when the system refuses the block; populating is only asked for.
+    explicit ZeroedBlock(std::size_t bytes, bool populate = false);
     ~ZeroedBlock();
     ZeroedBlock(ZeroedBlock&& other) noexcept;
     ZeroedBlock& operator=(ZeroedBlock&& other) noexcept;

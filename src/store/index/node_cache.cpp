@@ -24,12 +24,12 @@ constexpr std::size_t kMinSlots = 256;
 
 }  // namespace
 
-NodeCache::NodeCache(std::size_t nodeSize, std::int32_t nodeCount, std::size_t bytesLimit)
+NodeCache::NodeCache(std::size_t nodeSize, std::int32_t nodeCount, std::size_t bytesLimit, bool filledAtOnce)
     : nodeSize_(nodeSize),
       slotBytes_(kTagBytes + nodeSize),
       maxSlots_(PowerOfTwoAtMost(std::max(bytesLimit / slotBytes_, kMinSlots))) {
     const auto nodes = static_cast<std::size_t>(std::max(nodeCount, 0));
-    Resize(std::min(maxSlots_, PowerOfTwoAtLeast(std::max(nodes, kMinSlots))));
+    Resize(std::min(maxSlots_, PowerOfTwoAtLeast(std::max(nodes, kMinSlots))), filledAtOnce);
 }
 
 std::int32_t NodeCache::Tag(const std::uint8_t* slot) {
@@ -48,9 +48,9 @@ void NodeCache::FileGrew(std::int32_t nodeCount) {
     if (static_cast<std::size_t>(nodeCount) > slots_ && slots_ < maxSlots_) Resize(slots_ * 2);
 }
 
-void NodeCache::Resize(std::size_t slots) {
+void NodeCache::Resize(std::size_t slots, bool populate) {
     const std::size_t oldSlots = slots_;
-    platform::ZeroedBlock old = std::exchange(memory_, platform::ZeroedBlock(slots * slotBytes_));
+    platform::ZeroedBlock old = std::exchange(memory_, platform::ZeroedBlock(slots * slotBytes_, populate));
     slots_ = slots;
     for (std::size_t i = 0; i < oldSlots; ++i) {
         const std::uint8_t* slot = old.Data() + i * slotBytes_;

@@ -17,7 +17,9 @@ inline constexpr std::size_t kNodeCacheBytesLimit = std::size_t{128} << 20;
 
 class NodeCache {
 public:
-    NodeCache(std::size_t nodeSize, std::int32_t nodeCount, std::size_t bytesLimit);
+    // filledAtOnce: every node is about to be stored (an open that reads the whole file),
+    // so the memory for them is made in one go.
+    NodeCache(std::size_t nodeSize, std::int32_t nodeCount, std::size_t bytesLimit, bool filledAtOnce = false);
 
     // A pointer to the cached bytes of node n, or nullptr.
     const std::uint8_t* Find(std::int32_t n) const {
@@ -38,7 +40,7 @@ public:
 
 private:
     static constexpr std::size_t kTagBytes = sizeof(std::int32_t);
-    void Resize(std::size_t slots);
+    void Resize(std::size_t slots, bool populate = false);
     std::uint8_t* Slot(std::int32_t n) const {
         return memory_.Data() + (static_cast<std::size_t>(n) & (slots_ - 1)) * slotBytes_;
     }

@@ -7,12 +7,12 @@ namespace store::index {
 using platform::DosCode;
 
 NodeFile::NodeFile(platform::File file, std::size_t keyLength, std::int32_t nodeCount,
-                   std::size_t cacheBytes)
+                   std::size_t cacheBytes, bool readWhole)
     : file_(std::move(file)),
       keyLength_(keyLength),
       nodeSize_(NodeSize(keyLength)),
       count_(nodeCount),
-      cache_(nodeSize_, nodeCount, cacheBytes),
+      cache_(nodeSize_, nodeCount, cacheBytes, readWhole),
       buffer_(nodeSize_) {}
 
 DosCode NodeFile::Read(std::int32_t n, Node* out) {

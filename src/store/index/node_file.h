@@ -16,8 +16,9 @@ namespace store::index {
 
 class NodeFile {
 public:
+    // readWhole: the caller is about to read every node (NodeCache's filledAtOnce).
     NodeFile(platform::File file, std::size_t keyLength, std::int32_t nodeCount,
-             std::size_t cacheBytes = kNodeCacheBytesLimit);
+             std::size_t cacheBytes = kNodeCacheBytesLimit, bool readWhole = false);
 
     std::size_t KeyLength() const { return keyLength_; }
     std::size_t NodeBytes() const { return nodeSize_; }
