@@ -49,12 +49,7 @@ wait_for "Plant Name List Count: $maples"
 [ "$(listed | wc -l)" -eq "$(( maples < 15 ? maples : 15 ))" ] || fail "the maples are not all listed"
 
 tm send-keys -t e2e F4
-i=0
-while screen | grep -aqF "Plant List"; do
-    i=$((i + 1))
-    [ "$i" -le 200 ] || fail "F4 did not close the file"
-    sleep 0.05
-done
+poll hides "Plant List" || fail "F4 did not close the file"
 [ -f "$work/PLANTS.HST" ] || fail "closing wrote no PLANTS.HST"
 [ -f "$work/PLANTS.IND" ] || fail "opening built no PLANTS.IND"
 

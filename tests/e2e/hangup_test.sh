@@ -11,24 +11,13 @@ sample=$2
 socket="orva-e2e-hangup-$$"
 . "$(dirname "$0")/tmux_harness.sh"
 # wait_exit PID: the program ends by itself within 10 seconds.
-wait_exit() {
-    i=0
-    while kill -0 "$1" 2>/dev/null; do
-        i=$((i + 1))
-        [ "$i" -le 200 ] || fail "the program did not end after the hang-up"
-        sleep 0.05
-    done
-}
+ended() { ! kill -0 "$1" 2>/dev/null; }
+wait_exit() { poll ended "$1" || fail "the program did not end after the hang-up"; }
 start() {  # start SHELL_PREFIX: the program on PLANTS in a new session, its PID in $work/pid
     rm -f "$work/pid"
     tm -f /dev/null new-session -d -s e2e -x 80 -y 25 \
         "cd '$work' && $1 sh -c 'echo \$\$ > pid; exec \"$program\" plants'; echo EXIT=\$?; sleep 30"
-    i=0
-    until [ -s "$work/pid" ]; do
-        i=$((i + 1))
-        [ "$i" -le 200 ] || fail "the program did not start"
-        sleep 0.05
-    done
+    poll test -s "$work/pid" || fail "the program did not start"
 }
 
 cp "$sample/PLANTS.DBF" "$work/"

@@ -55,13 +55,11 @@ maples=$(screen | grep -ao "Plant Name List Count: [0-9]*" | grep -o "[0-9]*$")
 utility e
 wait_for "Export File Format"
 file_format 2 maples "Save file as"
-i=0
-while [ ! -f "$work/maples.CSV" ]; do i=$((i + 1)); [ "$i" -le 200 ] || fail "no maples.CSV"; sleep 0.05; done
+poll test -f "$work/maples.CSV" || fail "no maples.CSV"
 utility e
 wait_for "Export File Format"
 file_format 0 maples "Save file as"
-i=0
-while [ ! -f "$work/maples.DBF" ]; do i=$((i + 1)); [ "$i" -le 200 ] || fail "no maples.DBF"; sleep 0.05; done
+poll test -f "$work/maples.DBF" || fail "no maples.DBF"
 quit
 
 rows=$(/usr/bin/python3 "$peer" csv "$work/maples.CSV" comma)

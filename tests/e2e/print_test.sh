@@ -33,14 +33,7 @@ same() { cmp -s "$1" "$2" || fail "$3 ($(wc -c < "$1") bytes, expected $(wc -c <
 # wait_same FILE EXPECTED MESSAGE: a printout to FILE: is renamed into place (or appended)
 # when the print ends, which the screen does not show at once: wait up to 10 seconds for
 # FILE to hold EXPECTED's bytes.
-wait_same() {
-    i=0
-    until cmp -s "$1" "$2"; do
-        i=$((i + 1))
-        [ "$i" -le 200 ] || same "$1" "$2" "$3"
-        sleep 0.05
-    done
-}
+wait_same() { poll cmp -s "$1" "$2" || same "$1" "$2" "$3"; }
 
 cp "$sample/PLANTS.DBF" "$work/"
 tm -f /dev/null new-session -d -s e2e -x 80 -y 25 \
@@ -82,12 +75,7 @@ wait_gone "Print Plant List"
 print_with M-l M-2 Enter
 wait_gone "Print Plant List"
 iconv -f CP437 -t UTF-8 "$fixture" > "$work/utf8"
-i=0
-until cmp -s "$work/lpt2.out" "$work/utf8"; do
-    i=$((i + 1))
-    [ "$i" -le 100 ] || same "$work/lpt2.out" "$work/utf8" "LPT2 did not get the printout in UTF-8"
-    sleep 0.05
-done
+wait_same "$work/lpt2.out" "$work/utf8" "LPT2 did not get the printout in UTF-8"
 
 # LPT3 is not ready: the warning, then Cancel.
 print_with M-3 Enter
@@ -133,12 +121,7 @@ wait_for "DOVUZA.FRM"
 keys Enter
 # The information dialog is gone already; the form is written once the box about it closes.
 wait_gone "DOVUZA.FRM"
-i=0
-until [ -f "$work/DOVUZA.FRM" ]; do
-    i=$((i + 1))
-    [ "$i" -le 200 ] || fail "no DOVUZA.FRM"
-    sleep 0.05
-done
+poll test -f "$work/DOVUZA.FRM" || fail "no DOVUZA.FRM"
 fields=$(tr -d '\r' < "$work/DOVUZA.FRM" | grep -a '___' | grep -av '"' | awk '{ print length($0) }' | sort -u)
 [ "$fields" = "65" ] || fail "field lines of other lengths than 65: $fields"
 [ "$(tr -d '\r' < "$work/DOVUZA.FRM" | grep -ac '___')" -eq 15 ] || fail "the form lacks field lines"

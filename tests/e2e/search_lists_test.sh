@@ -50,10 +50,7 @@ keys Down Down Down Down Enter
 wait_for "Save list file as"
 tm send-keys -t e2e -l perenn
 keys Enter
-i=0
-while [ ! -f "$work/perenn.LST" ]; do
-    i=$((i + 1)); [ "$i" -le 100 ] || fail "no perenn.LST"; sleep 0.05
-done
+poll test -f "$work/perenn.LST" || fail "no perenn.LST"
 printf '%s\n' "$expected" | sed 's/$/\r/' > "$work/expected.LST"
 cmp -s "$work/perenn.LST" "$work/expected.LST" || fail "perenn.LST holds other bytes than the listed names with CR LF"
 keys M-e

@@ -2,8 +2,9 @@
 # of the script's own tmux server. It gives a fresh folder `work` that goes at the end with
 # the server, tm (tmux on that server), screen (the text of the session named by `session`,
 # "e2e" when none is set), fail (a message and the screen on standard error, then exit 1),
-# wait_for TEXT / wait_gone TEXT (poll the screen for up to 10 seconds until the text
-# shows / is gone), click X Y (a left click at a 0-based cell of session e2e) and listed
+# poll COMMAND... (runs the command every 50 ms until it succeeds, for up to 10 seconds;
+# false when it never did), wait_for TEXT / wait_gone TEXT (poll the screen until the text
+# shows / is gone, else fail), click X Y (a left click at a 0-based cell of session e2e) and listed
 # (the names in the program's Plant List).
 unset TMUX  # a test run from inside tmux still gets its own server
 work=$(mktemp -d)
@@ -17,22 +18,18 @@ fail() {
     screen >&2
     exit 1
 }
-wait_for() {
-    i=0
-    while ! screen | grep -aqF -- "$1"; do
-        i=$((i + 1))
-        [ "$i" -le 200 ] || fail "timed out waiting for: $1"
+poll() {
+    polls=0
+    until "$@"; do
+        polls=$((polls + 1))
+        [ "$polls" -le 200 ] || return 1
         sleep 0.05
     done
 }
-wait_gone() {
-    i=0
-    while screen | grep -aqF -- "$1"; do
-        i=$((i + 1))
-        [ "$i" -le 200 ] || fail "still on the screen: $1"
-        sleep 0.05
-    done
-}
+shows() { screen | grep -aqF -- "$1"; }
+hides() { ! shows "$1"; }
+wait_for() { poll shows "$1" || fail "timed out waiting for: $1"; }
+wait_gone() { poll hides "$1" || fail "still on the screen: $1"; }
 # click X Y: a left click at the 0-based cell, as an SGR mouse report.
 click() {
     x=$(($1 + 1)); y=$(($2 + 1))
