@@ -123,8 +123,6 @@ TEST(File, RemoveRenameAndCopyTimeAndMode) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
-// Names typed in the program are CP437; the disk gets them as UTF-8, while an existing
-// entry keeps the spelling it has (a folder named in CP437 bytes by DOS, a UTF-8 name).
 TEST(File, RenameWithoutReplacingLeavesAnExistingFileAlone) {
     TempDir dir;
     dir.WriteFile("new", "n");
@@ -155,6 +153,8 @@ TEST(File, ANewFileWrittenBesideTakesItsNameOnlyWhenWholeAndFree) {
     EXPECT_EQ(dir.ReadFile("new"), "n");
 }
 
+// Names typed in the program are CP437; the disk gets them as UTF-8, while an existing
+// entry keeps the spelling it has (a folder named in CP437 bytes by DOS, a UTF-8 name).
 TEST(File, TypedNamesReachTheDiskAsUtf8) {
     TempDir dir;
     File created;
