@@ -103,8 +103,12 @@ DosCode File::ReadAt(std::int64_t offset, void* buf, std::size_t n, std::size_t*
     *got = 0;
     if (DosCode fault = CheckFileOp()) return fault;
     if (fd_ < 0) return kDosInvalidHandle;
-    auto io = [this, offset](std::size_t at, char* p, std::size_t k) {
-        return ::pread(fd_, p, k, offset + static_cast<std::int64_t>(at));
+    return ReadAtWithoutSeam(fd_, offset, buf, n, got);
+}
+
+DosCode ReadAtWithoutSeam(int fd, std::int64_t offset, void* buf, std::size_t n, std::size_t* got) {
+    auto io = [fd, offset](std::size_t at, char* p, std::size_t k) {
+        return ::pread(fd, p, k, offset + static_cast<std::int64_t>(at));
     };
     return TransferAll(io, static_cast<char*>(buf), n, got, FileOpKind::Read);
 }

@@ -53,7 +53,7 @@ public:
 
     [[nodiscard]] DosCode Size(std::int64_t* size) const;
     bool IsOpen() const { return fd_ >= 0; }
-    int Descriptor() const { return fd_; }  // for a FileMap of this file
+    int Descriptor() const { return fd_; }  // for a FileMap or ReadAtWithoutSeam
     const std::string& Path() const { return path_; }
 
 private:
@@ -62,6 +62,11 @@ private:
     bool writable_ = false;
     std::string path_;
 };
+
+// ReadAt on a descriptor without asking the fault seam: for the reads inside one operation
+// that was counted once (a parallel pass over a file, a mapped copy read again); safe from
+// several threads at once.
+[[nodiscard]] DosCode ReadAtWithoutSeam(int fd, std::int64_t offset, void* buf, std::size_t n, std::size_t* got);
 
 // A folder of the program's own under the system's temporary directory (TMPDIR, else /tmp),
 // for files that cannot be written where they belong. It is removed with everything in it

@@ -3,7 +3,6 @@
 #include <setjmp.h>
 #include <signal.h>
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstring>
@@ -98,10 +97,7 @@ DosCode FileMap::CopyOut(std::int64_t offset, void* buf, std::size_t n, std::siz
         *got = n;
         return kDosOk;
     }
-    const ssize_t read = ::pread(descriptor_, buf, n, offset);
-    if (read < 0) return kDosReadFault;
-    *got = static_cast<std::size_t>(read);
-    return kDosOk;
+    return ReadAtWithoutSeam(descriptor_, offset, buf, n, got);
 }
 
 }  // namespace platform

@@ -1,10 +1,7 @@
 #include "platform/parallel_read.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -14,28 +11,6 @@
 #include "platform/worker_threads.h"
 
 namespace platform {
-namespace {
-
-// Reads all n bytes at offset (retrying short reads and interruptions); *whole is false
-// when the file ends first.
-DosCode ReadWhole(int fd, std::int64_t offset, std::uint8_t* to, std::size_t n, bool* whole) {
-    *whole = true;
-    while (n > 0) {
-        const ssize_t got = ::pread(fd, to, n, offset);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return DosCodeFromErrno(errno, FileOpKind::Read);
-        if (got == 0) {
-            *whole = false;
-            return kDosOk;
-        }
-        to += got;
-        n -= static_cast<std::size_t>(got);
-        offset += got;
-    }
-    return kDosOk;
-}
-
-}  // namespace
 
 unsigned PassThreads() {
     constexpr unsigned kMostThreads = 8;
@@ -58,10 +33,10 @@ DosCode ReadInParallel(const File& file, std::int64_t offset, std::size_t length
         for (std::size_t b = nextBlock++; b < blocks && !stopped; b = nextBlock++) {
             const std::int64_t at = offset + static_cast<std::int64_t>(b * blockBytes);
             const std::size_t n = std::min(blockBytes, length - b * blockBytes);
-            bool blockWhole = true;
-            if (const DosCode rc = ReadWhole(file.Descriptor(), at, buffer.get(), n, &blockWhole); rc != kDosOk || !blockWhole) {
+            std::size_t got = 0;
+            if (const DosCode rc = ReadAtWithoutSeam(file.Descriptor(), at, buffer.get(), n, &got); rc != kDosOk || got < n) {
                 if (rc != kDosOk) failure = rc;
-                if (!blockWhole) cutShort = true;
+                if (got < n) cutShort = true;
                 stopped = true;
                 return;
             }
