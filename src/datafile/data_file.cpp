@@ -42,14 +42,15 @@ bool LockTable(const std::string& path, platform::FileLock& lock, bool* taken) {
 }
 
 // What a write that was cut short (the program killed, the machine off) leaves beside a
-// table: the packed copy, and the index, history, backup and print files being written.
+// table: the packed copy, and the index, history, backup and print files being written;
+// also a link planted under one of those names.
 // Nothing else can be writing them while the table's lock is held here.
 void RemoveStaleTemporaries(const std::string& tablePath) {
     for (const std::string& temporary :
          {tablePath + ".pack", platform::BesidePath(store::IndexPathFor(tablePath)),
           platform::BesidePath(store::HistoryPathFor(tablePath)), platform::BesidePath(store::BackupPathFor(tablePath)),
           platform::BesidePath(store::PrintPathFor(tablePath))}) {
-        if (store::RegularFileExists(temporary)) (void)platform::RemoveFile(temporary);  // best effort
+        platform::RemoveStaleEntry(temporary);
     }
 }
 

@@ -57,7 +57,7 @@ store::table::TableCode OutputDevice::SetOutputFile(std::string_view name) {
     if (appending_) {
         writePath_ = path_;
         appendStart_ = -1;  // not known yet: nothing to cut back to
-        code = file_.Open(path_, platform::OpenMode::ReadWrite);
+        code = file_.Open(path_, platform::OpenMode::ReadWriteNotLink);
         std::int64_t length = 0;
         if (code == 0) code = file_.Size(&length);
         if (code == 0) code = file_.Seek(length);
@@ -80,6 +80,10 @@ void OutputDevice::CloseFile() {
     if (!file_.IsOpen()) return;
     DosCode code = FlushFile() ? 0 : DosCode{101};
     if (code == 0) code = file_.Commit();
+    // Best effort: a new file that keeps default permissions still holds the output.
+    if (code == 0 && !appending_ && platform::EntryExists(path_, platform::EntryKind::RegularFile)) {
+        (void)file_.TakeModeOf(path_);
+    }
     if (code == 0) code = file_.Close();
     if (code == 0 && !appending_) code = platform::ReplaceWithBeside(path_);
     if (code != 0) {
@@ -95,7 +99,7 @@ void OutputDevice::DiscardFile() {
         // Best effort, the error is reported already: back to the old length, also after
         // a failed close.
         const bool lengthKnown = appendStart_ >= 0;
-        if (lengthKnown && (file_.IsOpen() || file_.Open(path_, platform::OpenMode::ReadWrite) == 0)) {
+        if (lengthKnown && (file_.IsOpen() || file_.Open(path_, platform::OpenMode::ReadWriteNotLink) == 0)) {
             static_cast<void>(file_.Truncate(appendStart_));
         }
         static_cast<void>(file_.Close());

@@ -309,9 +309,11 @@ TEST_F(Lifecycle, TheTemporariesOfAnInterruptedWriteGoWhenTheFileOpens) {
                                             "PLANTS.PRN.$$$"};
     for (const std::string& name : stale) dir_.WriteFile(name, "left by a kill");
     dir_.WriteFile("OTHER.IND.$$$", "left by a kill");
+    fs::remove(dir_ / "PLANTS.HST.$$$");
+    fs::create_symlink(dir_ / "nowhere", dir_ / "PLANTS.HST.$$$");  // a dangling link planted there
     Start({"plants"});
     ASSERT_TRUE(State().dataFile.IsOpen());
-    for (const std::string& name : stale) EXPECT_FALSE(fs::exists(dir_ / name)) << name;
+    for (const std::string& name : stale) EXPECT_FALSE(fs::exists(fs::symlink_status(dir_ / name))) << name;
     EXPECT_TRUE(fs::exists(dir_ / "OTHER.IND.$$$")) << "another table's file is left alone";
     EXPECT_EQ(store::table::RecCount(), 1);
 }

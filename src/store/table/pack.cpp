@@ -49,7 +49,7 @@ TableCode CommitPacked(WorkArea& area, RecordNumber* kept) {
     platform::File out;
     TableCode rc = out.Create(packed);
     // Best effort: a packed table that keeps default permissions is still the right table.
-    if (!rc) (void)platform::CopyFileMode(area.path, packed);
+    if (!rc) (void)out.TakeModeOf(area.path);
     if (!rc) rc = WritePacked(area, out, kept);
     if (!rc) rc = out.Close();
     if (!rc) rc = platform::RenameFile(packed, area.path);
