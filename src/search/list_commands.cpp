@@ -89,6 +89,7 @@ void LoadList(const session::DataFileState& file) {
         messageBox(parts.name + parts.ext + " does not exists.  Try again.", mfWarning | mfOKButton);
         return;
     }
+    if (session::RefuseIfNotRegularFile(*path)) return;
     platform::File in;
     platform::DosCode rc = in.Open(platform::ResolveExisting(*path).value_or(*path), platform::OpenMode::Read);
     if (rc == platform::kDosOk) rc = LoadLines(file, in);

@@ -1,4 +1,6 @@
 // Save list and Load list in the program, headless, on a small data file.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -89,6 +91,18 @@ TEST_F(ListCommands, LoadAddsTheNamesThatExistAsPrefixesOnce) {
     ListCommand(session::cmLoadList, "absent");
     EXPECT_TRUE(Has("absent.LST does not exists.")) << S().Text();
     S().Press(kbEnter);
+}
+
+// A pipe without a writer would make the open wait for ever; a folder cannot be read.
+TEST_F(ListCommands, LoadRefusesWhatIsNotARegularFile) {
+    ASSERT_EQ(::mkfifo((dir_ / "PIPE.LST").c_str(), 0600), 0);
+    fs::create_directory(dir_ / "FOLDER.LST");
+    for (const char* name : {"pipe", "folder"}) {
+        ListCommand(session::cmLoadList, name);
+        EXPECT_TRUE(Has("is not a regular file.")) << S().Text();
+        S().Press(kbEnter);
+    }
+    EXPECT_TRUE(Listed().empty());
 }
 
 TEST_F(ListCommands, AReadFailureIsShownAndKeepsTheNamesAddedSoFar) {
