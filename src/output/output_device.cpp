@@ -11,48 +11,28 @@ using store::table::ReportError;
 
 constexpr std::size_t kFileBufferSize = 1024 * 1024;
 constexpr int kPrinterPollMs = 20;  // between two attempts, besides what the PrinterWait waits
-constexpr std::string_view kAppendWord = "APPEND";
 constexpr std::string_view kCreateError = "Error creating alternate file: ";
 constexpr std::string_view kWriteError = "Output error, alternate file: ";
 
-// Leading and trailing blanks removed, inner runs of blanks reduced to one.
-std::string SingleBlanks(std::string_view name) {
-    std::string out;
-    for (char c : name) {
-        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
-        out += c;
-    }
-    if (!out.empty() && out.back() == ' ') out.pop_back();
-    return out;
-}
-
 }  // namespace
 
-OutputName ParseOutputName(std::string_view name) {
-    OutputName result;
-    std::string text = SingleBlanks(name);
-    const std::size_t blank = text.rfind(' ');
-    if (blank != std::string::npos && platform::SameNameCaseBlind(text.substr(blank + 1), kAppendWord)) {
-        result.append = true;
-        text.resize(blank);
-    }
-    if (text.empty()) return result;
-    if (platform::SplitPath(text).ext.empty()) text += ".TXT";
-    result.path = platform::ExpandPath(text);
-    if (auto existing = platform::ResolveExisting(result.path)) result.path = *existing;
-    return result;
+std::string OutputFilePath(std::string_view name) {
+    if (name.empty()) return {};
+    std::string path(name);
+    if (platform::SplitPath(path).ext.empty()) path += ".TXT";
+    path = platform::ExpandPath(path);
+    return platform::ResolveExisting(path).value_or(path);
 }
 
 OutputDevice::OutputDevice(PrinterWait wait) : wait_(std::move(wait)) {}
 
 OutputDevice::~OutputDevice() { CloseFile(); }
 
-store::table::TableCode OutputDevice::SetOutputFile(std::string_view name) {
+store::table::TableCode OutputDevice::SetOutputFile(std::string_view name, bool append) {
     CloseFile();
-    const OutputName parsed = ParseOutputName(name);
-    if (parsed.path.empty()) return 0;
-    path_ = parsed.path;
-    appending_ = parsed.append && platform::EntryExists(path_, platform::EntryKind::RegularFile);
+    path_ = OutputFilePath(name);
+    if (path_.empty()) return 0;
+    appending_ = append && platform::EntryExists(path_, platform::EntryKind::RegularFile);
     DosCode code = 0;
     if (appending_) {
         writePath_ = path_;

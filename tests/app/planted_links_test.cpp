@@ -105,7 +105,7 @@ TEST(PlantedLinks, APrintFileThatIsALinkIsNotAppendedTo) {
     ASSERT_EQ(::symlink((dir / "sentinel").c_str(), (dir / "PLANTS.PRN").c_str()), 0);
     output::OutputDevice device;
     store::ErrorHaltOff halt;
-    EXPECT_EQ(device.SetOutputFile(dir / "PLANTS.PRN APPEND"), 5);
+    EXPECT_EQ(device.SetOutputFile(dir / "PLANTS.PRN", true), 5);
     EXPECT_EQ(dir.ReadFile("sentinel"), "precious");
 }
 

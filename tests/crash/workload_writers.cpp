@@ -103,7 +103,7 @@ TableCode FileWriters::Run(const Operation& op, const Model& model) {
 TableCode FileWriters::Print(const Operation& op, const Model& model) const {
     const store::ErrorHaltOff reportedNotHalted;
     output::OutputDevice device;
-    if (TableCode rc = device.SetOutputFile(PathOf(op) + (op.argument == "append" ? " APPEND" : ""))) return rc;
+    if (TableCode rc = device.SetOutputFile(PathOf(op), op.argument == "append")) return rc;
     device.FileOutput(true);
     const output::PrintSource source{[] { return true; }, FindName, [](int n, std::string& out) { out += store::table::FieldText(n); }};
     (void)PrintNames(device, ListedNames(model), source);  // a failed write is the device's to report
