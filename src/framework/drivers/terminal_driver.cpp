@@ -19,6 +19,7 @@
 #include "framework/drivers/terminal_cells.h"
 #include "framework/drivers/terminal_type.h"
 #include "framework/keys.h"
+#include "platform/codepage.h"
 
 // curses last: it defines macros with common names.
 #include <ncursesw/curses.h>
@@ -244,7 +245,12 @@ std::string ReportScreenText(const std::vector<std::string>& lines, int height, 
     std::string out = "\a\n" + AnsiColor(attr);
     for (int row = 1; row <= height; ++row) {
         out += CursorToRow(row) + "\x1b[2K";
-        if (static_cast<std::size_t>(row - 1) < lines.size()) out += lines[static_cast<std::size_t>(row - 1)];
+        if (static_cast<std::size_t>(row - 1) >= lines.size()) continue;
+        // Every byte as its screen glyph: a control byte in a file name never reaches the
+        // terminal as a control.
+        for (char c : lines[static_cast<std::size_t>(row - 1)]) {
+            platform::AppendUtf8(out, platform::Cp437ToUnicode(static_cast<std::uint8_t>(c)));
+        }
     }
     return out + "\x1b[0m" + CursorToRow(height + 1);
 }

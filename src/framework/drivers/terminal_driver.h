@@ -74,7 +74,8 @@ void RestoreTerminal();
 // ReportScreenText gives the bytes: a bell and a line end, then rows 1 to `height`, each
 // cleared and given its line of `lines` (rows past the lines stay empty) in the DOS
 // attribute `attr` (a bright foreground as bold), then normal colours and the cursor in
-// column 1 of the row below. WriteReportScreen writes them to the terminal.
+// column 1 of the row below. The lines are CP437 text, shown as on the screen (control
+// bytes as their glyphs, never as controls). WriteReportScreen writes them to the terminal.
 std::string ReportScreenText(const std::vector<std::string>& lines, int height, std::uint8_t attr);
 void WriteReportScreen(const std::vector<std::string>& lines, int height, std::uint8_t attr);
 // Waits for one key on the terminal and swallows the rest of what it sent (an arrow or
