@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
         application.ShutDown();
         shutDownFailure = application.ShutDownFailure();
     }
-    driver.reset();  // the user's terminal is back: a failure that no box could show goes here
+    driver.reset();  // the user's terminal is back: the failure goes here too (a box may not have been seen)
     if (!shutDownFailure.empty()) {
         std::replace(shutDownFailure.begin(), shutDownFailure.end(), '\n', ' ');  // one line on the terminal
         std::fprintf(stderr, "dovuza: the choice lists were not saved. %s\n", shutDownFailure.c_str());

@@ -96,7 +96,7 @@ void TOrvaApp::ShutDown() {
     output_.SetOutputFile("");
     if (state_.dataFile.IsOpen()) {
         std::string failure = dataFiles_.CloseDataFile();
-        if (Quitting()) shutDownFailure_ = std::move(failure);
+        shutDownFailure_ = std::move(failure);
         HistoryBlock().Clear();
     }
     state_.hintList.reset();

@@ -12,9 +12,10 @@
 //   The application owns the program state (session/program_state.h) and lends it to the
 //     commands; the data-file part is written only through its DataFileCommands.
 //   ShutDown (also run by destruction, once is enough): an output file still set is
-//     closed, an open data file is closed, the hint list freed and the memory report disarmed. When the program was asked to quit
-//     from outside (SIGTERM, SIGHUP), no box can be seen: a failure to save the choice
-//     lists is kept in ShutDownFailure for the caller to report once the terminal is back.
+//     closed, an open data file is closed, the hint list freed and the memory report disarmed. A failure
+//     to save the choice lists is kept in ShutDownFailure for the caller, who reports it once
+//     the terminal is back (after a quit from outside, SIGTERM or SIGHUP, no box could be
+//     seen) and ends with exit status 1.
 // The resource file must hold MENUBAR_1, STATUSLINE_1 and HINT_1 (HasRequiredResources).
 #pragma once
 
