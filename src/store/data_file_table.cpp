@@ -1,5 +1,6 @@
 #include "store/data_file_table.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/codepage.h"
@@ -27,6 +28,21 @@ std::optional<platform::TemporaryFolder> IndexInTemporaryFolder(std::string_view
     }
     store::table::TakeErrorMessage();
     store::table::ReportError(refused, refusal);
+    return std::nullopt;
+}
+
+bool SameFields(const std::vector<store::table::FieldDef>& a, const std::vector<store::table::FieldDef>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.name == y.name && x.type == y.type && x.width == y.width;
+    });
+}
+
+// The kind whose fields the selected table has (names, types, widths), or none.
+std::optional<DataKind> KindOfFields() {
+    const std::vector<store::table::FieldDef> fields = store::table::Structure();
+    for (const DataKind kind : {DataKind::Landscape, DataKind::Herbaceous}) {
+        if (SameFields(fields, FieldDefinitions(kind))) return kind;
+    }
     return std::nullopt;
 }
 
@@ -85,6 +101,14 @@ OpenedTable OpenTableAndIndex(std::string_view tablePath, std::span<std::uint8_t
     };
 
     if (store::table::TableCode rc = store::table::USE(tablePath, buffer.data(), buffer.size())) return fail(rc);
+    // A table of the plant record's length with other fields is no data file of ours: it is
+    // refused as one of another length is, before an index is made for it.
+    const std::optional<DataKind> kind = KindOfFields();
+    if (!kind) {
+        return fail(store::table::ReportError(store::table::kSizeMismatch,
+                                              store::table::DbfName() + " is not an ORVA data file: its fields are not "
+                                                                        "those of plant data. [USE]"));
+    }
     result.headerCount = store::table::HeaderRecCount();
     result.recordCount = store::table::RecCount();
 
@@ -105,7 +129,7 @@ OpenedTable OpenTableAndIndex(std::string_view tablePath, std::span<std::uint8_t
     }
 
     store::table::SetDeleted(true);
-    result.kind = store::table::Field(1) == "HPLANTNAME" ? DataKind::Herbaceous : DataKind::Landscape;
+    result.kind = *kind;
     return result;
 }
 

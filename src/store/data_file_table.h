@@ -6,7 +6,8 @@
 // damaged or foreign index is rebuilt over all records and opened again; rebuildNotice
 // runs around the rebuild (it gets true before, false after) so the caller can show a
 // notice. On success deleted records are filtered and the data kind comes from the name
-// of field 1. When the rebuild is refused because the table's folder cannot be written
+// of field 1. A table whose fields (names, types, widths) are not those of either data kind
+// is refused with the size mismatch code (216) before anything is written. When the rebuild is refused because the table's folder cannot be written
 // (permissions, a read-only file system), the index is built in a temporary folder
 // instead and the table opens read-only (OpenedTable::ReadOnly). A table whose file holds
 // fewer complete records than its header counts opens with those it holds, the file left

@@ -177,6 +177,26 @@ TEST_F(DataFileTable, TablesThatCannotBeOpenedLeaveNothingOpenAndTheLayerUsable)
     EXPECT_EQ(Open(dir / "GOOD.DBF").code, 0);
 }
 
+// Four fields that fill the 785-byte record buffer as the plant fields do: other fields. It is
+// refused before anything is written, and no index appears beside it.
+TEST_F(DataFileTable, ATableOfThePlantRecordsLengthWithOtherFieldsIsRefused) {
+    {
+        ErrorHaltOff halt;
+        ASSERT_EQ(store::table::CreateDbf(dir / "FOUR.DBF", {{"A", 'C', 254, 0}, {"B", 'C', 254, 0},
+                                                            {"C", 'C', 254, 0}, {"D", 'C', 18, 0}}),
+                  0);
+    }
+    const std::string before = dir.ReadFile("FOUR.DBF");
+    const OpenedTable opened = Open(dir / "FOUR.DBF");
+    EXPECT_EQ(opened.code, store::table::kSizeMismatch);
+    EXPECT_NE(store::table::ErrorMessage().find("is not an ORVA data file"), std::string::npos)
+        << store::table::ErrorMessage();
+    EXPECT_EQ(store::table::DbfName(), "");
+    EXPECT_EQ(dir.ReadFile("FOUR.DBF"), before);
+    EXPECT_FALSE(std::filesystem::exists(dir / "FOUR.IND"));
+    EXPECT_TRUE(notices.empty());
+}
+
 TEST_F(DataFileTable, AnIndexThatCannotBeRebuiltClosesTheTable) {
     WritePlantTable(dir / "PLANTS.DBF", {{"Acer"}});
     std::filesystem::create_directory(dir / "PLANTS.IND");

@@ -71,6 +71,7 @@ bool Deleted();
 // Fields and the record buffer.
 int FieldCount();
 std::string Field(int n);
+std::vector<FieldDef> Structure();  // every field's name, type, width and decimals, in order
 std::string FieldText(int n);
 bool BuffersDiffer(const void* a, const void* b, std::size_t length);
 
