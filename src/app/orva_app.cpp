@@ -131,6 +131,7 @@ void TOrvaApp::OutOfMemory() {
 bool TOrvaApp::RunCommand(std::uint16_t cmd) {
     using namespace session;
     const DataFileState& file = state_.dataFile;
+    if (dataFiles_.RefuseWriting(cmd)) return true;
     switch (cmd) {
         case cmNew: dataFiles_.NewDataFile(); return true;
         case cmOpen: dataFiles_.OpenDataFileCommand(); return true;

@@ -168,6 +168,7 @@ bool DataFileCommands::OpenDataFile(std::string_view path) {
     session::OpenDataFile& file = state_.open.emplace();
     file.lock = std::move(lock);
     file.kind = opened.kind;
+    file.readOnly = opened.readOnly;
     file.kindList = resources_
                         .LoadStringList(opened.kind == store::DataKind::Herbaceous ? session::kHerbaceousKindList
                                                                                    : session::kLandscapeKindList)
@@ -180,29 +181,35 @@ bool DataFileCommands::OpenDataFile(std::string_view path) {
     file.plantListWindow =
         InsertWindow(std::make_unique<views::TPlantListWindow>(file.kind, file.names, file.recordDisplayWindow,
                                                                clock_));
-    session::SetFileCommandStates(true);
-    temporaryIndex_ = std::move(opened.temporaryIndex);
-    if (ReadOnly()) {
-        messageBox("\x03" + session::NameOnDisk(state_.path) + " is read-only.\n\x03" "Changes cannot be saved.",
-                   mfInformation | mfOKButton);
-    }
+    session::SetFileCommandStates(true, file.readOnly);
+    if (file.readOnly) ShowReadOnly();
     if (opened.CutShort()) ReportCutShort(state_.path, opened);
     return true;
 }
 
 void DataFileCommands::PackDataFile() { PackCommand(state_); }
 
+void DataFileCommands::ShowReadOnly() const {
+    messageBox("\x03" + session::NameOnDisk(state_.path) + " is read-only.\n\x03" "Changes cannot be saved.",
+               mfInformation | mfOKButton);
+}
+
+bool DataFileCommands::RefuseWriting(std::uint16_t command) const {
+    if (!state_.IsOpen() || !state_.open->readOnly || !session::WritesDataFile(command)) return false;
+    ShowReadOnly();
+    return true;
+}
+
 std::string DataFileCommands::CloseDataFile() {
     if (!state_.IsOpen()) return {};
     state_.path = store::table::DbfName();
     const std::string historyPath = store::HistoryPathFor(state_.path);
     std::string failure;
-    if (!ReadOnly() && SaveChoiceLists(historyPath, HistoryBlock()) != 0) {
+    if (!state_.open->readOnly && SaveChoiceLists(historyPath, HistoryBlock()) != 0) {
         failure = "Could not create\n" + historyPath;
         messageBox("\x03" + failure, mfError | mfOKButton);
     }
     store::table::CloseDatabases();
-    temporaryIndex_ = {};
     RemoveWindow(state_.open->plantListWindow);
     RemoveWindow(state_.open->recordDisplayWindow);
     state_.open.reset();

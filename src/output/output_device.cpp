@@ -33,19 +33,17 @@ store::table::TableCode OutputDevice::SetOutputFile(std::string_view name, bool 
     path_ = OutputFilePath(name);
     if (path_.empty()) return 0;
     appending_ = append && platform::EntryExists(path_, platform::EntryKind::RegularFile);
-    DosCode code = 0;
-    if (appending_) {
-        writePath_ = path_;
-        appendStart_ = -1;  // not known yet: nothing to cut back to
+    writePath_ = appending_ ? path_ : platform::BesidePath(path_);
+    appendStart_ = -1;  // not known yet: nothing to cut back to
+    DosCode code = platform::RefuseReadOnly(path_);
+    if (code == 0 && appending_) {
         code = file_.Open(path_, platform::OpenMode::ReadWriteNotLink);
         std::int64_t length = 0;
         if (code == 0) code = file_.Size(&length);
         if (code == 0) code = file_.Seek(length);
         if (code == 0) appendStart_ = length;
-    } else {
-        writePath_ = platform::BesidePath(path_);
-        code = platform::RefuseReadOnly(path_);
-        if (code == 0) code = file_.Create(writePath_);
+    } else if (code == 0) {
+        code = file_.Create(writePath_);
     }
     if (code != 0) {
         DiscardFile();

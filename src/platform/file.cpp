@@ -286,7 +286,9 @@ DosCode RenameWithoutReplacing(const std::string& from, const std::string& to) {
 }
 
 DosCode RefuseReadOnly(const std::string& path) {
-    if (!EntryExists(path, EntryKind::RegularFile)) return kDosOk;
+    struct stat st {};
+    if (!EntryExists(path, EntryKind::RegularFile) || ::stat(DiskSpelling(path).c_str(), &st) != 0) return kDosOk;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return kDosAccessDenied;
     File probe;
     return probe.Open(path, OpenMode::ReadWrite);
 }
@@ -321,11 +323,9 @@ DosCode ReadWholeFile(const std::string& path, std::string* content) {
 }
 
 DosCode WriteWholeFile(const std::string& path, std::string_view content, const std::string& temporary) {
-    struct stat old {};
-    const bool replacing = ::stat(DiskSpelling(path).c_str(), &old) == 0;
-    // A file without any write permission is read-only, whoever runs the program: the
-    // rename would replace it all the same, so refuse as creating over it would.
-    if (replacing && (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return kDosAccessDenied;
+    // The rename would replace a read-only file all the same: refuse as creating over it would.
+    if (DosCode rc = RefuseReadOnly(path)) return rc;
+    const bool replacing = EntryExists(path, EntryKind::RegularFile);
     const auto fail = [&temporary](DosCode code) {
         (void)RemoveFile(temporary);  // the write's own code is the one to report
         return code;

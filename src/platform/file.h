@@ -115,7 +115,9 @@ std::string BesidePath(const std::string& path);
 // does): a file that appears at `to` in the meantime is never replaced.
 [[nodiscard]] DosCode RenameWithoutReplacing(const std::string& from, const std::string& to);
 // A file that may not be written is not replaced by a new one either: 0 when no regular
-// file is at path or it opens for writing, else the code opening it gives (5, access denied).
+// file is at path, or it has a write permission bit and opens for writing; else 5 (access
+// denied) or the code opening it gives. A file without any write permission bit is
+// read-only whoever runs the program, the superuser too.
 [[nodiscard]] DosCode RefuseReadOnly(const std::string& path);
 // Puts the whole file written at BesidePath(path) in the place of path (its writer gives it
 // the permissions of the file it replaces first, File::TakeModeOf).

@@ -57,6 +57,9 @@ inline constexpr std::uint16_t kDataCommands[] = {
     cmDeleteRecord, cmExport, cmSearchFamily, cmImport, cmLoadList, cmModifyRecord, cmSearchNotes,
     cmPack, cmSearchPlantName, cmPrint, cmRebuildIndex, cmSaveList, cmShowAllNames, cmUndelete,
     cmUpdateFieldLists};
+// The data commands that write the table, its index or its history: not for a read-only file.
+inline constexpr std::uint16_t kWriteCommands[] = {cmAddRecord, cmModifyRecord, cmDeleteRecord, cmUndelete,
+                                                   cmPack,      cmRebuildIndex, cmImport,       cmUpdateFieldLists};
 // The commands that only work while no data file is open.
 inline constexpr std::uint16_t kNoFileCommands[] = {cmNew, cmOpen, ::cmDosShell};
 

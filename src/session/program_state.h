@@ -41,6 +41,9 @@ struct OpenDataFile {
     TWindow* plantListWindow = nullptr;
     TWindow* recordDisplayWindow = nullptr;
     platform::FileLock lock;  // held on the table while it is open
+    // Nothing may be written to the table, its index or its history: the commands that
+    // would are disabled and refused (session/command_states.h).
+    bool readOnly = false;
 };
 
 struct DataFileState {

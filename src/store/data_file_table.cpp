@@ -16,19 +16,22 @@ std::string BesideTable(std::string_view tablePath, std::string_view ext) {
     return platform::DerivedName(parts.dir + parts.name, ext);
 }
 
-// Builds the index of the selected table in a new temporary folder, named as indexPath is;
-// nothing when that fails too, the error of the refused build then left as it was.
-std::optional<platform::TemporaryFolder> IndexInTemporaryFolder(std::string_view indexPath) {
-    const store::table::TableCode refused = store::table::ErrorCode();
-    const std::string refusal = store::table::TakeErrorMessage();
+// Builds and opens the index of the selected table in a new temporary folder, named as
+// indexPath is; the folder goes when this returns, the open index stays readable.
+store::table::TableCode BuildIndexInTemporaryFolder(std::string_view indexPath) {
     platform::TemporaryFolder folder;
-    const platform::PathParts parts = platform::SplitPath(indexPath);
-    if (folder.Create() == platform::kDosOk && BuildPlantIndex(folder.Dir() + parts.name + parts.ext) == 0) {
-        return folder;
+    if (platform::DosCode rc = folder.Create()) {
+        return store::table::ReportError(rc, "Error creating index file: " + std::string(indexPath));
     }
-    store::table::TakeErrorMessage();
-    store::table::ReportError(refused, refusal);
-    return std::nullopt;
+    const platform::PathParts parts = platform::SplitPath(indexPath);
+    return BuildPlantIndex(folder.Dir() + parts.name + parts.ext);
+}
+
+// Nothing may be written to the selected table, or beside it.
+bool SelectedTableReadOnly() {
+    const std::string path = store::table::DbfName();
+    return !store::table::DbfWritable() || platform::RefuseReadOnly(path) != platform::kDosOk ||
+           !platform::CanCreateIn(platform::SplitPath(path).dir);
 }
 
 bool SameFields(const std::vector<store::table::FieldDef>& a, const std::vector<store::table::FieldDef>& b) {
@@ -112,17 +115,13 @@ OpenedTable OpenTableAndIndex(std::string_view tablePath, std::span<std::uint8_t
     result.headerCount = store::table::HeaderRecCount();
     result.recordCount = store::table::RecCount();
 
+    result.readOnly = SelectedTableReadOnly();
     const std::string indexPath = IndexPathFor(store::table::DbfName());
     if (OpenPlantIndex(indexPath) != 0) {
         store::table::TakeErrorMessage();  // a rebuild follows; only its failure is reported
         if (rebuildNotice) rebuildNotice(true);
-        store::table::TableCode rc = BuildPlantIndex(indexPath);
-        if (rc == platform::kDosAccessDenied && !platform::CanCreateIn(platform::SplitPath(indexPath).dir)) {
-            if (auto folder = IndexInTemporaryFolder(indexPath)) {
-                result.temporaryIndex = std::move(*folder);
-                rc = 0;
-            }
-        }
+        const store::table::TableCode rc =
+            result.readOnly ? BuildIndexInTemporaryFolder(indexPath) : BuildPlantIndex(indexPath);
         if (rebuildNotice) rebuildNotice(false);
         if (rc != 0) return fail(rc);
         result.indexRebuilt = true;

@@ -257,9 +257,56 @@ private:
     bool switched_;
 };
 
+class ReadOnlyFile : public AppFixture {
+protected:
+    // What a read-only data file allows: the commands that would write the table, its index
+    // or its history are disabled, and refused with the read-only box when posted all the
+    // same; reading, listing, export, print and Save list stay.
+    void ExpectOnlyReadingCommands() {
+        for (const std::uint16_t cmd : session::kWriteCommands) {
+            EXPECT_FALSE(Enabled(cmd)) << cmd;
+            Command(cmd);
+            S().RunUntilIdle();
+            EXPECT_TRUE(Has("is read-only.")) << cmd << S().Text();
+            S().Press(kbEnter);
+        }
+        for (const std::uint16_t cmd : {session::cmExport, session::cmPrint, session::cmSaveList,
+                                        session::cmShowAllNames, session::cmSearchPlantName, session::cmCloseFile}) {
+            EXPECT_TRUE(Enabled(cmd)) << cmd;
+        }
+    }
+};
+
+// A table without write permission in a folder that can be written: nothing is written to
+// it or beside it (no index, no history, Pack refused), byte for byte.
+TEST_F(ReadOnlyFile, ATableWithoutWritePermissionOpensReadOnly) {
+    const testing_support::TempDir temporaries;
+    WritePlantTable(dir_ / "PLANTS.DBF", {{"Ilex opaca"}, {"Gone", "", "", "", true}});
+    const std::string table = dir_.ReadFile("PLANTS.DBF");
+    fs::permissions(dir_ / "PLANTS.DBF", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const char* const oldTmpdir = std::getenv("TMPDIR");
+    const std::string savedTmpdir = oldTmpdir ? oldTmpdir : "";
+    ::setenv("TMPDIR", temporaries.Dir().c_str(), 1);
+    StartWithoutFile();
+    Open(dir_ / "PLANTS.DBF");
+    ASSERT_TRUE(State().dataFile.IsOpen()) << S().Text();
+    EXPECT_TRUE(State().dataFile.open->readOnly);
+    EXPECT_TRUE(Has("PLANTS.DBF is read-only.")) << S().Text();
+    S().Press(kbEnter);
+    EXPECT_TRUE(fs::is_empty(temporaries.Dir())) << "the index's folder went as soon as the index was open";
+    ExpectOnlyReadingCommands();
+    Command(session::cmShowAllNames);
+    EXPECT_TRUE(Has("Ilex opaca"));
+    Command(session::cmCloseFile);
+    EXPECT_FALSE(State().dataFile.IsOpen());
+    EXPECT_EQ(dir_.ReadFile("PLANTS.DBF"), table);
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir_.Dir()), {}), std::vector<fs::path>{dir_ / "PLANTS.DBF"});
+    if (oldTmpdir) ::setenv("TMPDIR", savedTmpdir.c_str(), 1); else ::unsetenv("TMPDIR");
+}
+
 // A folder the user cannot write, holding a data file without its index: the file opens
-// read-only with its index built in a temporary folder, which goes when the file closes.
-TEST_F(Lifecycle, AFileInAFolderThatCannotBeWrittenOpensReadOnly) {
+// read-only with its index built in a temporary folder, which is gone again at once.
+TEST_F(ReadOnlyFile, AFileInAFolderThatCannotBeWrittenOpensReadOnly) {
     const testing_support::TempDir temporaries;
     fs::create_directory(dir_ / "ro");
     WritePlantTable(dir_ / "ro/PLANTS.DBF", {{"Ilex opaca"}, {"Acer rubrum"}});
@@ -286,8 +333,8 @@ TEST_F(Lifecycle, AFileInAFolderThatCannotBeWrittenOpensReadOnly) {
         EXPECT_TRUE(Has("Ilex opaca"));
         EXPECT_EQ(store::index::FIND("ILEX"), 0);
         EXPECT_TRUE(store::index::Found());
-        EXPECT_FALSE(fs::is_empty(temporaries.Dir())) << "the index is built there";
-
+        EXPECT_TRUE(fs::is_empty(temporaries.Dir())) << "the index's folder went as soon as the index was open";
+        ExpectOnlyReadingCommands();
         {
             const store::ErrorHaltOff halt;  // halting would end the program on the refusal
             EXPECT_EQ(store::table::DeleteRec(), platform::kDosAccessDenied) << "writing is refused as before";

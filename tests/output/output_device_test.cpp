@@ -150,7 +150,6 @@ TEST_F(OutputDeviceTest, NoFailingFileOperationLeavesAHalfWrittenFile) {
 }
 
 TEST_F(OutputDeviceTest, AReadOnlyFileIsNeitherReplacedNorAppendedTo) {
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
     dir_.WriteFile("PLANTS.PRN", "old");
     std::filesystem::permissions(dir_ / "PLANTS.PRN", std::filesystem::perms::owner_read);
     for (const bool append : {false, true}) {

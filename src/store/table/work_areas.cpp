@@ -174,6 +174,7 @@ TableCode CloseDatabases() {
 }
 
 std::string DbfName() { return SelectedArea().IsOpen() ? SelectedArea().path : std::string(); }
+bool DbfWritable() { return SelectedArea().IsOpen() && SelectedArea().file->File().Writable(); }
 
 RecordNumber HeaderRecCount() {
     const WorkArea* area = QueryArea("HeaderRecCount");
