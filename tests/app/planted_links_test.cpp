@@ -15,8 +15,8 @@
 #include "datafile/choice_lists_file.h"
 #include "framework/history_block.h"
 #include "framework/string_collection.h"
-#include "output/export_records.h"
-#include "output/output_device.h"
+#include "interchange/export_records.h"
+#include "print/output_device.h"
 #include "search/list_file.h"
 #include "store/data_file_table.h"
 #include "store/plant_fixture.h"
@@ -51,7 +51,7 @@ TStringCollection Listed() {
 }
 
 TableCode Print(const std::string& path) {
-    output::OutputDevice device;
+    print::OutputDevice device;
     if (TableCode rc = device.SetOutputFile(path)) return rc;
     device.FileOutput(true);
     device.WriteLine("page");
@@ -71,11 +71,11 @@ std::vector<Writer> Writers() {
         {"form", "DOVUZA.FRM.$$$", [](const TempDir& dir) { return Print(dir / "DOVUZA.FRM"); }},
         {"export text", "OUT.TXT.$$$",
          [](const TempDir& dir) {
-             return WithTableOpen(dir, [&] { return output::ExportDelimited(Listed(), dir / "OUT.TXT", '\t', {}); });
+             return WithTableOpen(dir, [&] { return interchange::ExportDelimited(Listed(), dir / "OUT.TXT", '\t', {}); });
          }},
         {"export table", "OUT.DBF.$$$",
          [](const TempDir& dir) {
-             return WithTableOpen(dir, [&] { return output::ExportTable(Listed(), dir / "OUT.DBF", exportBuffer, {}); });
+             return WithTableOpen(dir, [&] { return interchange::ExportTable(Listed(), dir / "OUT.DBF", exportBuffer, {}); });
          }},
         {"list", "NAMES.LST.$$$",
          [](const TempDir& dir) { return TableCode{search::WriteListFile(dir / "NAMES.LST", Listed())}; }},
@@ -103,7 +103,7 @@ TEST(PlantedLinks, APrintFileThatIsALinkIsNotAppendedTo) {
     TempDir dir;
     dir.WriteFile("sentinel", "precious");
     ASSERT_EQ(::symlink((dir / "sentinel").c_str(), (dir / "PLANTS.PRN").c_str()), 0);
-    output::OutputDevice device;
+    print::OutputDevice device;
     store::ErrorHaltOff halt;
     EXPECT_EQ(device.SetOutputFile(dir / "PLANTS.PRN", true), 5);
     EXPECT_EQ(dir.ReadFile("sentinel"), "precious");

@@ -263,7 +263,9 @@ protected:
     // or its history are disabled, and refused with the read-only box when posted all the
     // same; reading, listing, export, print and Save list stay.
     void ExpectOnlyReadingCommands() {
-        for (const std::uint16_t cmd : session::kWriteCommands) {
+        for (const std::uint16_t cmd : {session::cmAddRecord, session::cmModifyRecord, session::cmDeleteRecord,
+                                        session::cmUndelete, session::cmPack, session::cmRebuildIndex,
+                                        session::cmImport, session::cmUpdateFieldLists}) {
             EXPECT_FALSE(Enabled(cmd)) << cmd;
             Command(cmd);
             S().RunUntilIdle();
