@@ -64,6 +64,14 @@ void ReportCutShort(const std::string& tablePath, const store::OpenedTable& open
                mfWarning | mfOKButton);
 }
 
+// The box for records that were past the header's count and have been cut off.
+void ReportUncountedRemoved(const std::string& tablePath, store::table::RecordNumber removed) {
+    messageBox("\x03" + session::NameOnDisk(tablePath) + " held " + std::to_string(removed) +
+                   " records after the last one its header counts, left by an addition or import that was "
+                   "cut short.\n\x03They have been removed.",
+               mfWarning | mfOKButton);
+}
+
 template <class Window>
 TWindow* InsertWindow(std::unique_ptr<Window> window) {
     return TProgram::application->deskTop->Insert(std::move(window));
@@ -184,6 +192,7 @@ bool DataFileCommands::OpenDataFile(std::string_view path) {
     session::SetFileCommandStates(true, file.readOnly);
     if (file.readOnly) ShowReadOnly();
     if (opened.CutShort()) ReportCutShort(state_.path, opened);
+    if (opened.uncountedRemoved > 0) ReportUncountedRemoved(state_.path, opened.uncountedRemoved);
     return true;
 }
 

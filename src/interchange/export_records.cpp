@@ -67,6 +67,17 @@ TableCode FillTable(const TStringCollection& names, const std::string& tablePath
     return store::FirstFailure(rc, message, InArea(exportArea, [] { return store::table::USE("", nullptr, 0); }));
 }
 
+// The failure's code, its message naming the user's file: the layer's message with the
+// temporary's name made the file's, or "Error writing " and the path when there is none.
+TableCode NamingTheFile(TableCode rc, const std::string& path) {
+    if (rc == 0) return 0;
+    std::string message = store::table::TakeErrorMessage();
+    const std::string beside = platform::BesidePath(path);
+    for (std::size_t at; (at = message.find(beside)) != std::string::npos;) message.replace(at, beside.size(), path);
+    if (message.empty()) message = "Error writing " + path + " [Export]";
+    return store::table::ReportError(rc, message);
+}
+
 }  // namespace
 
 TableCode ExportDelimited(const TStringCollection& names, const std::string& path, char separator,
@@ -74,11 +85,11 @@ TableCode ExportDelimited(const TStringCollection& names, const std::string& pat
     store::ErrorHaltOff halt;
     platform::File out;
     TableCode rc = out.Create(platform::BesidePath(path));
-    if (rc != 0) return rc;
+    if (rc != 0) return NamingTheFile(rc, path);
     rc = WriteLines(names, separator, out, counted);
     if (rc == 0) rc = out.Commit();
     const TableCode closed = out.Close();
-    return platform::PlaceNewFile(path, rc != 0 ? rc : closed);
+    return NamingTheFile(platform::PlaceNewFile(path, rc != 0 ? rc : closed), path);
 }
 
 TableCode ExportTable(const TStringCollection& names, const std::string& path, std::span<std::uint8_t> recordBuffer,
@@ -87,7 +98,7 @@ TableCode ExportTable(const TStringCollection& names, const std::string& path, s
     const std::string beside = platform::BesidePath(path);
     TableCode rc = store::table::CopyStruTo(beside);
     if (rc == 0) rc = FillTable(names, beside, recordBuffer, counted);
-    return platform::PlaceNewFile(path, rc);
+    return NamingTheFile(platform::PlaceNewFile(path, rc), path);
 }
 
 }  // namespace interchange

@@ -6,7 +6,8 @@
 // A file that appears at path meanwhile is not replaced: the result is then
 // kDosFileExists. counted(i) follows the i-th name; a name not found is skipped. Error
 // halting is off meanwhile; the result is the table layer's code (a DOS code for a failing
-// file operation), its message left for the caller's report.
+// file operation), its message, which names the file at path (never the one beside it),
+// left for the caller's report.
 //   ExportDelimited  one line per record (delimited_format.h), written in large blocks
 //   ExportTable      a table with the data file's structure (CopyStruTo), opened in the
 //                    work area after the selected one with the program's record buffer, to

@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "session/commands.h"
 #include "session/dbf_error_box.h"
+#include "session/file_choice.h"
 #include "store/bulk_append.h"
 #include "store/data_file_table.h"
 #include "store/table/table.h"
@@ -33,12 +34,15 @@ bool BackedUpAsAsked() {
     return !session::DBFError(store::table::CopyFile(dataPath, store::BackupPathFor(dataPath)));
 }
 
+constexpr const char* kNothingImported = "Nothing was imported.";
+
 void ImportText(const InterchangeFile& source) {
     if (!store::FileExists(source.path)) {
         const platform::PathParts parts = platform::SplitPath(source.path);
         messageBox(parts.name + parts.ext + " does not exist. Try again.", mfWarning | mfOKButton);
         return;
     }
+    if (session::RefuseIfNotRegularFile(source.path)) return;
     TableCode rc = 0;
     {
         views::ProgressNotice progress("Importing Records", "Records imported:");
@@ -46,10 +50,11 @@ void ImportText(const InterchangeFile& source) {
         rc = store::AppendWithIndexBuiltOnce(
             [&] { return ImportDelimited(source.path, SeparatorOf(source.format), counted); });
     }
-    session::DBFError(rc);
+    session::DBFError(rc, kNothingImported);
 }
 
 void ImportDbf(const InterchangeFile& source) {
+    if (store::FileExists(source.path) && session::RefuseIfNotRegularFile(source.path)) return;
     std::string firstField;
     if (session::DBFError(FirstFieldName(source.path, &firstField))) return;
     if (firstField != store::table::Field(1)) {
@@ -62,7 +67,7 @@ void ImportDbf(const InterchangeFile& source) {
         views::MessageNotice notice("Please wait...Importing .DBF records.");
         rc = store::AppendWithIndexBuiltOnce([&source] { return ImportTable(source.path); });
     }
-    session::DBFError(rc);
+    session::DBFError(rc, kNothingImported);
 }
 
 void AskAndImport() {

@@ -37,13 +37,15 @@ TableCode AppendLines(const std::vector<std::string>& lines, char separator, std
     return 0;
 }
 
-TableCode AppendFileLines(platform::File& in, char separator, const RecordCounter& counted) {
+TableCode AppendFileLines(platform::File& in, char separator, const RecordCounter& counted, const std::string& path) {
     platform::TextLineSplitter splitter(kDelimitedLines);
     std::string block(kReadBlock, '\0');
     std::int64_t count = 0;
     for (;;) {
         std::size_t got = 0;
-        if (TableCode rc = in.Read(block.data(), block.size(), &got)) return rc;
+        if (TableCode rc = in.Read(block.data(), block.size(), &got)) {
+            return store::table::ReportError(rc, "Error reading " + path + " [ImportDelimited]");
+        }
         std::vector<std::string> lines;
         if (got == 0) {
             splitter.Finish(lines);
@@ -67,8 +69,10 @@ TableCode ImportDelimited(const std::string& path, char separator, const RecordC
                                          "Attempting to append file to itself. [ImportDelimited(" + path + ")]");
     }
     platform::File in;
-    if (TableCode rc = in.Open(source, platform::OpenMode::Read)) return rc;
-    return AppendFileLines(in, separator, counted);
+    if (TableCode rc = in.Open(source, platform::OpenMode::Read)) {
+        return store::table::ReportError(rc, "Failure to open " + path + " [ImportDelimited]");
+    }
+    return AppendFileLines(in, separator, counted, path);
 }
 
 TableCode ImportTable(const std::string& path) {

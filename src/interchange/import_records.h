@@ -1,7 +1,7 @@
 // Import's table work, without any screen, on the selected work area: the open data file
 // with its name index. Each call turns error halting off meanwhile and returns the table
-// layer's code (a DOS code for a failing file operation), its message left for the caller's
-// report.
+// layer's code (a DOS code for a failing file operation), its message, which names the file
+// that failed, left for the caller's report.
 //   ImportDelimited   appends one record for each line of the text file at path (read
 //                     in blocks), its values split at separator and stored in field order,
 //                     each cut to its field's width; counted(n) after the n-th record. The

@@ -116,6 +116,10 @@ OpenedTable OpenTableAndIndex(std::string_view tablePath, std::span<std::uint8_t
     result.recordCount = store::table::RecCount();
 
     result.readOnly = SelectedTableReadOnly();
+    if (!result.readOnly && store::table::FileRecCount() > result.headerCount) {
+        result.uncountedRemoved = store::table::FileRecCount() - result.headerCount;
+        if (store::table::TableCode rc = store::table::CutBack(result.recordCount)) return fail(rc);
+    }
     const std::string indexPath = IndexPathFor(store::table::DbfName());
     if (OpenPlantIndex(indexPath) != 0) {
         store::table::TakeErrorMessage();  // a rebuild follows; only its failure is reported

@@ -13,7 +13,11 @@
 // written, where Pack, the index and the history file write beside it. A read-only table
 // gets nothing written beside it: an index it needs is built in a temporary folder, which
 // is removed again as soon as the index is open (its open descriptor keeps it readable),
-// so no exit of the program, a fatal one or a kill, leaves it behind. A table whose file holds
+// so no exit of the program, a fatal one or a kill, leaves it behind. Records the file holds
+// after the last one its header counts (an append or import cut short by a kill before its
+// header was written: never acknowledged, yet other readers would show them) are cut off
+// (store::table::CutBack) unless the table is read-only; OpenedTable::uncountedRemoved says
+// how many, so the caller can say so. A table whose file holds
 // fewer complete records than its header counts opens with those it holds, the file left
 // as it is; OpenedTable carries both counts so the caller can say so. On failure every table
 // is closed and the code is returned; the table layer's message is left for the caller's
@@ -55,6 +59,7 @@ struct OpenedTable {
     store::table::RecordNumber headerCount = 0;  // the records the header counts
     store::table::RecordNumber recordCount = 0;  // the complete records the file holds, as opened
     bool CutShort() const { return recordCount < headerCount; }
+    store::table::RecordNumber uncountedRemoved = 0;  // records past the header's count, cut off
     bool readOnly = false;  // nothing may be written to the table, its index or its history
 };
 

@@ -240,6 +240,24 @@ TEST_F(Lifecycle, ATableCutShortIsReportedOnceAndLeftAsItIs) {
     EXPECT_EQ(dir_.ReadFile("PLANTS.DBF"), table);
 }
 
+// Records an append wrote before a kill, the header not counting them yet: opening cuts
+// them off and says so once.
+TEST_F(Lifecycle, RecordsPastTheHeadersCountAreCutOffAndReported) {
+    WritePlantTable(dir_ / "PLANTS.DBF", {{"Acer"}, {"Ilex"}, {"Zelkova"}});
+    std::string table = dir_.ReadFile("PLANTS.DBF");
+    SetHeaderRecordCount(table, 2);
+    dir_.WriteFile("PLANTS.DBF", table);
+    StartWithoutFile();
+    Open(dir_ / "PLANTS.DBF");
+    ASSERT_TRUE(State().dataFile.IsOpen()) << S().Text();
+    EXPECT_TRUE(Has("PLANTS.DBF held 1 records after the")) << S().Text();
+    EXPECT_TRUE(Has("They have been removed.")) << S().Text();
+    S().Press(kbEnter);
+    EXPECT_EQ(store::table::RecCount(), 2);
+    Command(session::cmCloseFile);
+    EXPECT_EQ(dir_.ReadFile("PLANTS.DBF").size(), kPlantHeaderLength + 2 * kPlantRecordLength + 1);
+}
+
 // Root may write anywhere: for its lifetime, file access is checked as the user nobody.
 // A user other than root is refused by permissions alone and stays as it is.
 class AsAnotherUser {

@@ -311,6 +311,35 @@ TEST_F(ExportImport, TheOpenDataFileIsNoTextToImport) {
     EXPECT_TRUE(Has("Plant Record File Count: 4")) << S().Text();
 }
 
+// The boxes of a failed export or import name the user's file and say what became of it.
+TEST_F(ExportImport, FailuresNameTheUsersFile) {
+    ShowAll();
+    for (int format : {1, 0}) {  // the path wraps in the box: its folder and name are checked
+        Export(format, "nowhere/out");
+        EXPECT_TRUE(Has("DBFError:2")) << S().Text();
+        EXPECT_TRUE(Has("Error writing")) << S().Text();
+        EXPECT_TRUE(Has("nowhere/out.")) << S().Text();
+        EXPECT_FALSE(Has("$$$")) << S().Text();
+        S().Press(kbEnter);
+    }
+
+    dir_.WriteFile("NEW.TXT", "Zz one\r\n");
+    StartImport("n", 1, "new");
+    {
+        platform::FaultPlan diskFull(3, platform::kDosWriteFault, platform::FaultMode::FromThenOn);
+        S().Press(kbEnter);
+    }
+    EXPECT_TRUE(Has("DBFError:101")) << S().Text();
+    EXPECT_TRUE(Has("Nothing was imported.")) << S().Text();
+    S().Press(kbEnter);
+    EXPECT_TRUE(Has("Plant Record File Count: 4")) << S().Text();
+
+    ASSERT_EQ(::mkfifo((dir_ / "PIPE.TXT").c_str(), 0600), 0);  // opening it would wait for a writer
+    Import("n", 1, "pipe");
+    EXPECT_TRUE(Has("is not a regular file.")) << S().Text();
+    S().Press(kbEnter);
+}
+
 TEST_F(ExportImport, CancelAtAnyStepImportsNothing) {
     Command(session::cmImport);
     S().Press(kbEsc);  // the backup question
@@ -321,10 +350,10 @@ TEST_F(ExportImport, CancelAtAnyStepImportsNothing) {
     EXPECT_FALSE(fs::exists(dir_ / "PLANTS.DBK"));
 }
 
-// An import that fails at any one file operation, or at every operation from there on,
-// leaves the records before it unchanged, an index that lists every record (rebuilt on the
-// next open if need be), and a backup that is the whole data file or a data file that the
-// import did not touch.
+// An import that fails at any one file operation, or at every operation from there on, is
+// all or nothing: when it says it failed, no record of it is in the list's count, in the
+// index or in the file (also after the data file is opened again); when it did not, all of
+// them are. The backup is the whole data file or a data file that the import did not touch.
 TEST_F(ExportImport, AFailureAtAnyFileOperationOfAnImportLosesNothing) {
     const std::string before = AllAsCsv("before");
     const std::string data = dir_.ReadFile("PLANTS.DBF");
@@ -345,10 +374,15 @@ TEST_F(ExportImport, AFailureAtAnyFileOperationOfAnImportLosesNothing) {
                 fired = plan.Fired();
             }
             const std::string trace = "fault at operation " + std::to_string(k);
-            if (Has("DBFError")) S().Press(kbEnter);
+            const bool failed = Has("DBFError");
+            if (failed) S().Press(kbEnter);
             ASSERT_FALSE(Has("DBFError")) << trace << "\n" << S().Text();
-            SearchPrefix("zelkova");  // the data file goes on working with an index
+            EXPECT_TRUE(Has(failed ? "Plant Record File Count: 4" : "Plant Record File Count: 7")) << trace << S().Text();
+            SearchPrefix("zz");  // the index holds the imported names, or none of them
             ASSERT_TRUE(State().dataFile.IsOpen()) << trace;
+            EXPECT_EQ(State().dataFile.open->names.Count(), failed ? 0u : 3u) << trace << "\n" << S().Text();
+            Command(session::cmClearList);
+            SearchPrefix("zelkova");  // the data file goes on working with an index
             ASSERT_EQ(State().dataFile.open->names.Count(), 1u) << trace << "\n" << S().Text();
             const bool touched = dir_.ReadFile("PLANTS.DBF") != data;
             if (fs::exists(dir_ / "PLANTS.DBK") && touched) {
@@ -356,11 +390,17 @@ TEST_F(ExportImport, AFailureAtAnyFileOperationOfAnImportLosesNothing) {
             }
 
             Reopen("plants");
+            // Where even cutting the file back failed, the next open cuts off what the header
+            // does not count, and says so.
+            if (Has("They have been removed.")) {
+                EXPECT_TRUE(failed) << trace;
+                S().Press(kbEnter);
+            }
             fs::remove(dir_ / "after.CSV");
             const std::string after = AllAsCsv("after");
             ASSERT_TRUE(after.starts_with(before)) << trace << "\n" << after;
             const std::vector<std::string> rest = Split(after.substr(before.size()), "\r\n");
-            EXPECT_TRUE(std::ranges::includes(added, rest)) << trace << "\n" << after;
+            EXPECT_EQ(rest, failed ? std::vector<std::string>{} : added) << trace << "\n" << after;
             Command(session::cmCloseFile);
             EXPECT_EQ(DbfRecordCount(dir_.ReadFile("PLANTS.DBF")), 4 + rest.size()) << trace;
             Open("plants");

@@ -120,7 +120,6 @@ TEST_F(DataFileTable, BothCountsOfATableCutShortAreGivenAndTheFileIsLeftAsItIs) 
     const Case cases[] = {
         {"a copy that stopped in record 3", 1000, threeRecords - kPlantRecordLength / 2, 2},
         {"the last record partly written", 3, threeRecords - 2, 2},
-        {"an append the header never counted", 1, threeRecords, 1},
     };
     for (const Case& c : cases) {
         WritePlantTable(dir / "PLANTS.DBF", {{"Acer"}, {"Ilex"}, {"Zelkova"}});
@@ -144,6 +143,31 @@ TEST_F(DataFileTable, BothCountsOfATableCutShortAreGivenAndTheFileIsLeftAsItIs) 
         store::table::CloseDatabases();
         EXPECT_EQ(dir.ReadFile("PLANTS.DBF"), table) << c.what;
     }
+}
+
+// An append the header never counted (a kill before the header was written): the records
+// after the counted ones are cut off at open, which says how many, so that no other reader
+// shows them; a read-only table is left as it is.
+TEST_F(DataFileTable, RecordsPastTheHeadersCountAreCutOff) {
+    WritePlantTable(dir / "PLANTS.DBF", {{"Acer"}, {"Ilex"}, {"Zelkova"}});
+    std::string table = dir.ReadFile("PLANTS.DBF");
+    SetHeaderRecordCount(table, 1);
+    dir.WriteFile("PLANTS.DBF", table);
+    for (const bool readOnly : {true, false}) {
+        if (readOnly) std::filesystem::permissions(dir / "PLANTS.DBF", std::filesystem::perms::owner_read);
+        const OpenedTable opened = Open(dir / "PLANTS.DBF");
+        ASSERT_EQ(opened.code, 0) << store::table::ErrorMessage();
+        EXPECT_EQ(opened.readOnly, readOnly);
+        EXPECT_EQ(opened.uncountedRemoved, readOnly ? 0 : 2);
+        EXPECT_EQ(WalkNames(), std::vector<std::string>{"Acer"});
+        store::table::CloseDatabases();
+        std::filesystem::permissions(dir / "PLANTS.DBF", std::filesystem::perms::owner_all);
+    }
+    std::string cut = table.substr(0, kPlantHeaderLength + kPlantRecordLength) + "\x1a";
+    const std::string now = dir.ReadFile("PLANTS.DBF");
+    ASSERT_EQ(now.size(), cut.size());
+    EXPECT_EQ(now.substr(8), cut.substr(8));  // all but the header's date
+    EXPECT_EQ(Open(dir / "PLANTS.DBF").uncountedRemoved, 0);
 }
 
 TEST_F(DataFileTable, TheFirstFieldDecidesTheKind) {

@@ -58,6 +58,10 @@ RecordNumber RecCount();
 // The record count the header gave when USE opened the table; 0 without a table. It is
 // larger than RecCount() when the file holds fewer complete records (a copy cut short).
 RecordNumber HeaderRecCount();
+// The complete records the file held when USE opened the table, counted or not: larger than
+// RecCount() when records were written after the last one the header counts (an append cut
+// short before its header was written).
+RecordNumber FileRecCount();
 bool Deleted();
 
 // Writing.
@@ -67,6 +71,10 @@ bool Deleted();
 [[nodiscard]] TableCode RecallRec();
 [[nodiscard]] TableCode FlushDbf();
 [[nodiscard]] TableCode Pack();
+// Removes the records after record `count` (at most RecCount), and any bytes the file holds
+// after them, and commits the table with that count; the table then stands past its end.
+// What an append that failed, or a kill before the header counted them, leaves goes this way.
+[[nodiscard]] TableCode CutBack(RecordNumber count);
 [[nodiscard]] TableCode ClearRecord();
 
 // Fields and the record buffer.
