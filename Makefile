@@ -39,7 +39,8 @@ install: program
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# 300 trials of killing a workload of record edits at random moments (the short form runs in `make test`).
+# 300 trials of killing a workload of record edits at random moments, then one trial ending it before each file
+# operation of a 30-operation run, what no commit made durable discarded each time (short forms run in `make test`).
 crashtest: build
 	@cmake --build $(BUILD) --target crashtest
 

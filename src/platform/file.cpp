@@ -134,24 +134,22 @@ DosCode ReadAtWithoutSeam(int fd, std::int64_t offset, void* buf, std::size_t n,
     return TransferAll(io, static_cast<char*>(buf), n, got, FileOpKind::Read);
 }
 
-DosCode File::Write(const void* buf, std::size_t n) {
-    if (DosCode fault = CheckFileOp()) return fault;
-    if (fd_ < 0) return kDosInvalidHandle;
-    if (!writable_) return kDosAccessDenied;
-    auto io = [this](std::size_t, char* p, std::size_t k) { return ::write(fd_, p, k); };
-    std::size_t done = 0;
-    return TransferAll(io, const_cast<char*>(static_cast<const char*>(buf)), n, &done, FileOpKind::Write);
-}
+DosCode File::Write(const void* buf, std::size_t n) { return WriteFrom(-1, buf, n); }
+DosCode File::WriteAt(std::int64_t offset, const void* buf, std::size_t n) { return WriteFrom(offset, buf, n); }
 
-DosCode File::WriteAt(std::int64_t offset, const void* buf, std::size_t n) {
-    if (DosCode fault = CheckFileOp()) return fault;
+DosCode File::WriteFrom(std::int64_t offset, const void* buf, std::size_t n) {
+    std::size_t allowed = n;
+    const DosCode fault = CheckWriteOp(n, &allowed);
+    if (fault != kDosOk && allowed == 0) return fault;
     if (fd_ < 0) return kDosInvalidHandle;
     if (!writable_) return kDosAccessDenied;
+    NoteWrite(fd_, offset, allowed);
     auto io = [this, offset](std::size_t at, char* p, std::size_t k) {
-        return ::pwrite(fd_, p, k, offset + static_cast<std::int64_t>(at));
+        return offset < 0 ? ::write(fd_, p, k) : ::pwrite(fd_, p, k, offset + static_cast<std::int64_t>(at));
     };
     std::size_t done = 0;
-    return TransferAll(io, const_cast<char*>(static_cast<const char*>(buf)), n, &done, FileOpKind::Write);
+    const DosCode rc = TransferAll(io, const_cast<char*>(static_cast<const char*>(buf)), allowed, &done, FileOpKind::Write);
+    return rc != kDosOk ? rc : fault;  // a short write fails after its part
 }
 
 DosCode File::Seek(std::int64_t offset) {
@@ -165,6 +163,7 @@ DosCode File::Truncate(std::int64_t size) {
     if (DosCode fault = CheckFileOp()) return fault;
     if (fd_ < 0) return kDosInvalidHandle;
     if (!writable_) return kDosAccessDenied;
+    NoteTruncate(fd_, size);
     if (::ftruncate(fd_, size) != 0) return DosCodeFromErrno(errno, FileOpKind::Write);
     return kDosOk;
 }
@@ -173,6 +172,7 @@ DosCode File::Commit() {
     if (DosCode fault = CheckFileOp()) return fault;
     if (fd_ < 0) return kDosInvalidHandle;
     if (::fdatasync(fd_) != 0 && errno != EINVAL) return DosCodeFromErrno(errno, FileOpKind::Write);
+    NoteCommitted(fd_);  // for the fault seam's durability journal: what came before is on the disk
     return kDosOk;
 }
 

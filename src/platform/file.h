@@ -1,5 +1,7 @@
 // Files with DOS error codes. Every call that touches the disk goes through the fault
-// seam (platform/fault.h) first, so tests can make the k-th operation fail.
+// seam (platform/fault.h) first, so tests can make the k-th operation fail (a write also
+// fail short), and tells it what a write, a truncation or a commit does, so that it can
+// undo what a crash would lose.
 // Paths are given as the program names them and reach the disk in its spelling
 // (platform::DiskSpelling: typed CP437 names become UTF-8, existing entries keep theirs).
 // A File owns its descriptor and closes it when destroyed.
@@ -71,6 +73,8 @@ public:
     const std::string& Path() const { return path_; }
 
 private:
+    // Writes n bytes at offset, or at the file position for an offset of -1.
+    DosCode WriteFrom(std::int64_t offset, const void* buf, std::size_t n);
     int fd_ = -1;
     bool writable_ = false;
     std::string path_;

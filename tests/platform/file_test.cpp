@@ -285,5 +285,62 @@ TEST(FaultSeam, FailsTheKthOperationOnceOrFromThenOn) {
     EXPECT_EQ(dir.ReadFile("f"), "ac");
 }
 
+// A short write puts half its bytes in the file, then fails as a full disk does.
+TEST(FaultSeam, AWriteCanFailShort) {
+    TempDir dir;
+    File f;
+    ASSERT_EQ(f.Create(dir / "f"), kDosOk);
+    {
+        FaultPlan plan(1, kDosWriteFault, FaultMode::Once, FaultWrite::Short);
+        EXPECT_EQ(f.Write("abcdefgh", 8), kDosWriteFault);
+    }
+    EXPECT_EQ(f.WriteAt(8, "z", 1), kDosOk);
+    ASSERT_EQ(f.Close(), kDosOk);
+    EXPECT_EQ(dir.ReadFile("f"), std::string("abcd\0\0\0\0z", 9));
+}
+
+// What a crash of the machine leaves: each file as it was at its last commit, newest
+// write undone first, also in a file renamed since; a file never committed is empty.
+TEST(FaultSeam, TheDurabilityJournalDiscardsWhatNoCommitCovers) {
+    TempDir dir;
+    TempDir elsewhere;
+    const std::string journal = elsewhere / "journal";
+    {
+        DurabilityJournal armed(journal);
+        ASSERT_TRUE(armed.Ok());
+        File kept;
+        ASSERT_EQ(kept.Create(dir / "kept"), kDosOk);
+        ASSERT_EQ(kept.Write("committed", 9), kDosOk);
+        ASSERT_EQ(kept.Commit(), kDosOk);
+        ASSERT_EQ(kept.WriteAt(0, "OVER", 4), kDosOk);
+        ASSERT_EQ(kept.Write(" and more", 9), kDosOk);
+        ASSERT_EQ(kept.Truncate(3), kDosOk);
+        File lost;
+        ASSERT_EQ(lost.Create(dir / "lost.$$$"), kDosOk);
+        ASSERT_EQ(lost.Write("never committed", 15), kDosOk);
+        ASSERT_EQ(RenameFile(dir / "lost.$$$", dir / "lost"), kDosOk);
+    }
+    EXPECT_EQ(dir.ReadFile("kept"), "OVE");
+    std::string failure;
+    ASSERT_TRUE(DiscardUnsyncedWrites(journal, dir.Dir(), &failure)) << failure;
+    EXPECT_EQ(dir.ReadFile("kept"), "committed");
+    EXPECT_EQ(dir.ReadFile("lost"), "");
+}
+
+TEST(FaultSeam, ACrashPointEndsTheProcessBeforeItsOperation) {
+    TempDir dir;
+    EXPECT_EXIT(
+        {
+            CrashPoint stop(3);
+            File f;
+            (void)f.Create(dir / "f");
+            (void)f.Write("a", 1);
+            (void)f.Write("b", 1);  // not written
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(kCrashPointExit), "");
+    EXPECT_EQ(dir.ReadFile("f"), "a");
+}
+
 }  // namespace
 }  // namespace platform
