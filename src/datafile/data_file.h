@@ -19,7 +19,8 @@
 // not saved on closing.
 // A data file cut short (fewer complete records than its header counts) opens with the
 // records it holds, and one box gives both counts: saving a change makes the shorter
-// count permanent.
+// count permanent. Records past its header's count (an addition or import cut short) are
+// cut off at open, and one box says how many.
 // A data file's name always gets the extension ".DBF". The kind lists (HINT_WDY,
 // HINT_GRB) come from resources. Messages about an existing file name it as it is spelled
 // on disk.

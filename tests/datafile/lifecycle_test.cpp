@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "framework/keys.h"
 #include "platform/file_lock.h"
@@ -277,6 +278,20 @@ private:
 
 class ReadOnlyFile : public AppFixture {
 protected:
+    // The system's temporary directory is temporaries_ meanwhile, so that what is made
+    // there (the index of a read-only file) can be seen.
+    void SetUp() override {
+        AppFixture::SetUp();
+        const char* old = std::getenv("TMPDIR");
+        oldTmpdir_ = old ? std::optional<std::string>(old) : std::nullopt;
+        fs::permissions(temporaries_.Dir(), fs::perms::all);  // another user makes folders there too
+        ::setenv("TMPDIR", temporaries_.Dir().c_str(), 1);
+    }
+    void TearDown() override {
+        if (oldTmpdir_) ::setenv("TMPDIR", oldTmpdir_->c_str(), 1); else ::unsetenv("TMPDIR");
+        AppFixture::TearDown();
+    }
+
     // What a read-only data file allows: the commands that would write the table, its index
     // or its history are disabled, and refused with the read-only box when posted all the
     // same; reading, listing, export, print and Save list stay.
@@ -295,25 +310,24 @@ protected:
             EXPECT_TRUE(Enabled(cmd)) << cmd;
         }
     }
+
+    testing_support::TempDir temporaries_;
+    std::optional<std::string> oldTmpdir_;
 };
 
 // A table without write permission in a folder that can be written: nothing is written to
 // it or beside it (no index, no history, Pack refused), byte for byte.
 TEST_F(ReadOnlyFile, ATableWithoutWritePermissionOpensReadOnly) {
-    const testing_support::TempDir temporaries;
     WritePlantTable(dir_ / "PLANTS.DBF", {{"Ilex opaca"}, {"Gone", "", "", "", true}});
     const std::string table = dir_.ReadFile("PLANTS.DBF");
     fs::permissions(dir_ / "PLANTS.DBF", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    const char* const oldTmpdir = std::getenv("TMPDIR");
-    const std::string savedTmpdir = oldTmpdir ? oldTmpdir : "";
-    ::setenv("TMPDIR", temporaries.Dir().c_str(), 1);
     StartWithoutFile();
     Open(dir_ / "PLANTS.DBF");
     ASSERT_TRUE(State().dataFile.IsOpen()) << S().Text();
     EXPECT_TRUE(State().dataFile.open->readOnly);
     EXPECT_TRUE(Has("PLANTS.DBF is read-only.")) << S().Text();
     S().Press(kbEnter);
-    EXPECT_TRUE(fs::is_empty(temporaries.Dir())) << "the index's folder went as soon as the index was open";
+    EXPECT_TRUE(fs::is_empty(temporaries_.Dir())) << "the index's folder went as soon as the index was open";
     ExpectOnlyReadingCommands();
     Command(session::cmShowAllNames);
     EXPECT_TRUE(Has("Ilex opaca"));
@@ -321,23 +335,17 @@ TEST_F(ReadOnlyFile, ATableWithoutWritePermissionOpensReadOnly) {
     EXPECT_FALSE(State().dataFile.IsOpen());
     EXPECT_EQ(dir_.ReadFile("PLANTS.DBF"), table);
     EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir_.Dir()), {}), std::vector<fs::path>{dir_ / "PLANTS.DBF"});
-    if (oldTmpdir) ::setenv("TMPDIR", savedTmpdir.c_str(), 1); else ::unsetenv("TMPDIR");
 }
 
 // A folder the user cannot write, holding a data file without its index: the file opens
 // read-only with its index built in a temporary folder, which is gone again at once.
 TEST_F(ReadOnlyFile, AFileInAFolderThatCannotBeWrittenOpensReadOnly) {
-    const testing_support::TempDir temporaries;
     fs::create_directory(dir_ / "ro");
     WritePlantTable(dir_ / "ro/PLANTS.DBF", {{"Ilex opaca"}, {"Acer rubrum"}});
     fs::permissions(dir_ / "ro/PLANTS.DBF", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                      fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     fs::permissions(dir_.Dir(), fs::perms::all);
-    fs::permissions(temporaries.Dir(), fs::perms::all);
-    const char* const oldTmpdir = std::getenv("TMPDIR");
-    const std::string savedTmpdir = oldTmpdir ? oldTmpdir : "";
-    ::setenv("TMPDIR", temporaries.Dir().c_str(), 1);
     {
         AsAnotherUser user;
         if (!user.Active()) GTEST_SKIP() << "cannot run as another user";
@@ -353,7 +361,7 @@ TEST_F(ReadOnlyFile, AFileInAFolderThatCannotBeWrittenOpensReadOnly) {
         EXPECT_TRUE(Has("Ilex opaca"));
         EXPECT_EQ(store::index::FIND("ILEX"), 0);
         EXPECT_TRUE(store::index::Found());
-        EXPECT_TRUE(fs::is_empty(temporaries.Dir())) << "the index's folder went as soon as the index was open";
+        EXPECT_TRUE(fs::is_empty(temporaries_.Dir())) << "the index's folder went as soon as the index was open";
         ExpectOnlyReadingCommands();
         {
             const store::ErrorHaltOff halt;  // halting would end the program on the refusal
@@ -365,9 +373,8 @@ TEST_F(ReadOnlyFile, AFileInAFolderThatCannotBeWrittenOpensReadOnly) {
         EXPECT_FALSE(State().dataFile.IsOpen());
         S().Stop();
     }
-    EXPECT_TRUE(fs::is_empty(temporaries.Dir()));
+    EXPECT_TRUE(fs::is_empty(temporaries_.Dir()));
     EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir_ / "ro"), {}), std::vector<fs::path>{dir_ / "ro/PLANTS.DBF"});
-    if (oldTmpdir) ::setenv("TMPDIR", savedTmpdir.c_str(), 1); else ::unsetenv("TMPDIR");
 }
 
 TEST_F(Lifecycle, TheTemporariesOfAnInterruptedWriteGoWhenTheFileOpens) {
