@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "plant_fixture.h"
 #include "platform/dos_error.h"
@@ -219,6 +220,37 @@ TEST_F(DataFileTable, ATableOfThePlantRecordsLengthWithOtherFieldsIsRefused) {
     EXPECT_EQ(dir.ReadFile("FOUR.DBF"), before);
     EXPECT_FALSE(std::filesystem::exists(dir / "FOUR.IND"));
     EXPECT_TRUE(notices.empty());
+}
+
+// Tables of other programs (one with a memo field, dBASE IV and FoxPro headers) are
+// refused and left byte for byte as they were, with nothing written beside them.
+TEST_F(DataFileTable, OutsideTablesAreRefusedAndLeftAsTheyWere) {
+    {
+        ErrorHaltOff halt;
+        ASSERT_EQ(store::table::CreateDbf(dir / "MEMO.DBF", {{"PLANTNAME", 'C', 40, 0}, {"NOTES", 'M', 10, 0}}), 0);
+    }
+    WritePlantTable(dir / "PLANTS.DBF", {{"Acer"}});
+    const std::string plants = dir.ReadFile("PLANTS.DBF");
+    std::filesystem::remove(dir / "PLANTS.DBF");
+    for (const char version : {'\x04', '\x30', '\xF5'}) {  // dBASE IV, FoxPro, FoxPro with memo
+        std::string other = plants;
+        other[0] = version;
+        dir.WriteFile("V" + std::to_string(static_cast<unsigned char>(version)) + ".DBF", other);
+    }
+    std::map<std::string, std::string> before;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Dir())) {
+        before[entry.path().filename()] = dir.ReadFile(entry.path().filename());
+    }
+    for (const auto& [name, bytes] : before) {
+        if (!name.ends_with(".DBF")) continue;
+        EXPECT_NE(Open(dir / name).code, 0) << name;
+        EXPECT_EQ(store::table::DbfName(), "") << name;
+    }
+    std::map<std::string, std::string> after;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Dir())) {
+        after[entry.path().filename()] = dir.ReadFile(entry.path().filename());
+    }
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(DataFileTable, AnIndexThatCannotBeRebuiltClosesTheTable) {
