@@ -203,6 +203,24 @@ TEST_F(Controls, RadioButtonsAndCheckBoxes) {
     EXPECT_EQ(flags.value, 1);
 }
 
+TEST_F(Controls, SettingARadioValuePutsTheFocusOnTheChosenItem) {
+    RunForm([](Form& f) {
+        const std::uint16_t herbaceous = 1;
+        const std::uint16_t italic = 2;
+        f.kind->SetData(&herbaceous);
+        f.flags->SetData(&italic);
+        f.kind->Select();
+    });
+    TRadioButtons& kind = *form_->kind;
+    EXPECT_EQ(kind.sel, 1);
+    EXPECT_EQ(kind.GetHelpCtx(), 1123) << "the hint is the chosen item's";
+    EXPECT_EQ(form_->flags->sel, 0) << "check boxes keep their focused item";
+    session_.Press(kbUp);
+    EXPECT_EQ(kind.value, 0) << "Up from the chosen item goes to the one above it";
+    session_.Press(kbDown);
+    EXPECT_EQ(kind.value, 1);
+}
+
 TEST_F(Controls, ListBoxKeysMouseAndScrollBar) {
     TStringCollection names;
     for (const char* n : {"Viburnum", "Acer", "Malus", "Quercus", "Betula", "Picea", "Taxus", "Ilex"}) names.Insert(n);
