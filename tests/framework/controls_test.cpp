@@ -128,6 +128,24 @@ TEST_F(Controls, InputLineEditing) {
     EXPECT_EQ(session_.Cursor().x, 13);
 }
 
+TEST_F(Controls, InputLineShowsATextThatFitsWholeAndItsStartWhenLeft) {
+    TInputLine* zone = nullptr;
+    RunForm([&zone](Form& f) {
+        zone = f.dialog.Insert(std::make_unique<TInputLine>(TRect(30, 16, 37, 17), 20));  // 5 cells of text
+        zone->SetText("3/-40");
+    });
+    const auto shown = [this] { return session_.Row(17).substr(30, 7); };
+    EXPECT_EQ(shown(), " 3/-40 ") << "a text as wide as the line, without the focus";
+    session_.Click(32, 17);
+    session_.Press(kbEnd);
+    EXPECT_EQ(shown(), " 3/-40 ") << "with the cursor after its end";
+    EXPECT_EQ(session_.Cursor().x, 36);
+    session_.Type(" F");
+    EXPECT_EQ(shown(), "\x11" "40 F  ") << "a longer text scrolls while edited";
+    session_.Press(kbTab);
+    EXPECT_EQ(shown(), " 3/-40\x10") << "leaving the line scrolls it back to its start";
+}
+
 TEST_F(Controls, FocusedButtonTakesEnterElseTheDefault) {
     RunForm();
     session_.Press(kbEnter);  // in the input line: the default button
