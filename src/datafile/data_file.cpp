@@ -117,11 +117,12 @@ void DataFileCommands::OpenDataFileCommand() {
     if (kind && CreateDataFile(spec, *kind)) OpenDataFile(spec);
 }
 
-void DataFileCommands::OpenStartUpFile(std::string_view argument) {
-    if (!TakeDataFileSpec(argument)) return;
-    if (const auto found = platform::ResolveExisting(state_.path); found && store::FileExists(*found)) {
-        OpenDataFile(*found);
-    }
+bool DataFileCommands::OpenStartUpFile(std::string_view argument) {
+    if (!TakeDataFileSpec(argument)) return false;
+    const auto found = platform::ResolveExisting(state_.path);
+    if (!found || !store::FileExists(*found)) return false;
+    OpenDataFile(*found);
+    return true;
 }
 
 void DataFileCommands::LoadOrSetUpChoiceLists(const std::string& historyPath) {

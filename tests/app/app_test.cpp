@@ -58,17 +58,23 @@ TEST_F(AppFixture, OldVersionShowsTheAgeNotice) {
     EXPECT_TRUE(Has("on availability of a newer version."));
 }
 
-TEST_F(AppFixture, FileArgumentShowsNeitherAboutNorOpen) {
-    Start({"plants"});  // no such file here: ignored without a message
+TEST_F(AppFixture, AMissingStartUpFileIsReportedThenAboutAndOpenFollow) {
+    Start({"plnts"});  // no such file here
+    EXPECT_TRUE(Has("plnts.DBF")) << S().Text();
+    EXPECT_TRUE(Has("was not found."));
     EXPECT_FALSE(Has("About ORVA"));
-    EXPECT_FALSE(Has(kOpenTitle));
-    EXPECT_EQ(State().dataFile.path, "plants.DBF");
-    EXPECT_FALSE(State().dataFile.IsOpen());
-    // About from the menu: FirstAbout still leads on to Open, once.
-    S().Post(TEvent::Command(cmAbout));
+    S().Press(kbEnter);
+    EXPECT_FALSE(Has("was not found."));
+    EXPECT_TRUE(Has("About ORVA"));
     S().Press(kbEnter);
     EXPECT_TRUE(Has(kOpenTitle));
     S().Press(kbEsc);
+    EXPECT_FALSE(State().dataFile.IsOpen());
+    // Later About boxes say nothing more and lead nowhere.
+    S().Post(TEvent::Command(cmAbout));
+    EXPECT_FALSE(Has("was not found."));
+    S().Press(kbEnter);
+    EXPECT_FALSE(Has(kOpenTitle));
 }
 
 TEST_F(AppFixture, AboutWithAFileOpenKeepsFirstAbout) {
@@ -82,7 +88,7 @@ TEST_F(AppFixture, AboutWithAFileOpenKeepsFirstAbout) {
 }
 
 TEST_F(AppFixture, CommandStatesFollowTheFile) {
-    Start({"x"});
+    StartWithoutFile();
     SetFileCommandStates(true);
     S().RunUntilIdle();
     for (std::uint16_t cmd : kDataCommands) EXPECT_TRUE(Enabled(cmd)) << cmd;
@@ -114,7 +120,7 @@ TEST_F(AppFixture, AQuitFromOutsideKeepsAFailedListsSaveForStandardError) {
 }
 
 TEST_F(AppFixture, EveryMenuOpensAndDataItemsAreDisabled) {
-    Start({"x"});
+    StartWithoutFile();
     S().Press(kbAltF);
     EXPECT_TRUE(Has("Change dir..."));
     EXPECT_TRUE(Has("DOS shell"));
@@ -139,7 +145,7 @@ TEST_F(AppFixture, RightClickCancelsTheDialogInFront) {
 }
 
 TEST_F(AppFixture, PaletteCommandsRedrawInTheNewColours) {
-    Start({"x"});
+    StartWithoutFile();
     const std::uint8_t desktopColour = static_cast<std::uint8_t>(DefaultAppPalette(apColor)[0]);
     EXPECT_EQ(S().AttrAt(10, 10), desktopColour);
     S().Post(TEvent::Command(cmMonochrome));
@@ -153,7 +159,7 @@ TEST_F(AppFixture, PaletteCommandsRedrawInTheNewColours) {
 }
 
 TEST_F(AppFixture, PalettesAreTheThreeApplicationPalettes) {
-    Start({"x"});
+    StartWithoutFile();
     // What the user sees of each palette (colour, black and white, monochrome), by entry.
     const struct { std::size_t entry; std::uint8_t colour, blackWhite, mono; const char* what; } seen[] = {
         {1, 0x71, 0x70, 0x70, "desktop"},
@@ -189,7 +195,7 @@ TEST_F(AppFixture, PalettesAreTheThreeApplicationPalettes) {
 }
 
 TEST_F(AppFixture, ChangeDirOpensTheDialog) {
-    Start({"x"});
+    StartWithoutFile();
     S().Press(kbAltF);
     S().Type("h");
     EXPECT_TRUE(Has("Change Directory"));
@@ -198,12 +204,12 @@ TEST_F(AppFixture, ChangeDirOpensTheDialog) {
 }
 
 TEST_F(AppFixture, VideoModeIsDisabledOnA25RowTerminal) {
-    Start({"x"});
+    StartWithoutFile();
     EXPECT_FALSE(Enabled(cmVideoMode));
 }
 
 TEST_F(AppFixture, VideoModeTogglesBetweenFullHeightAnd25Rows) {
-    Start({"x"}, 80, 50);
+    StartWithoutFile(80, 50);
     ASSERT_TRUE(Enabled(cmVideoMode));
     EXPECT_NE(S().Row(49).find("F1 Help"), std::string::npos);  // the status line on the last row
     S().Post(TEvent::Command(cmVideoMode));
@@ -217,14 +223,14 @@ TEST_F(AppFixture, VideoModeTogglesBetweenFullHeightAnd25Rows) {
 }
 
 TEST_F(AppFixture, VideoModeIsDisabledWithoutColours) {
-    Start({"x"}, 80, 50, false);
+    StartWithoutFile(80, 50, false);
     EXPECT_FALSE(Enabled(cmVideoMode));
 }
 
 // Started on 25 rows, the screen grows with the terminal and Video Mode is judged again
 // at every resize.
 TEST_F(AppFixture, VideoModeIsJudgedAgainAtEveryResize) {
-    Start({"x"});
+    StartWithoutFile();
     S().Driver().Resize(80, 50);
     S().RunUntilIdle();
     EXPECT_TRUE(Enabled(cmVideoMode));
@@ -238,7 +244,7 @@ TEST_F(AppFixture, VideoModeIsJudgedAgainAtEveryResize) {
 // 25 rows chosen, then a terminal too low for Video Mode: there is no way back through the
 // menu, so the screen follows the terminal again.
 TEST_F(AppFixture, LosingVideoModeEndsThe25RowChoice) {
-    Start({"x"}, 80, 50);
+    StartWithoutFile(80, 50);
     S().Post(TEvent::Command(cmVideoMode));
     ASSERT_NE(S().Row(24).find("F1 Help"), std::string::npos) << S().RowUtf8(24);
     S().Driver().Resize(80, 60);
@@ -268,7 +274,7 @@ void WriteHelpFile(const std::string& path) {
 
 TEST_F(AppFixture, HelpOpensNavigatesAndCloses) {
     WriteHelpFile(files_.helpFileName);
-    Start({"x"});
+    StartWithoutFile();
     S().Press(kbF1);
     EXPECT_TRUE(Has("Welcome to ORVA"));
     EXPECT_TRUE(State().inHelp);
@@ -290,7 +296,7 @@ TEST_F(AppFixture, HelpOpensNavigatesAndCloses) {
 
 TEST_F(AppFixture, HelpFromAMenuItemOpensItsTopic) {
     WriteHelpFile(files_.helpFileName);
-    Start({"x"});
+    StartWithoutFile();
     S().Press(kbAltF);
     S().Press(kbUp);  // Exit
     EXPECT_NE(StatusRow().find("quit program, return to DOS"), std::string::npos) << S().RowUtf8(24);
@@ -320,7 +326,7 @@ TEST_F(AppFixture, AltF1GoesToTheGeneralTopicAndOneClickFollowsAReference) {
 }
 
 TEST_F(AppFixture, MissingHelpFileGivesAMessage) {
-    Start({"x"});
+    StartWithoutFile();
     S().Press(kbF1);
     EXPECT_TRUE(Has("Could not open help file."));
     S().Press(kbEnter);
@@ -329,14 +335,14 @@ TEST_F(AppFixture, MissingHelpFileGivesAMessage) {
 }
 
 TEST_F(AppFixture, DemoIsDisabledWithoutAScript) {
-    Start({"x"});
+    StartWithoutFile();
     EXPECT_FALSE(Enabled(cmDemo));
 }
 
 TEST_F(AppFixture, DemoPlaysItsScriptAfterConfirmation) {
     std::ofstream(dir_ / "dazuzuza.scr", std::ios::binary)
         << "T 100\r\nM Welcome to the demo\r\nK kbEsc\r\nK kbAltF\r\nK kbEsc\r\n";
-    Start({"x"});
+    StartWithoutFile();
     ASSERT_TRUE(Enabled(cmDemo));
     S().Press(kbAltD);
     EXPECT_TRUE(Has("Start the self-running demo?"));
