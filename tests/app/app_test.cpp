@@ -134,6 +134,19 @@ TEST_F(AppFixture, EveryMenuOpensAndDataItemsAreDisabled) {
     S().Press(kbEsc);
 }
 
+TEST_F(AppFixture, TheEditMenuLettersOpenLoadAndSaveList) {
+    store::testing::WritePlantTable(dir_ / "PLANTS.DBF", {{"Acer rubrum"}});
+    Start({"plants"});
+    ASSERT_TRUE(State().dataFile.IsOpen());
+    Command(cmShowAllNames);  // Save list needs a name to save
+    for (const auto& [letter, title] : {std::pair{"o", "Open list file"}, std::pair{"v", "Save list file as"}}) {
+        S().Press(kbAltE);
+        S().Type(letter);
+        EXPECT_TRUE(Has(title)) << letter << "\n" << S().Text();
+        S().Press(kbEsc);
+    }
+}
+
 TEST_F(AppFixture, RightClickCancelsTheDialogInFront) {
     Start();
     ASSERT_TRUE(Has("About ORVA"));
