@@ -150,6 +150,7 @@ TStartPauseDialog::TStartPauseDialog(const TRect& bounds, std::string_view title
     const int h = size.y - 3;
     Insert(std::make_unique<TButton>(TRect(g + 1, h, g + 13, h + 2), "Cancel", cmCancel, bfNormal));
     startButton_ = Insert(std::make_unique<TButton>(TRect(g - 13, h, g - 1, h + 2), "~S~tart", cmStartPause, bfDefault));
+    startButton_->Select();  // Start is inserted last but has the focus: Enter starts
 }
 
 void TStartPauseDialog::HandleEvent(TEvent& event) {
