@@ -103,7 +103,9 @@ bool TWorkDialog::EventWaiting(bool lookAtInput) {
 }
 
 void TWorkDialog::HandleWaitingEvents() {
-    while (EventWaiting(true)) {
+    // A stopped dialog reads no further: a stream of events that never dries up (the
+    // demo's closing of its views hands one out for every look) must not keep it here.
+    while (!stopped_ && EventWaiting(true)) {
         TEvent event;
         GetEvent(event);
         HandleEvent(event);

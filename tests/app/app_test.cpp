@@ -380,6 +380,31 @@ TEST_F(AppFixture, DemoPlaysItsScriptAfterConfirmation) {
     EXPECT_FALSE(app_->DemoPlaying());
 }
 
+// The script the program ships with, on the program's own help file: it plays to its last
+// line and leaves the desktop as it found it.
+TEST_F(AppFixture, TheShippedDemoPlaysToItsEnd) {
+    std::filesystem::copy_file(ORVA_DEMO_SCRIPT, dir_ / "DAZUZUZA.SCR");
+    files_.helpFileName = ORVA_HELP_FILE;
+    StartWithoutFile();
+    S().Press(kbAltD);
+    S().Press(kbAltY);
+    ASSERT_TRUE(app_->DemoPlaying());
+    bool welcomed = false;
+    bool lastMessage = false;
+    for (int i = 0; i < 2000 && app_->DemoPlaying(); ++i) {
+        clock_ += 250;
+        S().Post(TEvent{});
+        welcomed = welcomed || Has("Welcome to ORVA, the plant");
+        lastMessage = lastMessage || Has("Enjoy ORVA!");
+    }
+    EXPECT_FALSE(app_->DemoPlaying());
+    EXPECT_TRUE(welcomed);
+    EXPECT_TRUE(lastMessage);
+    EXPECT_EQ(app_->ModalView(), app_) << S().Text();
+    EXPECT_FALSE(State().inHelp);
+    EXPECT_FALSE(S().Finished());
+}
+
 TEST(DBFErrorBox, ShowsTheCodeItsTextAndTheLayersMessage) {
     store::table::ResetTableLayer();
     store::table::SetErrorHalt(false);
