@@ -214,19 +214,33 @@ TEST(Resources, HelpFileHasATopicForEveryContext) {
     for (std::uint16_t c : contexts) EXPECT_NE(help->Topic(c), nullptr) << c;
 }
 
+// The text of the help topic of a context, its blocks one per line; empty without one.
+std::string HelpText(std::uint16_t context) {
+    std::string error;
+    const auto help = THelpFile::Open(ORVA_HELP_FILE, &error);
+    EXPECT_TRUE(help) << error;
+    const THelpTopic* topic = help ? help->Topic(context) : nullptr;
+    EXPECT_NE(topic, nullptr) << context;
+    std::string text;
+    if (topic) {
+        for (const THelpBlock& block : topic->blocks) text += block.text + "\n";
+    }
+    return text;
+}
+
 // The Plant List's help names the keys as its list moves the highlight: Home and End go
 // to the top and bottom row shown, Ctrl-PgUp and Ctrl-PgDn to the first and last name.
 TEST(Resources, PlantListHelpNamesTheListKeysAsTheyWork) {
-    std::string error;
-    const auto help = THelpFile::Open(ORVA_HELP_FILE, &error);
-    ASSERT_TRUE(help) << error;
-    const THelpTopic* topic = help->Topic(1000);
-    ASSERT_NE(topic, nullptr);
-    std::string text;
-    for (const THelpBlock& block : topic->blocks) text += block.text + "\n";
+    const std::string text = HelpText(1000);
     EXPECT_NE(text.find("Home End    Top or bottom row shown"), std::string::npos) << text;
     EXPECT_NE(text.find("Ctrl-PgUp   First name"), std::string::npos) << text;
     EXPECT_NE(text.find("Ctrl-PgDn   Last name"), std::string::npos) << text;
+}
+
+TEST(Resources, DemoHelpSaysThatAnyKeyStopsIt) {
+    const std::string text = HelpText(1656);
+    EXPECT_NE(text.find("Any key stops it at once"), std::string::npos) << text;
+    EXPECT_EQ(text.find("no key stops it"), std::string::npos) << text;
 }
 
 }  // namespace
