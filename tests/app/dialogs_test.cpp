@@ -93,8 +93,10 @@ const DialogCase kDialogs[] = {
     {"LoadList", true, {Cmd(cmLoadList)}, "Open list file", "input ~N~ame 0"},
     {"SaveList", true, {Cmd(cmSaveList)}, "Save list file as ...", "input ~N~ame 0"},
     {"ExportFormat", true, {Cmd(cmExport)}, "Export File Format", "radio ORVA .~D~BF Format 1124"},
+    {"ImportBackupQuestion", true, {Cmd(cmImport)}, "Warning", "button ~Y~es"},
     {"ImportFormat", true, {Cmd(cmImport), Key(kbAltN)}, "Import File Format", "radio ORVA .~D~BF Format 1124"},
     {"RebuildIndex", true, {Cmd(cmRebuildIndex)}, "Confirm", "button O~K~"},
+    {"PackWarning", true, {Cmd(cmPack)}, "Warning", "button O~K~"},
     {"PrintProgress", true, {Cmd(cmPrint)}, "Print Plant List", "button ~S~tart"},
     // The borders start on Character Lines, the cluster's second item.
     {"PrinterSetup", true, {Cmd(cmPrint), Key(kbEnter)}, "Printer Setup", "radio ~P~rint Borders 1115"},
