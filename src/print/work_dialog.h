@@ -16,7 +16,7 @@
 //     buttons; it opens with the focus on Start, so Enter starts. Before Start and while
 //     paused its ContinueWork waits inside the dialog until the user presses
 //     Start/Continue or Cancel, looking at the input on every pass.
-//     cmStartPause toggles between running ("~P~ause", the running text) and paused
+//     session::cmStartPause toggles between running ("~P~ause", the running text) and paused
 //     ("~C~ontinue", the paused text).
 //   WorkDialogContinue: what a work procedure calls before each step; false when no
 //     work dialog runs or it has been stopped. Pause takes effect there.
@@ -35,8 +35,6 @@ class TButton;
 class TStaticText;
 
 namespace print {
-
-inline constexpr std::uint16_t cmStartPause = 4700;
 
 using WorkProc = std::function<std::uint16_t()>;
 
