@@ -50,9 +50,10 @@ asan: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) -L 'unit|e2e'
 
-# The same tree built by clang++ with warnings as errors, and its unit tests.
+# The same tree built by clang++ with warnings as errors, and its unit tests. It is built for
+# its warnings, so without optimisation or debug information, which would only cost time.
 clang-configure: deps
-	@CXX=clang++ cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVA_WERROR=ON >/dev/null
+	@CXX=clang++ cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE= -DORVA_WERROR=ON >/dev/null
 
 clang: clang-configure
 	@cmake --build $(CLANG_BUILD) -j $(JOBS)
