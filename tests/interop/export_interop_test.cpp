@@ -12,6 +12,7 @@
 #include "framework/string_collection.h"
 #include "output/delimited_format.h"
 #include "output/export_records.h"
+#include "platform/codepage.h"
 #include "store/data_file_table.h"
 #include "store/record_schema.h"
 #include "store/table/index_hooks.h"
@@ -23,20 +24,21 @@ namespace output {
 namespace {
 
 std::string Peer(const std::string& args) {
-    return testing_support::RunCommand("/usr/bin/python3 " ORVA_INTEROP_DIR "/export_peer.py " + args + " 2>&1");
+    return testing_support::RunCommand("PYTHONIOENCODING=utf-8 /usr/bin/python3 " ORVA_INTEROP_DIR "/export_peer.py " + args + " 2>&1");
 }
 
 using Row = std::vector<std::string>;
 
-// Two records of 30 values each, with commas, blanks inside and empty values.
+// Two records of 30 values each, with commas, blanks inside, empty values and the code
+// page's accented letters (CP437 bytes).
 std::vector<Row> Rows() {
     std::vector<Row> rows;
-    for (const char* name : {"Acer rubrum", "Bola tiru"}) {
+    for (const char* name : {"Acer rubrum", "\x90" "chinac\x82" "e"}) {
         Row row(store::kPlantFieldCount);
         row[0] = name;
         for (std::size_t i = 1; i < row.size(); ++i) row[i] = i % 4 == 0 ? "" : "v" + std::to_string(i + 1);
         row[1] = "Red bola, tall";
-        row[29] = "Notes, with commas, and blanks";
+        row[29] = "Notes, with commas, and blanks: na\x8Bve caf\x82";
         rows.push_back(row);
     }
     return rows;
@@ -75,7 +77,7 @@ protected:
 
 TEST_F(ExportInterop, PythonsCsvModuleReadsTheSameValues) {
     std::string expected;
-    for (const Row& row : Rows()) expected += "30|" + Joined(row) + "\n";
+    for (const Row& row : Rows()) expected += "30|" + platform::Cp437ToUtf8(Joined(row)) + "\n";
     struct Case {
         FileFormat format;
         const char* peerSeparator;
@@ -95,7 +97,7 @@ TEST_F(ExportInterop, DbfreadReadsTheExportedTable) {
         fieldNames.push_back(def.name);
     }
     std::string expected = Joined(fieldNames) + "\n";
-    for (const Row& row : Rows()) expected += Joined(row) + "\n";
+    for (const Row& row : Rows()) expected += platform::Cp437ToUtf8(Joined(row)) + "\n";
     EXPECT_EQ(Peer("dbf '" + path + "'"), expected);
 }
 

@@ -3,8 +3,10 @@
   csv PATH SEPARATOR  reads a delimited text file with Python's csv module (SEPARATOR "tab"
                       or "comma"; CP437, lines as the file has them) and prints one line per
                       row: the number of values, then the values, all separated by "|".
-  dbf PATH            reads a table with dbfread and prints the field names on one line,
-                      then one line per record with its values, all separated by "|".
+  dbf PATH            reads a table with dbfread, which decodes its text by the table's
+                      own language-driver byte (no encoding is given), and prints the field
+                      names on one line, then one line per record with its values, all
+                      separated by "|".
 """
 import csv
 import sys
@@ -20,7 +22,7 @@ def read_csv(path, separator):
 def read_dbf(path):
     from dbfread import DBF
 
-    table = DBF(path, encoding="cp437", load=True)
+    table = DBF(path, load=True)
     print("|".join(table.field_names))
     for record in table.records:
         print("|".join(str(v) for v in record.values()))
