@@ -13,9 +13,9 @@
 #include "framework/keys.h"
 #include "framework/menu.h"
 #include "framework/msgbox.h"
-#include "output/export_command.h"
-#include "output/import_command.h"
-#include "output/print_command.h"
+#include "interchange/export_command.h"
+#include "interchange/import_command.h"
+#include "print/print_command.h"
 #include "search/characteristics_command.h"
 #include "search/list_commands.h"
 #include "search/text_search.h"
@@ -155,9 +155,9 @@ bool TOrvaApp::RunCommand(std::uint16_t cmd) {
         case session::cmChangeDir: ExecDialog(std::make_unique<TChDirDialog>(0, 0)); return true;
         case cmAbout: About(); return true;
         case cmInformation: about::ShowInformation(state_.hintList.value_or(TStringList()), output_); return true;
-        case cmPrint: output::PrintPlantList(file, output_); return true;
-        case cmExport: output::ExportPlantList(file, state_.recordBuffer); return true;
-        case cmImport: output::ImportRecords(file); return true;
+        case cmPrint: print::PrintPlantList(file, output_); return true;
+        case cmExport: interchange::ExportPlantList(file, state_.recordBuffer); return true;
+        case cmImport: interchange::ImportRecords(file); return true;
         case cmDemo: Demo(); return true;
         case cmColor: SelectPalette(apColor); return true;
         case cmBlackWhite: SelectPalette(apBlackWhite); return true;

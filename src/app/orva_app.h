@@ -25,8 +25,8 @@
 #include "datafile/data_file.h"
 #include "demo/demo_app.h"
 #include "framework/resource.h"
-#include "output/output_device.h"
 #include "platform/clock.h"
+#include "print/output_device.h"
 #include "session/commands.h"
 #include "session/program_state.h"
 
@@ -80,7 +80,7 @@ private:
     std::function<platform::Date()> today_;
     session::ProgramState state_;
     datafile::DataFileCommands dataFiles_;
-    output::OutputDevice output_;  // printing and the registration form
+    print::OutputDevice output_;  // printing and the registration form
     std::string shutDownFailure_;
 };
 
