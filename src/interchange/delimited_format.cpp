@@ -7,10 +7,17 @@ namespace {
 
 constexpr char kQuote = '"';
 
-std::string ExportValue(std::string_view fieldText) {
-    std::string value = session::TrimText(fieldText);
-    if (value.find(',') == std::string::npos) return value;
-    return kQuote + value + kQuote;
+// The trimmed value, in quotes with its own quotes doubled when it holds a comma, the
+// separator, a quote or a line end, so that every reader takes it as one value.
+std::string ExportValue(std::string_view fieldText, char separator) {
+    const std::string value = session::TrimText(fieldText);
+    if (value.find_first_of(std::string{',', separator, kQuote, '\r', '\n'}) == std::string::npos) return value;
+    std::string quoted(1, kQuote);
+    for (const char c : value) {
+        if (c == kQuote) quoted += kQuote;
+        quoted += c;
+    }
+    return quoted + kQuote;
 }
 
 // A quoted value at the front of rest (after its opening quote): the text up to the
@@ -65,7 +72,7 @@ std::string DelimitedLine(const std::vector<std::string>& fieldTexts, char separ
     std::string line;
     for (std::size_t i = 0; i < fieldTexts.size(); ++i) {
         if (i > 0) line += separator;
-        line += ExportValue(fieldTexts[i]);
+        line += ExportValue(fieldTexts[i], separator);
     }
     return line + "\r\n";
 }

@@ -1,9 +1,10 @@
 // The interchange formats and the delimited text of export and import, without any screen,
 // so the commands, the tests, the fuzzers and the benchmarks share them.
 //   FileFormat          the format dialog's choice: .DBF, tab-delimited .TXT, comma-delimited .CSV
-//   DelimitedLine       one exported line: each value TrimText-ed, a value holding a comma in
-//                       double quotes (other quotes stay as they are), the separator between
-//                       values, CR LF after the last
+//   DelimitedLine       one exported line: each value TrimText-ed, a value holding a comma,
+//                       the separator, a double quote or a line end in double quotes with
+//                       each quote inside doubled, the separator between values, CR LF after
+//                       the last
 //   kDelimitedLines     how the file's lines are read (platform/text_lines.h): CR LF, CR
 //                       alone and LF alone each end one line; a line is cut at 1024
 //                       characters (the rest up to the line end is skipped); a Ctrl-Z at the

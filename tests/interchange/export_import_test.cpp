@@ -73,7 +73,8 @@ protected:
         AppFixture::SetUp();
         Row acer = FullRow("Acer rubrum", "a");
         acer[1] = "Red bola, tall";  // quoted in both text formats
-        acer[2] = "Ros\"aceae";  // a quote stays as it is
+        acer[2] = "Ros\"aceae";  // quoted, its quote doubled
+        acer[29] = "Notes, \"quoted\" and na\x8Bve caf\x82";  // the code page's letters
         Row bola = FullRow("Bola", "b");
         bola[29] = "";  // empty notes: the line ends with a separator
         WriteRows(dir_ / "PLANTS.DBF", {acer, FullRow("Acer saccharum", "s"), bola, FullRow("Zelkova", "z")});
@@ -132,7 +133,7 @@ TEST_F(ExportImport, TabExportWritesOneLineOf30ValuesPerListedName) {
     ASSERT_EQ(lines.size(), 2u) << bytes;
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
     for (const std::string& line : lines) EXPECT_EQ(Split(line + "\t", "\t").size(), 30u) << line;
-    EXPECT_EQ(lines[0].substr(0, 45), "Acer rubrum\t\"Red bola, tall\"\tRos\"aceae\ta4\ta5\t");
+    EXPECT_EQ(lines[0].substr(0, 48), "Acer rubrum\t\"Red bola, tall\"\t\"Ros\"\"aceae\"\ta4\ta5\t");
     EXPECT_EQ(lines[1].substr(0, 21), "Acer saccharum\ts2\ts3\t");
     EXPECT_FALSE(fs::exists(dir_ / "two.TXT.$$$"));
 }
@@ -264,7 +265,7 @@ TEST_F(ExportImport, TextImportTakesEachLineAsTheValuesCome) {
         return it == all.end() ? std::string() : *it;
     };
     EXPECT_EQ(line("Yucca"), "Yucca" + std::string(29, ','));
-    EXPECT_EQ(line("Long"), longName.substr(0, 50) + ",Red \"Sunset\" form" + std::string(28, ','));
+    EXPECT_EQ(line("Long"), longName.substr(0, 50) + ",\"Red \"\"Sunset\"\" form\"" + std::string(28, ','));
     EXPECT_EQ(Split(line("Wide") + ",", ",").size(), 30u);
     EXPECT_TRUE(line("Wide").ends_with(",w27,w28,w29")) << line("Wide");
     EXPECT_EQ(line("Bin"), "Bin\x01\xff,tail" + std::string(28, ','));

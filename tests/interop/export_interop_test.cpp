@@ -1,6 +1,6 @@
 // Files written by export, read back by independent readers: Python's csv module reads our
-// delimited text into the same 30 values (for values without a quote), and dbfread reads
-// our exported table.
+// delimited text into the same 30 values (quotes, commas and accented letters included), and
+// dbfread reads our exported table, decoding it by its language-driver byte.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -29,8 +29,8 @@ std::string Peer(const std::string& args) {
 
 using Row = std::vector<std::string>;
 
-// Two records of 30 values each, with commas, blanks inside, empty values and the code
-// page's accented letters (CP437 bytes).
+// Two records of 30 values each, with commas, quotes, a tab, blanks inside, empty values and
+// the code page's accented letters (CP437 bytes).
 std::vector<Row> Rows() {
     std::vector<Row> rows;
     for (const char* name : {"Acer rubrum", "\x90" "chinac\x82" "e"}) {
@@ -38,7 +38,8 @@ std::vector<Row> Rows() {
         row[0] = name;
         for (std::size_t i = 1; i < row.size(); ++i) row[i] = i % 4 == 0 ? "" : "v" + std::to_string(i + 1);
         row[1] = "Red bola, tall";
-        row[29] = "Notes, with commas, and blanks: na\x8Bve caf\x82";
+        row[2] = "Ros\"aceae";
+        row[29] = "Notes, with commas, \"quotes\"\tand blanks: na\x8Bve caf\x82";
         rows.push_back(row);
     }
     return rows;

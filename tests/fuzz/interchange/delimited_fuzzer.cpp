@@ -2,7 +2,8 @@
 // it holds and however it is cut into reads, the lines come out the same, none longer than
 // 1024 characters or holding a line end, and every line gives 30 values of at most 255
 // characters. The values that a line's first values form, written as export writes them,
-// read back the same when they hold no quote, line end or separator (the comma is quoted).
+// read back the same when they hold no line end (quotes, commas and the separator are
+// quoted).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,7 +30,7 @@ std::vector<std::string> Split(std::string_view bytes, std::size_t piece) {
 // A value export writes and import reads back unchanged.
 bool Writable(const std::string& value) {
     return value.size() < interchange::kMaxDelimitedValue && value == session::TrimText(value) &&
-           value.find_first_of(std::string("\"\r\n") + kSeparator) == std::string::npos;
+           value.find_first_of("\r\n") == std::string::npos;
 }
 
 void CheckRoundTrip(const interchange::DelimitedValues& values) {
