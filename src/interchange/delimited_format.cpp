@@ -1,5 +1,6 @@
 #include "interchange/delimited_format.h"
 
+#include "platform/codepage.h"
 #include "session/text.h"
 
 namespace interchange {
@@ -60,13 +61,16 @@ std::string TakeValue(std::string_view& rest, char separator) {
 std::string_view ExtensionOf(FileFormat format) {
     switch (format) {
         case FileFormat::Tab: return ".TXT";
-        case FileFormat::Comma: return ".CSV";
+        case FileFormat::Comma:
+        case FileFormat::Spreadsheet: return ".CSV";
         case FileFormat::Dbf: break;
     }
     return ".DBF";
 }
 
 char SeparatorOf(FileFormat format) { return format == FileFormat::Tab ? '\t' : ','; }
+
+bool HasFieldNamesLine(FileFormat format) { return format == FileFormat::Spreadsheet; }
 
 std::string DelimitedLine(const std::vector<std::string>& fieldTexts, char separator) {
     std::string line;
@@ -77,13 +81,18 @@ std::string DelimitedLine(const std::vector<std::string>& fieldTexts, char separ
     return line + "\r\n";
 }
 
-DelimitedValues SplitDelimitedValues(std::string_view line, char separator) {
+std::string ExportedLine(const std::vector<std::string>& fieldTexts, FileFormat format) {
+    const std::string line = DelimitedLine(fieldTexts, SeparatorOf(format));
+    return format == FileFormat::Spreadsheet ? platform::Cp437ToUtf8(line) : line;
+}
+
+DelimitedValues SplitDelimitedValues(std::string_view line, char separator, std::size_t maxValue) {
     DelimitedValues values;
     std::string_view rest = line;
     for (std::string& value : values) {
         if (rest.empty()) break;
         value = TakeValue(rest, separator);
-        if (value.size() > kMaxDelimitedValue) value.resize(kMaxDelimitedValue);
+        if (value.size() > maxValue) value.resize(maxValue);
     }
     return values;
 }

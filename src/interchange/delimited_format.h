@@ -1,10 +1,14 @@
 // The interchange formats and the delimited text of export and import, without any screen,
 // so the commands, the tests, the fuzzers and the benchmarks share them.
-//   FileFormat          the format dialog's choice: .DBF, tab-delimited .TXT, comma-delimited .CSV
+//   FileFormat          the format dialog's choice: .DBF, tab-delimited .TXT, comma-delimited
+//                       .CSV, and the .CSV for spreadsheets (a line of field names first, the
+//                       text in UTF-8; its lines are the comma format's)
 //   DelimitedLine       one exported line: each value TrimText-ed, a value holding a comma,
 //                       the separator, a double quote or a line end in double quotes with
 //                       each quote inside doubled, the separator between values, CR LF after
 //                       the last
+//   ExportedLine        DelimitedLine with the format's separator, in the format's text:
+//                       code page 437, UTF-8 for the spreadsheet format
 //   kDelimitedLines     how the file's lines are read (platform/text_lines.h): CR LF, CR
 //                       alone and LF alone each end one line; a line is cut at 1024
 //                       characters (the rest up to the line end is skipped); a Ctrl-Z at the
@@ -31,10 +35,11 @@
 
 namespace interchange {
 
-enum class FileFormat : std::uint16_t { Dbf = 0, Tab = 1, Comma = 2 };
+enum class FileFormat : std::uint16_t { Dbf = 0, Tab = 1, Comma = 2, Spreadsheet = 3 };
 
-std::string_view ExtensionOf(FileFormat format);  // ".DBF", ".TXT", ".CSV"
+std::string_view ExtensionOf(FileFormat format);  // ".DBF", ".TXT", ".CSV", ".CSV"
 char SeparatorOf(FileFormat format);  // Tab or ","; for .DBF the comma (unused)
+bool HasFieldNamesLine(FileFormat format);  // the spreadsheet format
 
 inline constexpr std::size_t kMaxDelimitedLine = 1024;
 inline constexpr std::size_t kMaxDelimitedValue = 255;
@@ -42,10 +47,13 @@ inline constexpr std::size_t kMaxDelimitedValue = 255;
 using DelimitedValues = std::array<std::string, store::kPlantFieldCount>;
 
 std::string DelimitedLine(const std::vector<std::string>& fieldTexts, char separator);
+std::string ExportedLine(const std::vector<std::string>& fieldTexts, FileFormat format);
 
 // How a delimited file's lines are read (platform/text_lines.h).
 inline constexpr platform::TextLineSplitter::Rules kDelimitedLines{kMaxDelimitedLine, false, true};
 
-DelimitedValues SplitDelimitedValues(std::string_view line, char separator);
+// maxValue: the cut of each value (a reader that decodes the values cuts them itself).
+DelimitedValues SplitDelimitedValues(std::string_view line, char separator,
+                                     std::size_t maxValue = kMaxDelimitedValue);
 
 }  // namespace interchange

@@ -121,6 +121,36 @@ std::string Utf8ToCp437(std::string_view utf8) {
     return out;
 }
 
+void Utf8Validator::Feed(std::string_view bytes) {
+    for (const char ch : bytes) {
+        if (!valid_) return;
+        const auto b = static_cast<std::uint8_t>(ch);
+        if (pending_ > 0) {
+            valid_ = b >= low_ && b <= high_;
+            --pending_;
+            low_ = 0x80;
+            high_ = 0xBF;
+            continue;
+        }
+        if (b < 0x80) continue;
+        beyondAscii_ = true;
+        // The lead byte fixes the length and the range of the first continuation byte.
+        if (b >= 0xC2 && b <= 0xDF) {
+            pending_ = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            pending_ = 2;
+            if (b == 0xE0) low_ = 0xA0;  // no overlong forms
+            if (b == 0xED) high_ = 0x9F;  // no surrogates
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            pending_ = 3;
+            if (b == 0xF0) low_ = 0x90;
+            if (b == 0xF4) high_ = 0x8F;  // nothing past U+10FFFF
+        } else {
+            valid_ = false;
+        }
+    }
+}
+
 std::uint8_t UpCaseChar(std::uint8_t c) {
     if (c >= 'a' && c <= 'z') return static_cast<std::uint8_t>(c - 32);
     if (c >= 128 && c <= 165 && kUpperHigh[c - 128] != 0) return kUpperHigh[c - 128];
