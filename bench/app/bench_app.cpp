@@ -37,7 +37,7 @@
 #include "session/commands.h"
 #include "store/data_file_table.h"
 #include "store/record_schema.h"
-#include "store/table/index_hooks.h"
+#include "store/table/record_access.h"
 #include "store/table/table.h"
 #include "tests/support/temp_dir.h"
 #include "views/plant_list_window.h"

@@ -53,26 +53,25 @@ void AddOne(const session::DataFileState& file, const TRecordDialogData& data) {
         Warn(std::string("Cannot add record to file due to blank Plant Name field") + kTryAgain);
         return;
     }
-    if (FindPlant(name)) {
+    if (FindPlantRecord(name) != 0) {
         Warn("Cannot add record due to existing record with same name: " + UpCaseText(name) + kTryAgain);
         return;
     }
     if (AppendPlant(data) == 0) ListCurrentName(file);
 }
 
-// Writes the edited data of record `record` under a new name, after the clash check.
-void Rename(const session::DataFileState& file, store::table::RecordNumber record, const TRecordDialogData& data) {
+// Writes the edited data of the current record under a new name, after the clash check.
+void Rename(const session::DataFileState& file, const TRecordDialogData& data) {
     const std::string newName = TrimText(data.plantName.Str());
     if (newName.empty()) {  // the key must not go: a record without a name cannot be found
         Warn(std::string("Cannot finish modifying record due to blank Plant Name field") + kTryAgain);
         return;
     }
-    if (FindPlant(newName)) {
+    if (FindPlantRecord(newName) != 0) {
         Warn("Cannot finish modifying record as plant name now matches another record: " + UpCaseText(newName) +
              kTryAgain);
         return;
     }
-    if (store::table::GO(record) != 0) return;
     const bool asNew = Ask("The plant name has changed. Add as a new record instead of replacing the current record?",
                            mfYesButton | mfNoButton, cmYes);
     if (asNew) {
@@ -86,8 +85,8 @@ void Rename(const session::DataFileState& file, store::table::RecordNumber recor
 
 // The same record under a name that differs from the old one in letter case only: the
 // index key stays the same, so the record is replaced in place and the list follows.
-void ChangeCase(const session::DataFileState& file, store::table::RecordNumber record, const TRecordDialogData& data) {
-    if (store::table::GO(record) != 0 || ReplacePlant(data) != 0) return;
+void ChangeCase(const session::DataFileState& file, const TRecordDialogData& data) {
+    if (ReplacePlant(data) != 0) return;
     views::SendToPlantList(file, session::cmListCutFocused);
     ListCurrentName(file);
 }
@@ -119,14 +118,15 @@ void ModifyRecord(const session::DataFileState& file) {
     const TRecordDialogData before = RecordToDialog();
     TRecordDialogData edited = before;
     if (session::ExecDialog(std::move(dialog), &edited) == cmCancel || edited == before) return;
+    if (store::table::GO(record) != 0) return;  // the record is read afresh for the write
     const std::string oldName = TrimText(before.plantName.Str());
     const std::string newName = TrimText(edited.plantName.Str());
     if (oldName == newName) {
-        if (store::table::GO(record) == 0) (void)ReplacePlant(edited);  // a failure is the layer's to report
+        (void)ReplacePlant(edited);  // a failure is the layer's to report
     } else if (UpCaseText(oldName) == UpCaseText(newName)) {
-        ChangeCase(file, record, edited);
+        ChangeCase(file, edited);
     } else {
-        Rename(file, record, edited);
+        Rename(file, edited);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "session/commands.h"
 #include "session/dbf_error_box.h"
+#include "store/bulk_append.h"
 #include "store/data_file_table.h"
 #include "store/table/table.h"
 #include "views/notice_windows.h"
@@ -49,7 +50,7 @@ void ImportText(const InterchangeFile& source) {
     {
         views::ProgressNotice progress("Importing Records", "Records imported:");
         const RecordCounter counted = [&progress](std::int64_t count) { progress.Show(count); };
-        rc = AppendWithIndexBuiltOnce(
+        rc = store::AppendWithIndexBuiltOnce(
             [&] { return ImportDelimited(source.path, SeparatorOf(source.format), counted, &replaced); });
     }
     session::DBFError(rc);
@@ -67,7 +68,7 @@ void ImportDbf(const InterchangeFile& source) {
     TableCode rc = 0;
     {
         views::MessageNotice notice("Please wait...Importing .DBF records.");
-        rc = AppendWithIndexBuiltOnce([&source] { return ImportTable(source.path); });
+        rc = store::AppendWithIndexBuiltOnce([&source] { return ImportTable(source.path); });
     }
     session::DBFError(rc);
 }

@@ -2,17 +2,17 @@
 
 #include <array>
 #include <filesystem>
-#include <memory>
+#include <functional>
 #include <vector>
 
 #include "interchange/delimited_reader.h"
-#include "interchange/interchange_errors.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "store/data_file_table.h"
+#include "store/dbf_error.h"
 #include "store/record_schema.h"
-#include "store/table/index_hooks.h"
+#include "store/table/record_access.h"
 #include "store/table/table.h"
 
 namespace interchange {
@@ -21,9 +21,6 @@ namespace {
 using store::table::TableCode;
 
 constexpr std::size_t kReadBlock = 64 * 1024;
-
-// Builds the selected table's index file anew and opens it as order 1.
-TableCode BuildIndex() { return store::BuildPlantIndex(store::IndexPathFor(store::table::DbfName())); }
 
 TableCode AppendValues(const DelimitedValues& values) {
     if (TableCode rc = store::table::ClearRecord()) return rc;
@@ -84,27 +81,6 @@ TableCode AppendFileRecords(platform::File& in, char separator, const RecordCoun
 
 }  // namespace
 
-TableCode AppendWithIndexBuiltOnce(const std::function<TableCode()>& append) {
-    store::ErrorHaltOff halt;
-    std::unique_ptr<store::table::IndexHooks> oldIndex = store::table::DetachIndexHooks();
-    TableCode appended = 0;
-    {
-        store::WriteThroughOff committedOnce;
-        appended = append();
-    }
-    const std::string appendFailure = store::table::TakeErrorMessage();
-    TableCode rc = store::table::FlushDbf();
-    if (rc == 0) rc = BuildIndex();
-    if (rc != 0 && oldIndex) {
-        const std::string buildFailure = store::table::TakeErrorMessage();
-        store::table::AttachIndexHooks(std::move(oldIndex));
-        store::table::ReportError(rc, buildFailure);
-    } else if (oldIndex) {
-        oldIndex->Close();  // its file was replaced by the new build and is no longer used
-    }
-    return FirstFailure(appended, appendFailure, rc);
-}
-
 TableCode ImportDelimited(const std::string& path, char separator, const RecordCounter& counted,
                           std::int64_t* replacedValues) {
     store::ErrorHaltOff halt;
@@ -135,7 +111,7 @@ TableCode FirstFieldName(const std::string& path, std::string* name) {
     const std::string message = store::table::TakeErrorMessage();
     (void)store::table::USE("", nullptr, 0);  // only read: closing writes nothing
     (void)store::table::Select(home);
-    return FirstFailure(rc, message, 0);
+    return store::FirstFailure(rc, message, 0);
 }
 
 }  // namespace interchange

@@ -5,6 +5,7 @@
 #include "framework/controls.h"
 #include "framework/keys.h"
 #include "framework/program.h"
+#include "session/commands.h"
 
 namespace print {
 namespace {
@@ -149,12 +150,13 @@ TStartPauseDialog::TStartPauseDialog(const TRect& bounds, std::string_view title
     const int g = size.x / 2;
     const int h = size.y - 3;
     Insert(std::make_unique<TButton>(TRect(g + 1, h, g + 13, h + 2), "Cancel", cmCancel, bfNormal));
-    startButton_ = Insert(std::make_unique<TButton>(TRect(g - 13, h, g - 1, h + 2), "~S~tart", cmStartPause, bfDefault));
+    startButton_ =
+        Insert(std::make_unique<TButton>(TRect(g - 13, h, g - 1, h + 2), "~S~tart", session::cmStartPause, bfDefault));
 }
 
 void TStartPauseDialog::HandleEvent(TEvent& event) {
     TWorkDialog::HandleEvent(event);
-    if (event.what != evCommand || event.command != cmStartPause) return;
+    if (event.what != evCommand || event.command != session::cmStartPause) return;
     paused_ = !paused_;
     startButton_->SetTitle(paused_ ? "~C~ontinue" : "~P~ause");
     statusText_->text = paused_ ? pausedText_ : runningText_;

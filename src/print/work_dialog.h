@@ -15,7 +15,7 @@
 //   TStartPauseDialog adds the status text and the Start/Pause/Continue and Cancel
 //     buttons: before Start and while paused its ContinueWork waits inside the dialog
 //     until the user presses Start/Continue or Cancel, looking at the input on every pass.
-//     cmStartPause toggles between running ("~P~ause", the running text) and paused
+//     session::cmStartPause toggles between running ("~P~ause", the running text) and paused
 //     ("~C~ontinue", the paused text).
 //   WorkDialogContinue: what a work procedure calls before each step; false when no
 //     work dialog runs or it has been stopped. Pause takes effect there.
@@ -34,8 +34,6 @@ class TButton;
 class TStaticText;
 
 namespace print {
-
-inline constexpr std::uint16_t cmStartPause = 4700;
 
 using WorkProc = std::function<std::uint16_t()>;
 
