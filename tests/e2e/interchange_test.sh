@@ -38,6 +38,14 @@ file_format() {
     tm send-keys -t e2e -l "$2"
     tm send-keys -t e2e Enter
 }
+# export_as DOWNS NAME FILE: exports the Plant List in the format DOWNS below .DBF as NAME,
+# waiting for FILE.
+export_as() {
+    utility e
+    wait_for "Export File Format"
+    file_format "$1" "$2" "Save file as"
+    poll test -f "$work/$3" || fail "no $3"
+}
 count() { screen | grep -ao "Plant Record File Count: [0-9]*" | grep -o "[0-9]*$"; }
 dbf_records() { /usr/bin/python3 "$peer" dbf "$1" | tail -n +2 | wc -l; }
 
@@ -55,14 +63,8 @@ wait_for "Plant Name List Count:"
 maples=$(screen | grep -ao "Plant Name List Count: [0-9]*" | grep -o "[0-9]*$")
 [ "$maples" -gt 0 ] || fail "no maples listed"
 
-utility e
-wait_for "Export File Format"
-file_format 2 maples "Save file as"
-poll test -f "$work/maples.CSV" || fail "no maples.CSV"
-utility e
-wait_for "Export File Format"
-file_format 0 maples "Save file as"
-poll test -f "$work/maples.DBF" || fail "no maples.DBF"
+export_as 2 maples maples.CSV
+export_as 0 maples maples.DBF
 
 tm send-keys -t e2e C-Delete  # Clear List
 wait_for "Plant Name List Count: 0"
@@ -89,14 +91,8 @@ tm send-keys -t e2e -N 4 Tab  # to the class
 tm send-keys -t e2e -l "Herbaceous Orn."
 tm send-keys -t e2e M-d
 wait_gone "Edit Landscape Plant Record"
-utility e
-wait_for "Export File Format"
-file_format 3 sheet "Save file as"
-poll test -f "$work/sheet.CSV" || fail "no sheet.CSV"
-utility e
-wait_for "Export File Format"
-file_format 0 echinacea "Save file as"
-poll test -f "$work/echinacea.DBF" || fail "no echinacea.DBF"
+export_as 3 sheet sheet.CSV
+export_as 0 echinacea echinacea.DBF
 quit
 
 plant="Échinacée purpurea|Coneflower - \`purple\`||"
