@@ -43,7 +43,8 @@ TFileFormatDialog::TFileFormatDialog(std::string_view title) : TDialog(TRect(13,
     options |= ofCentered;
     auto* formats = Insert(std::make_unique<TFormatButtons>(TRect(4, 4, 50, 8)));
     Insert(std::make_unique<TButton>(TRect(14, 9, 24, 11), "~O~K", cmOK, bfDefault))->helpCtx = session::hcOkButton;
-    Insert(std::make_unique<TButton>(TRect(30, 9, 40, 11), "~C~ancel", cmCancel, bfNormal))->helpCtx =
+    // C belongs to Comma Delimited, which comes first: Cancel takes A.
+    Insert(std::make_unique<TButton>(TRect(30, 9, 40, 11), "C~a~ncel", cmCancel, bfNormal))->helpCtx =
         session::hcCancelButton;
     Insert(std::make_unique<TStaticText>(TRect(4, 2, 35, 3), "The import/export file is in a:"));
     formats->Select();

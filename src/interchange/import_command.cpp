@@ -7,13 +7,12 @@
 #include "interchange/format_dialog.h"
 #include "interchange/import_records.h"
 #include "platform/paths.h"
-#include "session/commands.h"
 #include "session/dbf_error_box.h"
 #include "store/bulk_append.h"
 #include "store/data_file_table.h"
 #include "store/table/table.h"
 #include "views/notice_windows.h"
-#include "views/plant_list_messages.h"
+#include "views/window_messages.h"
 
 namespace interchange {
 namespace {
@@ -89,7 +88,7 @@ void AskAndImport() {
 void ImportRecords(const session::DataFileState& file) {
     if (!file.IsOpen()) return;
     AskAndImport();
-    views::SendToPlantList(file, session::cmListChanged);
+    views::RedrawListCounts(file);
 }
 
 }  // namespace interchange
