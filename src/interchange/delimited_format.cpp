@@ -1,5 +1,7 @@
 #include "interchange/delimited_format.h"
 
+#include <algorithm>
+
 #include "platform/codepage.h"
 #include "session/text.h"
 
@@ -8,17 +10,23 @@ namespace {
 
 constexpr char kQuote = '"';
 
-// The trimmed value, in quotes with its own quotes doubled when it holds a comma, the
-// separator, a quote or a line end, so that every reader takes it as one value.
-std::string ExportValue(std::string_view fieldText, char separator) {
-    const std::string value = session::TrimText(fieldText);
-    if (value.find_first_of(std::string{',', separator, kQuote, '\r', '\n'}) == std::string::npos) return value;
-    std::string quoted(1, kQuote);
-    for (const char c : value) {
-        if (c == kQuote) quoted += kQuote;
-        quoted += c;
+// Appends the trimmed value to line, in quotes with its own quotes doubled when it holds a
+// comma, the separator, a quote or a line end, so that every reader takes it as one value.
+void AppendExportValue(std::string& line, std::string_view fieldText, char separator) {
+    const std::string_view value = session::TrimmedView(fieldText);
+    const auto splits = [separator](char c) {
+        return c == ',' || c == separator || c == kQuote || c == '\r' || c == '\n';
+    };
+    if (std::none_of(value.begin(), value.end(), splits)) {
+        line += value;
+        return;
     }
-    return quoted + kQuote;
+    line += kQuote;
+    for (const char c : value) {
+        if (c == kQuote) line += kQuote;
+        line += c;
+    }
+    line += kQuote;
 }
 
 // A quoted value at the front of rest (after its opening quote): the text up to the
@@ -76,14 +84,16 @@ std::string DelimitedLine(const std::vector<std::string>& fieldTexts, char separ
     std::string line;
     for (std::size_t i = 0; i < fieldTexts.size(); ++i) {
         if (i > 0) line += separator;
-        line += ExportValue(fieldTexts[i], separator);
+        AppendExportValue(line, fieldTexts[i], separator);
     }
-    return line + "\r\n";
+    line += "\r\n";
+    return line;
 }
 
 std::string ExportedLine(const std::vector<std::string>& fieldTexts, FileFormat format) {
-    const std::string line = DelimitedLine(fieldTexts, SeparatorOf(format));
-    return format == FileFormat::Spreadsheet ? platform::Cp437ToUtf8(line) : line;
+    std::string line = DelimitedLine(fieldTexts, SeparatorOf(format));
+    if (format == FileFormat::Spreadsheet) return platform::Cp437ToUtf8(line);
+    return line;
 }
 
 DelimitedValues SplitDelimitedValues(std::string_view line, char separator, std::size_t maxValue) {

@@ -42,29 +42,30 @@ bool IsFieldNamesLine(const DelimitedValues& values) {
 DelimitedReader::DelimitedReader(char separator, bool utf8)
     : separator_(separator), utf8_(utf8), splitter_(LineRules(utf8)) {}
 
-void DelimitedReader::Feed(std::string_view chunk, std::vector<DelimitedValues>& records) {
+bool DelimitedReader::Feed(std::string_view chunk, const RecordSink& take) {
     std::vector<std::string> lines;
     splitter_.Feed(chunk, lines);
-    Take(lines, records);
+    return Take(lines, take);
 }
 
-void DelimitedReader::Finish(std::vector<DelimitedValues>& records) {
+bool DelimitedReader::Finish(const RecordSink& take) {
     std::vector<std::string> lines;
     splitter_.Finish(lines);
-    Take(lines, records);
+    return Take(lines, take);
 }
 
-void DelimitedReader::Take(std::vector<std::string>& lines, std::vector<DelimitedValues>& records) {
+bool DelimitedReader::Take(std::vector<std::string>& lines, const RecordSink& take) {
     for (std::string& line : lines) {
         const bool first = firstLine_;
         firstLine_ = false;
         if (first && utf8_ && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
         std::int64_t replaced = 0;
-        DelimitedValues values = Values(std::move(line), &replaced);
+        const DelimitedValues values = Values(std::move(line), &replaced);
         if (first && IsFieldNamesLine(values)) continue;
         replacedValues_ += replaced;
-        records.push_back(std::move(values));
+        if (!take(values)) return false;
     }
+    return true;
 }
 
 DelimitedValues DelimitedReader::Values(std::string line, std::int64_t* replaced) {

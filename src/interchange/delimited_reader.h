@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,17 +24,20 @@
 
 namespace interchange {
 
+// Takes one record; false stops the reading.
+using RecordSink = std::function<bool(const DelimitedValues& record)>;
+
 class DelimitedReader {
 public:
     DelimitedReader(char separator, bool utf8);
-    // Appends the records whose lines chunk completes.
-    void Feed(std::string_view chunk, std::vector<DelimitedValues>& records);
-    // Appends the record of a last line that had no line end.
-    void Finish(std::vector<DelimitedValues>& records);
+    // Gives take the records whose lines chunk completes, in order; false when take stopped.
+    bool Feed(std::string_view chunk, const RecordSink& take);
+    // Gives take the record of a last line that had no line end.
+    bool Finish(const RecordSink& take);
     std::int64_t ReplacedValues() const { return replacedValues_; }
 
 private:
-    void Take(std::vector<std::string>& lines, std::vector<DelimitedValues>& records);
+    bool Take(std::vector<std::string>& lines, const RecordSink& take);
     // The line's values; *replaced counts those that had a character replaced.
     DelimitedValues Values(std::string line, std::int64_t* replaced);
 

@@ -29,15 +29,6 @@ TableCode AppendValues(const DelimitedValues& values) {
     return store::table::Append();
 }
 
-TableCode AppendRecords(const std::vector<DelimitedValues>& records, std::int64_t& count,
-                        const RecordCounter& counted) {
-    for (const DelimitedValues& values : records) {
-        if (TableCode rc = AppendValues(values)) return rc;
-        if (counted) counted(++count);
-    }
-    return 0;
-}
-
 // Reads the file from its start to its end, giving each block to use.
 TableCode ReadBlocks(platform::File& in, const std::function<TableCode(std::string_view block)>& use) {
     if (TableCode rc = in.Seek(0)) return rc;
@@ -66,14 +57,15 @@ TableCode AppendFileRecords(platform::File& in, char separator, const RecordCoun
     if (TableCode rc = IsUtf8File(in, &utf8)) return rc;
     DelimitedReader reader(separator, utf8);
     std::int64_t count = 0;
+    TableCode appended = 0;
+    const RecordSink append = [&](const DelimitedValues& values) {
+        appended = AppendValues(values);
+        if (appended == 0 && counted) counted(++count);
+        return appended == 0;
+    };
     const TableCode rc = ReadBlocks(in, [&](std::string_view block) {
-        std::vector<DelimitedValues> records;
-        if (block.empty()) {
-            reader.Finish(records);
-        } else {
-            reader.Feed(block, records);
-        }
-        return AppendRecords(records, count, counted);
+        const bool read = block.empty() ? reader.Finish(append) : reader.Feed(block, append);
+        return read ? TableCode{0} : appended;
     });
     if (replacedValues) *replacedValues = reader.ReplacedValues();
     return rc;

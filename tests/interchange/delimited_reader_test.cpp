@@ -18,8 +18,12 @@ struct Read {
 Read ReadAll(std::string_view bytes, bool utf8, std::size_t piece = 1'000'000, char separator = ',') {
     DelimitedReader reader(separator, utf8);
     Read read;
-    for (std::size_t at = 0; at < bytes.size(); at += piece) reader.Feed(bytes.substr(at, piece), read.records);
-    reader.Finish(read.records);
+    const RecordSink keep = [&read](const DelimitedValues& values) {
+        read.records.push_back(values);
+        return true;
+    };
+    for (std::size_t at = 0; at < bytes.size(); at += piece) EXPECT_TRUE(reader.Feed(bytes.substr(at, piece), keep));
+    EXPECT_TRUE(reader.Finish(keep));
     read.replacedValues = reader.ReplacedValues();
     return read;
 }
@@ -75,6 +79,17 @@ TEST(DelimitedReader, Utf8LinesAndValuesAreCutByCharactersNotBytes) {
     ASSERT_EQ(cut.records.size(), 2u);
     EXPECT_EQ(cut.records[0][0], std::string(kMaxDelimitedValue, '\x82'));
     EXPECT_EQ(cut.records[1][0], "next");
+}
+
+TEST(DelimitedReader, ASinkThatStopsEndsTheReading) {
+    DelimitedReader reader(',', false);
+    std::vector<std::string> names;
+    const RecordSink firstTwo = [&names](const DelimitedValues& values) {
+        names.push_back(values[0]);
+        return names.size() < 2;
+    };
+    EXPECT_FALSE(reader.Feed("a\r\nb\r\nc\r\n", firstTwo));
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "b"}));
 }
 
 TEST(DelimitedReader, AFirstLineOfFieldNamesGivesNoRecord) {

@@ -53,8 +53,12 @@ struct Read {
 Read ReadRecords(std::string_view bytes, bool utf8, std::size_t piece) {
     interchange::DelimitedReader reader(kSeparator, utf8);
     Read read;
-    for (std::size_t at = 0; at < bytes.size(); at += piece) reader.Feed(bytes.substr(at, piece), read.records);
-    reader.Finish(read.records);
+    const interchange::RecordSink keep = [&read](const interchange::DelimitedValues& values) {
+        read.records.push_back(values);
+        return true;
+    };
+    for (std::size_t at = 0; at < bytes.size(); at += piece) (void)reader.Feed(bytes.substr(at, piece), keep);
+    (void)reader.Finish(keep);
     read.replaced = reader.ReplacedValues();
     return read;
 }
