@@ -32,6 +32,12 @@ bool BackedUpAsAsked() {
     return !session::DBFError(store::table::CopyFile(dataPath, store::BackupPathFor(dataPath)));
 }
 
+// The end message of a UTF-8 import that had to replace characters.
+std::string ReplacedValuesText(std::int64_t values) {
+    return std::to_string(values) + (values == 1 ? " imported value" : " imported values") +
+           " had characters replaced by the nearest ones ORVA can store.";
+}
+
 void ImportText(const InterchangeFile& source) {
     if (!store::FileExists(source.path)) {
         const platform::PathParts parts = platform::SplitPath(source.path);
@@ -39,13 +45,15 @@ void ImportText(const InterchangeFile& source) {
         return;
     }
     TableCode rc = 0;
+    std::int64_t replaced = 0;
     {
         views::ProgressNotice progress("Importing Records", "Records imported:");
         const RecordCounter counted = [&progress](std::int64_t count) { progress.Show(count); };
         rc = store::AppendWithIndexBuiltOnce(
-            [&] { return ImportDelimited(source.path, SeparatorOf(source.format), counted); });
+            [&] { return ImportDelimited(source.path, SeparatorOf(source.format), counted, &replaced); });
     }
     session::DBFError(rc);
+    if (replaced > 0) messageBox(ReplacedValuesText(replaced), mfInformation | mfOKButton);
 }
 
 void ImportDbf(const InterchangeFile& source) {

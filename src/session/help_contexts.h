@@ -16,6 +16,7 @@ inline constexpr std::uint16_t hcPrintPort = 1118;        // + the port (1119 LP
 inline constexpr std::uint16_t hcDataKindButtons = 1122;  // + the button's index (1123 herbaceous)
 inline constexpr std::uint16_t hcFileFormatButtons = 1124;  // + the format (1125 tab, 1126 comma)
 inline constexpr std::uint16_t hcRegistrationFormButton = 1127;
+inline constexpr std::uint16_t hcSpreadsheetFormat = 1128;  // the format dialog's fourth format
 inline constexpr std::uint16_t hcOpenFileDialog = 1129;
 // The record dialog's fields.
 inline constexpr std::uint16_t hcNotesField = 1130;
