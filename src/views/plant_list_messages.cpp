@@ -1,5 +1,6 @@
 #include "views/plant_list_messages.h"
 
+#include "session/commands.h"
 #include "views/plant_list_window.h"
 
 namespace views {
@@ -9,6 +10,12 @@ bool ListIsEmpty(const session::DataFileState& file) { return !file.IsOpen() || 
 void SendToPlantList(const session::DataFileState& file, std::uint16_t command, const std::string* name) {
     if (file.IsOpen() && file.open->plantListWindow) {
         message(file.open->plantListWindow, evBroadcast, command, const_cast<std::string*>(name));
+    }
+}
+
+void ShowSearchResult(const session::DataFileState& file, std::int64_t found) {
+    if (file.IsOpen() && file.open->plantListWindow) {
+        message(file.open->plantListWindow, evBroadcast, session::cmListSearchResult, &found);
     }
 }
 

@@ -4,6 +4,7 @@
 //   SendToPlantList   a broadcast to the window (cmListAddName with a name, cmListClear,
 //                     cmListCutFocused, cmListChanged); nothing without a window
 //   FocusedPlantName  the highlighted name, empty when there is none
+//   ShowSearchResult  tells the window how many names a search found (cmListSearchResult)
 #pragma once
 
 #include <cstdint>
@@ -16,5 +17,6 @@ namespace views {
 bool ListIsEmpty(const session::DataFileState& file);
 void SendToPlantList(const session::DataFileState& file, std::uint16_t command, const std::string* name = nullptr);
 std::string FocusedPlantName(const session::DataFileState& file);
+void ShowSearchResult(const session::DataFileState& file, std::int64_t found);
 
 }  // namespace views
