@@ -56,7 +56,7 @@ std::span<const TOrvaApp::CommandAction> TOrvaApp::CommandTable() {
         {cmClearList, [](TOrvaApp& a) { search::ClearList(a.state_.dataFile); }},
         {cmSaveList, [](TOrvaApp& a) { search::SaveList(a.state_.dataFile); }},
         {cmLoadList, [](TOrvaApp& a) { search::LoadList(a.state_.dataFile); }},
-        {cmSearchCharacteristics, [](TOrvaApp& a) { search::SearchCharacteristics(a.state_.dataFile); }},
+        {cmSearchCharacteristics, [](TOrvaApp& a) { search::SearchCharacteristics(a.state_.dataFile, a.lastCriteria_); }},
         {cmChangeDir, [](TOrvaApp&) { ExecDialog(std::make_unique<TChDirDialog>(0, 0)); }},
         {cmAbout, [](TOrvaApp& a) { a.About(); }},
         {cmInformation,

@@ -99,5 +99,6 @@ inline constexpr std::uint16_t cmListSearchResult = 1114;  // info: a const std:
 
 // Commands inside the program's own dialogs, handled there.
 inline constexpr std::uint16_t cmStartPause = 4700;  // the print progress dialog's Start/Pause/Continue button
+inline constexpr std::uint16_t cmClearCriteria = 4701;  // the characteristics form's Clear button
 
 }  // namespace session
