@@ -14,7 +14,7 @@
 #include "session/file_choice.h"
 #include "store/data_file_table.h"
 #include "views/notice_windows.h"
-#include "views/plant_list_messages.h"
+#include "views/window_messages.h"
 
 namespace search {
 namespace {
