@@ -21,7 +21,8 @@ public:
     TEntryMarks(const std::vector<std::string>& entries, char separator, std::size_t lineLength,
                 std::string_view lineText)
         : entries_(entries), separator_(separator), lineLength_(lineLength), marked_(entries.size(), false) {
-        if (!separator_) return;
+        // A line of one entry opens unmarked, so that Enter on another still replaces it.
+        if (!separator_ || lineText.find(separator_) == std::string_view::npos) return;
         for (std::string_view part : Parts(lineText)) {
             const auto it = std::find(entries_.begin(), entries_.end(), part);
             if (it != entries_.end()) Toggle(static_cast<std::size_t>(it - entries_.begin()));

@@ -9,8 +9,9 @@
 //                  (a marked one shows √; an entry is not marked when the marked ones,
 //                  joined, would no longer fit in the line), and Enter or a click puts the
 //                  marked ones into the line in list order, joined by this character (the
-//                  highlighted one when none is marked). The entries that stand in the
-//                  line between separators, blanks beside them aside, open marked.
+//                  highlighted one when none is marked). When the line holds several
+//                  texts joined by the separator, the entries among them (blanks beside
+//                  a separator aside) open marked.
 //   recordable     when set, a text is recorded only when it returns true for it
 #pragma once
 

@@ -355,10 +355,11 @@ TEST_F(Controls, HistoryDropDownMarksSeveralEntriesAndRecordsWhatItMay) {
     session_.Press(kbDown);
     session_.Press(kbEnter);
     EXPECT_EQ(form_->name->data, "Bb");
-    // The line's entries open marked (Bb, recorded and so the newest now); marked ones go
-    // in, in list order, joined; Space again unmarks; one that would not fit is not marked.
+    // A line of one entry opens unmarked (Bb, recorded and so the newest now). Marked ones
+    // go in, in list order, joined; Space again unmarks; one that would not fit is not marked.
     session_.Press(kbDown);
-    EXPECT_GT(session_.FindRow("\xFB Bb"), 0);
+    EXPECT_GT(session_.FindRow("  Bb"), 0);
+    session_.Type(" ");
     for (int i = 0; i < 3; ++i) {
         session_.Press(kbDown);
         session_.Type(" ");  // Aa, Ccc, then Dd, for which "Bb|Aa|Ccc|Dd" would be too long
@@ -370,6 +371,11 @@ TEST_F(Controls, HistoryDropDownMarksSeveralEntriesAndRecordsWhatItMay) {
     EXPECT_GT(session_.FindRow("  Ccc"), 0);
     session_.Press(kbEnter);
     EXPECT_EQ(form_->name->data, "Bb|Aa");
+    // A line of several opens with them marked.
+    session_.Press(kbDown);
+    EXPECT_GT(session_.FindRow("\xFB Aa"), 0);
+    EXPECT_GT(session_.FindRow("\xFB Bb"), 0);
+    session_.Press(kbEsc);
     // A text the drop-down may not record is not recorded on leaving the line either.
     session_.Press(kbTab);
     EXPECT_EQ(HistoryBlock().Entries(kHistList), (std::vector<std::string>{"Bb", "Aa", "Ccc", "Dd"}));

@@ -126,6 +126,15 @@ TEST_F(CharacteristicsCommand, DropDownsMarkSeveralChoicesAndComparisonsFindTheH
     S().Press(kbEsc);
 }
 
+TEST_F(CharacteristicsCommand, TheHintOfAnOrderedFieldTellsOfTheComparisons) {
+    Command(session::cmSearchCharacteristics);
+    for (int at = 1; at < kFlower; ++at) S().Press(kbTab);
+    EXPECT_NE(StatusRow().find("Space marks several"), std::string::npos) << StatusRow();
+    for (int at = kFlower; at < kZone; ++at) S().Press(kbTab);
+    EXPECT_NE(StatusRow().find("<=, >=, <, > and #3..#6 compare"), std::string::npos) << StatusRow();
+    S().Press(kbEsc);
+}
+
 TEST_F(CharacteristicsCommand, TheFormRemembersTheLastSearchsCriteriaAndClearEmptiesIt) {
     Search({{kFlower, "Red"}});
     Command(session::cmSearchCharacteristics);
