@@ -21,7 +21,7 @@ namespace {
 
 constexpr const char* kListWildcard = "*.LST";
 constexpr const char* kListExt = ".LST";
-constexpr std::size_t kReadBlock = 64 * 1024;
+constexpr std::size_t kReadBlock = std::size_t{64} * 1024;
 
 void RefuseExisting(const std::string& path) {
     messageBox(session::NameOnDisk(path) + " already exists.  Try another name.", mfWarning | mfOKButton);

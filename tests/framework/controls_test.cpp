@@ -70,7 +70,7 @@ struct FormData {
 class Controls : public AppTest {
 protected:
     // Runs the form modally; the result and the form stay readable from the test.
-    void RunForm(std::function<void(Form&)> setup = nullptr) {
+    void RunForm(const std::function<void(Form&)>& setup = nullptr) {
         Run([this, setup](TApplication& app) {
             Form f;
             form_ = &f;
