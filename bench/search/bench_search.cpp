@@ -93,11 +93,12 @@ double Characteristics(const search::Criteria& criteria, double* longestGap) {
     search::ScanHooks hooks;
     hooks.lowMemory = [] { return false; };
     hooks.addName = [](const std::string& name) { benchmark::DoNotOptimize(name.data()); };
-    if (longestGap) hooks.showCount = [&](std::int64_t) {
-        const auto now = Clock::now();
-        *longestGap = std::max(*longestGap, std::chrono::duration<double>(now - last).count());
-        last = now;
-    };
+    if (longestGap)
+        hooks.showCount = [&](std::int64_t) {
+            const auto now = Clock::now();
+            *longestGap = std::max(*longestGap, std::chrono::duration<double>(now - last).count());
+            last = now;
+        };
     return benchgen::Seconds([&] {
         Check(search::AddNamesWithCharacteristics(criteria, hooks) == search::ScanEnd::Complete, "characteristics");
     });
@@ -115,9 +116,14 @@ void CharacteristicsRows(const std::string& table) {
         CriteriaOf({{6, ">=Medium|Compact"}, {7, "Fine|<=Medium|Extra Coarse"}, {20, "Slow|>=Medium"}});
     // Excluded comparisons on every ordered field; only the fast-growing eighth of the
     // records meets one ("->Medium" on growth rate).
-    const search::Criteria ordered = CriteriaOf({{3, "-<=Over"}, {4, "-<=Over"}, {6, "-<Medium|->Medium"},
-                                                 {7, "-<Medium|->Medium"}, {15, "-<=#10"}, {18, "-<=Very Basic"},
-                                                 {20, "-<Medium|->Medium"}, {21, "-<=Very High"}});
+    const search::Criteria ordered = CriteriaOf({{3, "-<=Over"},
+                                                 {4, "-<=Over"},
+                                                 {6, "-<Medium|->Medium"},
+                                                 {7, "-<Medium|->Medium"},
+                                                 {15, "-<=#10"},
+                                                 {18, "-<=Very Basic"},
+                                                 {20, "-<Medium|->Medium"},
+                                                 {21, "-<=Very High"}});
     benchgen::ReadFileOnce(table);  // warm
     double gap = 0;
     const std::vector<Samples> s = benchgen::PairedTimings({

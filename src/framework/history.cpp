@@ -99,9 +99,7 @@ public:
         TListViewer::HandleEvent(event);
     }
     // What the line gets: the marked entries joined, else the highlighted one.
-    std::string Chosen() const {
-        return marks_.Any() ? marks_.Joined() : entries_[static_cast<std::size_t>(focused)];
-    }
+    std::string Chosen() const { return marks_.Any() ? marks_.Joined() : entries_[static_cast<std::size_t>(focused)]; }
 
 private:
     std::vector<std::string> entries_;

@@ -92,8 +92,9 @@ private:
     // The choices of the scale that the comparison names, as whole terms.
     bool AddChoices(const Comparison& comparison, std::vector<Term>& terms, std::string& error) const {
         if (scale_.empty()) {
-            error = label_ + " has no order to compare by: <, <=, >, >= and .. work on fields such as "
-                             "Hardiness Zone and Mature Height.";
+            error = label_ +
+                    " has no order to compare by: <, <=, >, >= and .. work on fields such as "
+                    "Hardiness Zone and Mature Height.";
             return false;
         }
         const int last = static_cast<int>(scale_.size()) - 1;
@@ -101,10 +102,14 @@ private:
         if (!place) return false;
         int low = 0;
         int high = last;
-        if (comparison.op == "<=") high = *place;
-        else if (comparison.op == "<") high = *place - 1;
-        else if (comparison.op == ">=") low = *place;
-        else if (comparison.op == ">") low = *place + 1;
+        if (comparison.op == "<=")
+            high = *place;
+        else if (comparison.op == "<")
+            high = *place - 1;
+        else if (comparison.op == ">=")
+            low = *place;
+        else if (comparison.op == ">")
+            low = *place + 1;
         else {
             const std::optional<int> other = Place(comparison.second, error);
             if (!other) return false;

@@ -22,14 +22,17 @@ protected:
         AppFixture::SetUp();
         // Fields 14 (flower colour) and 19 (hardiness zone) as the program's choices give
         // them; field 7 holds simple values for the plain tests.
-        testing::WriteChoiceTable(dir_ / "PLANTS.DBF", {
-            {"Acer rubrum", {{7, "Red"}, {27, "Specimen"}, {14, "Red"}, {19, "#3/-40 to -30 F"}}},
-            {"Cornus florida", {{7, "White"}, {27, "Specimen"}, {29, "Hedge"}, {14, "White"}, {19, "#5/-20 to -10 F"}}},
-            {"Ilex opaca", {{7, "White"}, {28, "Hedge"}, {14, "White"}, {19, "#6/-10 to   0 F"}}},
-            {"Magnolia grandiflora", {{14, "White"}, {19, "#10/30 to  40 F"}}},
-            {"Viburnum", {{7, "White"}, {14, "Off White"}, {19, "#2/-50 to -40 F"}}},
-            {"Zelkova", {{7, "White"}, {27, "Hedge"}, {14, "White"}, {19, "#4/-30 to -20 F"}}, true},
-        });
+        testing::WriteChoiceTable(
+            dir_ / "PLANTS.DBF",
+            {
+                {"Acer rubrum", {{7, "Red"}, {27, "Specimen"}, {14, "Red"}, {19, "#3/-40 to -30 F"}}},
+                {"Cornus florida",
+                 {{7, "White"}, {27, "Specimen"}, {29, "Hedge"}, {14, "White"}, {19, "#5/-20 to -10 F"}}},
+                {"Ilex opaca", {{7, "White"}, {28, "Hedge"}, {14, "White"}, {19, "#6/-10 to   0 F"}}},
+                {"Magnolia grandiflora", {{14, "White"}, {19, "#10/30 to  40 F"}}},
+                {"Viburnum", {{7, "White"}, {14, "Off White"}, {19, "#2/-50 to -40 F"}}},
+                {"Zelkova", {{7, "White"}, {27, "Hedge"}, {14, "White"}, {19, "#4/-30 to -20 F"}}, true},
+            });
         Start({"plants"});
         ASSERT_TRUE(State().dataFile.IsOpen());
     }
@@ -92,7 +95,7 @@ TEST_F(CharacteristicsCommand, NoChoiceFromTheDropDownSearchesNothing) {
 }
 
 constexpr int kFlower = 10;  // field 14
-constexpr int kZone = 15;    // field 19
+constexpr int kZone = 15;  // field 19
 
 TEST_F(CharacteristicsCommand, DropDownsMarkSeveralChoicesAndComparisonsFindTheHardyOnes) {
     Command(session::cmSearchCharacteristics);

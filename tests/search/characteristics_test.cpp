@@ -29,7 +29,8 @@ TStringList KindList(store::DataKind kind) {
 }
 
 const CriteriaFields& LandscapeFields() {
-    static const CriteriaFields fields = CriteriaFieldsOf(store::DataKind::Landscape, KindList(store::DataKind::Landscape));
+    static const CriteriaFields fields =
+        CriteriaFieldsOf(store::DataKind::Landscape, KindList(store::DataKind::Landscape));
     return fields;
 }
 
@@ -56,12 +57,12 @@ bool MatchesRecord(const Criteria& criteria, const std::map<int, std::string>& r
 }
 
 // Criteria by number (field k+4) of a landscape file.
-constexpr int kClass = 1;      // field 5, not ordered
-constexpr int kHeight = 3;     // field 7, ordered
-constexpr int kFlower = 10;    // field 14, not ordered
+constexpr int kClass = 1;  // field 5, not ordered
+constexpr int kHeight = 3;  // field 7, ordered
+constexpr int kFlower = 10;  // field 14, not ordered
 constexpr int kMoisture = 17;  // field 21, not ordered
-constexpr int kZone = 15;      // field 19, ordered
-constexpr int kPh = 18;        // field 22, ordered, "Acid to Basic" off the scale
+constexpr int kZone = 15;  // field 19, ordered
+constexpr int kPh = 18;  // field 22, ordered, "Acid to Basic" off the scale
 constexpr int kUse = 23;       // fields 27, 28, 29
 
 TEST(Characteristics, NoChoiceAndBlankCriteriaAreIgnoredTheRestKeptAsTyped) {
@@ -89,7 +90,12 @@ TEST(Characteristics, MatchRule) {
     } cases[] = {
         {"a prefix, any case", {{kFlower, "red"}}, {{14, "Red-Orange"}}, true},
         {"a value in lower case", {{kFlower, "Red"}}, {{14, "red-orange"}}, true},
-        {"a first letter beyond ASCII, any case", {{kFlower, "\x84pfel"}}, {{14, "\x8E" "PFEL"}}, true},
+        {"a first letter beyond ASCII, any case",
+         {{kFlower, "\x84pfel"}},
+         {{14,
+           "\x8E"
+           "PFEL"}},
+         true},
         {"an exclusion of a value in lower case", {{kFlower, "-Red"}}, {{14, "red"}}, false},
         {"not a prefix", {{kFlower, "Orange"}}, {{14, "Red-Orange"}}, false},
         {"a leading blank needs a blank", {{kFlower, " Red"}}, {{14, "Red"}}, false},
@@ -117,8 +123,10 @@ TEST(Characteristics, MatchRule) {
         {"an alternative and an exclusion", {{kFlower, "Red|-Red-Violet"}}, {{14, "Red-Violet"}}, false},
         {"Use exclusion: none of the three", {{kUse, "-Hedge"}}, {{27, "Screen"}, {28, "Hedge"}, {29, ""}}, false},
         {"Use exclusion met by none", {{kUse, "-Hedge"}}, {{27, "Screen"}, {28, ""}, {29, ""}}, true},
-        {"a long criterion compares up to the field's width", {{kMoisture, "Moist & Drained soil"}},
-         {{21, "Moist & Drained"}}, true},
+        {"a long criterion compares up to the field's width",
+         {{kMoisture, "Moist & Drained soil"}},
+         {{21, "Moist & Drained"}},
+         true},
         // Comparisons by the scale's order.
         {"<= its own choice", {{kZone, "<=#5"}}, {{19, zone5}}, true},
         {"<= the scale's first", {{kZone, "<=#5"}}, {{19, zone1}}, true},
@@ -163,10 +171,12 @@ TEST(Characteristics, CriteriaThatCannotBeReadAreExplained) {
         std::map<int, std::string> criteria;
         const char* error;
     } cases[] = {
-        {{{kFlower, "<=Red"}}, "Flower Color has no order to compare by: <, <=, >, >= and .. work on fields such as "
-                               "Hardiness Zone and Mature Height."},
-        {{{kUse, "Hedge..Screen"}}, "Use has no order to compare by: <, <=, >, >= and .. work on fields such as "
-                                    "Hardiness Zone and Mature Height."},
+        {{{kFlower, "<=Red"}},
+         "Flower Color has no order to compare by: <, <=, >, >= and .. work on fields such as "
+         "Hardiness Zone and Mature Height."},
+        {{{kUse, "Hedge..Screen"}},
+         "Use has no order to compare by: <, <=, >, >= and .. work on fields such as "
+         "Hardiness Zone and Mature Height."},
         {{{kZone, "<=#11"}}, "Hardiness Zone has no choice \"#11\"."},
         {{{kZone, "#3..#12 "}}, "Hardiness Zone has no choice \"#12\"."},
         {{{kPh, ">Very"}}, "\"Very\" fits several choices of Soil pH: Very Acid, Very Basic."},

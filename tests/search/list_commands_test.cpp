@@ -126,8 +126,8 @@ TEST_F(ListCommands, AReadFailureIsShownAndKeepsTheNamesAddedSoFar) {
 TEST_F(ListCommands, TheTextSearchesSayWhatTheyFound) {
     SearchPrefix("acer");
     EXPECT_TRUE(Has("Last search found: 2"));
-    for (std::uint16_t command : {session::cmSearchPlantName, session::cmSearchCommonName, session::cmSearchFamily,
-                                  session::cmSearchNotes}) {
+    for (std::uint16_t command :
+         {session::cmSearchPlantName, session::cmSearchCommonName, session::cmSearchFamily, session::cmSearchNotes}) {
         Command(command);
         S().Type("nowhere");
         S().Press(kbEnter);
