@@ -102,15 +102,15 @@ private:
         if (!place) return false;
         int low = 0;
         int high = last;
-        if (comparison.op == "<=")
+        if (comparison.op == "<=") {
             high = *place;
-        else if (comparison.op == "<")
+        } else if (comparison.op == "<") {
             high = *place - 1;
-        else if (comparison.op == ">=")
+        } else if (comparison.op == ">=") {
             low = *place;
-        else if (comparison.op == ">")
+        } else if (comparison.op == ">") {
             low = *place + 1;
-        else {
+        } else {
             const std::optional<int> other = Place(comparison.second, error);
             if (!other) return false;
             low = std::min(*place, *other);
@@ -189,6 +189,7 @@ CriteriaMatcher::CriteriaMatcher(const Criteria& criteria) {
         tests_.push_back(test);
     }
 }
+
 ScanEnd AddNamesWithCharacteristics(const Criteria& criteria, const ScanHooks& hooks) {
     const CriteriaMatcher matcher(criteria);
     const std::vector<store::table::FieldInfo>& fields = store::table::CurrentLayout().fields;
