@@ -31,6 +31,7 @@
 #include "framework/resource.h"
 #include "platform/clock.h"
 #include "print/output_device.h"
+#include "search/characteristics_command.h"
 #include "session/commands.h"
 #include "session/program_state.h"
 
@@ -93,6 +94,7 @@ private:
     session::ProgramState state_;
     datafile::DataFileCommands dataFiles_;
     print::OutputDevice output_;  // printing and the registration form
+    search::LastCriteria lastCriteria_;  // the characteristics form opens with them
     std::string shutDownFailure_;
     std::string missingStartUpFile_;  // the name the command line gave, until it is reported
 };
