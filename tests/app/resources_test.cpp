@@ -192,7 +192,7 @@ TEST(Resources, EveryContextHasItsHint) {
     for (std::uint16_t c : contexts) EXPECT_NE(line.Hint(c), kMissingHint) << c;
 
     EXPECT_EQ(line.Hint(0), "dovuza");
-    EXPECT_EQ(line.Hint(1128), kMissingHint);
+    EXPECT_EQ(line.Hint(1199), kMissingHint);
     EXPECT_EQ(line.Hint(1453), "HELP");
     EXPECT_EQ(line.Hint(1131), "Press Down Arrow (\x19) or click on [\x19] button for choices.");
     // The characteristics form's fields tell of Space in the drop-down and of |; those of an
