@@ -183,7 +183,7 @@ TEST(Resources, EveryContextHasItsHint) {
     const TResourceFile r = Resources();
     TOrvaStatusLine line(TRect(0, 24, 80, 25), {}, r, "dovuza");
     std::vector<std::uint16_t> contexts = {1, 1000, 1453, 1110, 1112, 1113, 1129, 1138};
-    for (std::uint16_t c = 1114; c <= 1127; ++c) contexts.push_back(c);
+    for (std::uint16_t c = 1114; c <= 1128; ++c) contexts.push_back(c);
     for (std::uint16_t c = 1130; c <= 1137; ++c) contexts.push_back(c);
     const auto menu = r.LoadMenu("MENUBAR_1");
     ASSERT_TRUE(menu);
@@ -208,7 +208,7 @@ TEST(Resources, HelpFileHasATopicForEveryContext) {
     const auto help = THelpFile::Open(ORVA_HELP_FILE, &error);
     ASSERT_TRUE(help) << error;
     std::vector<std::uint16_t> contexts = {0, 1000, 1453, 1110, 1112, 1129, 1138};
-    for (std::uint16_t c = 1114; c <= 1127; ++c) contexts.push_back(c);
+    for (std::uint16_t c = 1114; c <= 1128; ++c) contexts.push_back(c);
     for (std::uint16_t c = 1130; c <= 1136; ++c) contexts.push_back(c);
     const auto menu = Resources().LoadMenu("MENUBAR_1");
     ASSERT_TRUE(menu);
