@@ -5,11 +5,10 @@
 #include "framework/memory.h"
 #include "framework/msgbox.h"
 #include "framework/program.h"
-#include "session/commands.h"
 #include "session/exec_dialog.h"
 #include "session/text.h"
 #include "store/table/table.h"
-#include "views/plant_list_messages.h"
+#include "views/window_messages.h"
 
 namespace editing {
 namespace {
@@ -28,7 +27,7 @@ bool Ask(const std::string& question, std::uint16_t buttons, std::uint16_t yes) 
 // The name in the record buffer goes to the Plant List.
 void ListCurrentName(const session::DataFileState& file) {
     const std::string name = store::table::FieldText(store::kNameField);
-    views::SendToPlantList(file, session::cmListAddName, &name);
+    views::ListName(file, name);
 }
 
 std::string KindName(const session::DataFileState& file) {
@@ -78,7 +77,7 @@ void Rename(const session::DataFileState& file, const TRecordDialogData& data) {
         if (AppendPlant(data) != 0) return;
     } else {
         if (ReplacePlant(data) != 0) return;
-        views::SendToPlantList(file, session::cmListCutFocused);
+        views::CutFocusedName(file);
     }
     ListCurrentName(file);
 }
@@ -87,7 +86,7 @@ void Rename(const session::DataFileState& file, const TRecordDialogData& data) {
 // index key stays the same, so the record is replaced in place and the list follows.
 void ChangeCase(const session::DataFileState& file, const TRecordDialogData& data) {
     if (ReplacePlant(data) != 0) return;
-    views::SendToPlantList(file, session::cmListCutFocused);
+    views::CutFocusedName(file);
     ListCurrentName(file);
 }
 
@@ -134,9 +133,9 @@ void DeleteRecord(const session::DataFileState& file) {
     if (views::ListIsEmpty(file)) return;
     std::string name = views::FocusedPlantName(file);
     if (name.empty()) return;
-    message(file.open->recordDisplayWindow, evBroadcast, session::cmShowRecord, &name);
+    views::ShowRecordOf(file, name);
     if (!Ask("Delete: " + name + "?", mfOKCancel, cmOK)) return;
-    if (FindPlant(name) && DeleteCurrentPlant() == 0) views::SendToPlantList(file, session::cmListCutFocused);
+    if (FindPlant(name) && DeleteCurrentPlant() == 0) views::CutFocusedName(file);
 }
 
 }  // namespace editing

@@ -22,12 +22,19 @@ std::vector<std::string> CurrentFieldTexts() {
     return texts;
 }
 
-TableCode WriteLines(const TStringCollection& names, char separator, platform::File& out, const NameCounter& counted) {
-    std::string block;
+std::vector<std::string> FieldNames() {
+    std::vector<std::string> names;
+    for (int n = 1; n <= store::table::FieldCount(); ++n) names.push_back(store::table::Field(n));
+    return names;
+}
+
+TableCode WriteLines(const TStringCollection& names, FileFormat format, platform::File& out,
+                     const NameCounter& counted) {
+    std::string block = HasFieldNamesLine(format) ? ExportedLine(FieldNames(), format) : std::string();
     for (std::size_t i = 0; i < names.Count(); ++i) {
         bool found = false;
         if (TableCode rc = store::FindListedName(names.At(i), &found)) return rc;
-        if (found) block += DelimitedLine(CurrentFieldTexts(), separator);
+        if (found) block += ExportedLine(CurrentFieldTexts(), format);
         if (block.size() >= kWriteBlock) {
             if (TableCode rc = out.Write(block.data(), block.size())) return rc;
             block.clear();
@@ -80,13 +87,13 @@ TableCode NamingTheFile(TableCode rc, const std::string& path) {
 
 }  // namespace
 
-TableCode ExportDelimited(const TStringCollection& names, const std::string& path, char separator,
+TableCode ExportDelimited(const TStringCollection& names, const std::string& path, FileFormat format,
                           const NameCounter& counted) {
     store::ErrorHaltOff halt;
     platform::File out;
     TableCode rc = out.Create(platform::BesidePath(path));
     if (rc != 0) return NamingTheFile(rc, path);
-    rc = WriteLines(names, separator, out, counted);
+    rc = WriteLines(names, format, out, counted);
     if (rc == 0) rc = out.Commit();
     const TableCode closed = out.Close();
     return NamingTheFile(platform::PlaceNewFile(path, rc != 0 ? rc : closed), path);

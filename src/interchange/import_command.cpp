@@ -7,14 +7,13 @@
 #include "interchange/format_dialog.h"
 #include "interchange/import_records.h"
 #include "platform/paths.h"
-#include "session/commands.h"
 #include "session/dbf_error_box.h"
 #include "session/file_choice.h"
 #include "store/bulk_append.h"
 #include "store/data_file_table.h"
 #include "store/table/table.h"
 #include "views/notice_windows.h"
-#include "views/plant_list_messages.h"
+#include "views/window_messages.h"
 
 namespace interchange {
 namespace {
@@ -36,6 +35,12 @@ bool BackedUpAsAsked() {
 
 constexpr const char* kNothingImported = "Nothing was imported.";
 
+// The end message of a UTF-8 import that had to replace characters.
+std::string ReplacedValuesText(std::int64_t values) {
+    return std::to_string(values) + (values == 1 ? " imported value" : " imported values") +
+           " had characters replaced by the nearest ones ORVA can store.";
+}
+
 void ImportText(const InterchangeFile& source) {
     if (!store::FileExists(source.path)) {
         const platform::PathParts parts = platform::SplitPath(source.path);
@@ -44,13 +49,15 @@ void ImportText(const InterchangeFile& source) {
     }
     if (session::RefuseIfNotRegularFile(source.path)) return;
     TableCode rc = 0;
+    std::int64_t replaced = 0;
     {
         views::ProgressNotice progress("Importing Records", "Records imported:");
         const RecordCounter counted = [&progress](std::int64_t count) { progress.Show(count); };
         rc = store::AppendWithIndexBuiltOnce(
-            [&] { return ImportDelimited(source.path, SeparatorOf(source.format), counted); });
+            [&] { return ImportDelimited(source.path, SeparatorOf(source.format), counted, &replaced); });
     }
-    session::DBFError(rc, kNothingImported);
+    if (session::DBFError(rc, kNothingImported)) return;
+    if (replaced > 0) messageBox(ReplacedValuesText(replaced), mfInformation | mfOKButton);
 }
 
 void ImportDbf(const InterchangeFile& source) {
@@ -86,7 +93,7 @@ void AskAndImport() {
 void ImportRecords(const session::DataFileState& file) {
     if (!file.IsOpen()) return;
     AskAndImport();
-    views::SendToPlantList(file, session::cmListChanged);
+    views::RedrawListCounts(file);
 }
 
 }  // namespace interchange

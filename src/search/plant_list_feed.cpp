@@ -2,10 +2,8 @@
 
 #include "framework/memory.h"
 #include "framework/msgbox.h"
-#include "framework/view.h"
-#include "session/commands.h"
 #include "views/notice_windows.h"
-#include "views/plant_list_messages.h"
+#include "views/window_messages.h"
 
 namespace search {
 namespace {
@@ -24,7 +22,7 @@ ScanHooks NoticeHooks(views::ProgressNotice* progress) {
 
 ScanHooks ListHooks(const session::DataFileState& file, views::ProgressNotice* progress) {
     ScanHooks hooks = NoticeHooks(progress);
-    hooks.addName = [&file](const std::string& name) { views::SendToPlantList(file, session::cmListAddName, &name); };
+    hooks.addName = [&file](const std::string& name) { views::ListName(file, name); };
     return hooks;
 }
 
@@ -32,10 +30,12 @@ PlantListFeed::PlantListFeed(const session::DataFileState& file, views::Progress
     : file_(file), hooks_(NoticeHooks(progress)) {
     pending_.reserve(kBatchSize);
     hooks_.addName = [this](const std::string& name) {
+        ++given_;
         pending_.push_back(name);
         if (pending_.size() == kBatchSize) Flush();
     };
     hooks_.addNames = [this](std::span<const std::string_view> names) {
+        given_ += static_cast<std::int64_t>(names.size());
         Flush();
         Send(names);
     };
@@ -48,16 +48,20 @@ void PlantListFeed::Flush() {
     pending_.clear();
 }
 
-void PlantListFeed::Send(std::span<const std::string_view> names) const {
-    if (file_.IsOpen() && file_.open->plantListWindow) {
-        message(file_.open->plantListWindow, evBroadcast, session::cmListAddNames, &names);
-    }
-}
+void PlantListFeed::Send(std::span<const std::string_view> names) const { views::ListNames(file_, names); }
 
 void WarnIfStopped(ScanEnd end) {
     if (end == ScanEnd::LowMemory) {
         messageBox("Search operation stopped due to low memory.  Use caution!", mfWarning | mfOKButton);
     }
+}
+
+void ReportFound(const session::DataFileState& file, std::int64_t found, std::string_view hint) {
+    if (found == 0) {
+        messageBox("No matching plants found.\n" + std::string(hint), mfInformation | mfOKButton);
+        return;
+    }
+    views::ShowSearchResult(file, found);
 }
 
 }  // namespace search

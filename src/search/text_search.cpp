@@ -6,10 +6,9 @@
 #include "framework/input_box.h"
 #include "search/name_scan.h"
 #include "search/plant_list_feed.h"
-#include "session/commands.h"
 #include "store/record_schema.h"
 #include "views/notice_windows.h"
-#include "views/plant_list_messages.h"
+#include "views/window_messages.h"
 
 namespace search {
 namespace {
@@ -24,18 +23,21 @@ std::string AskKey(const std::string& title) {
 }
 
 // Asks for the key under title, then runs scan with it while the progress notice
-// "Scanning <what>" counts the records found.
+// "Scanning <what>" counts the records found, and reports what it found.
 void SearchWithKey(const session::DataFileState& file, const std::string& title, const std::string& what,
                    const std::function<ScanEnd(const std::string& key, const ScanHooks&)>& scan) {
     const std::string key = AskKey(title);
     if (key.empty()) return;
     ScanEnd end;
+    std::int64_t found = 0;
     {
         views::ProgressNotice progress("Scanning " + what, "Records found:");
         PlantListFeed feed(file, &progress);
         end = scan(key, feed.Hooks());
+        found = feed.Given();
     }
     WarnIfStopped(end);
+    if (end == ScanEnd::Complete) ReportFound(file, found, "Check the spelling, or try a shorter key.");
 }
 
 void SearchField(const session::DataFileState& file, const std::string& what, int field) {
@@ -55,7 +57,7 @@ void SearchFamily(const session::DataFileState& file) { SearchField(file, "Famil
 void SearchNotes(const session::DataFileState& file) { SearchField(file, "Notes", store::kNotesField); }
 
 void ShowAllNames(const session::DataFileState& file) {
-    if (!views::ListIsEmpty(file)) views::SendToPlantList(file, session::cmListClear);
+    if (!views::ListIsEmpty(file)) views::ClearPlantList(file);
     ScanEnd end;
     {
         views::MessageNotice notice("Please wait... Loading complete list.");
@@ -66,11 +68,11 @@ void ShowAllNames(const session::DataFileState& file) {
 }
 
 void CutName(const session::DataFileState& file) {
-    if (!views::FocusedPlantName(file).empty()) views::SendToPlantList(file, session::cmListCutFocused);
+    if (!views::FocusedPlantName(file).empty()) views::CutFocusedName(file);
 }
 
 void ClearList(const session::DataFileState& file) {
-    if (!views::ListIsEmpty(file)) views::SendToPlantList(file, session::cmListClear);
+    if (!views::ListIsEmpty(file)) views::ClearPlantList(file);
 }
 
 }  // namespace search

@@ -97,8 +97,10 @@ inline constexpr std::uint16_t cmListCutFocused = 1109;
 inline constexpr std::uint16_t cmListClear = 1110;
 inline constexpr std::uint16_t cmListChanged = 1111;
 inline constexpr std::uint16_t cmListAddNames = 1113;  // info: a std::span<const std::string_view> of names
+inline constexpr std::uint16_t cmListSearchResult = 1114;  // info: a const std::int64_t*, the names found
 
 // Commands inside the program's own dialogs, handled there.
 inline constexpr std::uint16_t cmStartPause = 4700;  // the print progress dialog's Start/Pause/Continue button
+inline constexpr std::uint16_t cmClearCriteria = 4701;  // the characteristics form's Clear button
 
 }  // namespace session

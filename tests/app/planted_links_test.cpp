@@ -71,7 +71,9 @@ std::vector<Writer> Writers() {
         {"form", "DOVUZA.FRM.$$$", [](const TempDir& dir) { return Print(dir / "DOVUZA.FRM"); }},
         {"export text", "OUT.TXT.$$$",
          [](const TempDir& dir) {
-             return WithTableOpen(dir, [&] { return interchange::ExportDelimited(Listed(), dir / "OUT.TXT", '\t', {}); });
+             return WithTableOpen(dir, [&] {
+                 return interchange::ExportDelimited(Listed(), dir / "OUT.TXT", interchange::FileFormat::Tab, {});
+             });
          }},
         {"export table", "OUT.DBF.$$$",
          [](const TempDir& dir) {

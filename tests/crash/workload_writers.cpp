@@ -32,10 +32,12 @@ TStringCollection PlantList(const Model& model) {
     return names;
 }
 
-// The tab for EXPT and IMPT, the comma for EXPC and IMPC.
-char SeparatorOf(const std::string& verb) {
-    return interchange::SeparatorOf(verb.ends_with('T') ? interchange::FileFormat::Tab : interchange::FileFormat::Comma);
+// The tab format for EXPT and IMPT, the comma format for EXPC and IMPC.
+interchange::FileFormat FormatOf(const std::string& verb) {
+    return verb.ends_with('T') ? interchange::FileFormat::Tab : interchange::FileFormat::Comma;
 }
+
+char SeparatorOf(const std::string& verb) { return interchange::SeparatorOf(FormatOf(verb)); }
 
 // As the print command finds a listed name.
 bool FindName(const std::string& name) {
@@ -89,7 +91,7 @@ TableCode FileWriters::Run(const Operation& op, const Model& model) {
     const std::string path = PathOf(op);
     if (op.verb == "LIST") return search::WriteListFile(path, PlantList(model));
     if (op.verb == "EXPT" || op.verb == "EXPC")
-        return interchange::ExportDelimited(PlantList(model), path, SeparatorOf(op.verb), {});
+        return interchange::ExportDelimited(PlantList(model), path, FormatOf(op.verb), {});
     if (op.verb == "EXPD") return interchange::ExportTable(PlantList(model), path, recordBuffer_, {});
     if (op.verb == "PRN") return Print(op, model);
     if (op.verb == "BAK") {

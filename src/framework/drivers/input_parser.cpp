@@ -4,6 +4,7 @@
 
 #include "framework/keys.h"
 #include "platform/codepage.h"
+#include "platform/transliteration.h"
 
 namespace {
 
@@ -136,8 +137,11 @@ TInputParser::Result TInputParser::ParseOne(std::vector<TEvent>& out, bool final
             return Result::Done;
         }
         pos_ = p;
-        if (const auto code = platform::UnicodeToCp437(*cp); code && *code >= 0x20) {
-            out.push_back(TEvent::Key(*code));
+        if (const auto code = platform::UnicodeToCp437(*cp)) {
+            if (*code >= 0x20) out.push_back(TEvent::Key(*code));
+        } else {
+            // Typed or pasted alike: the nearest form, as if its characters had been typed.
+            for (const char c : platform::Cp437Transliterator().Nearest(*cp)) Char(static_cast<std::uint8_t>(c), out);
         }
         return Result::Done;
     }

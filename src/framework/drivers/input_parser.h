@@ -4,7 +4,8 @@
 // release, drag, wheel; a second press at the same cell within kDoubleClickMs is a
 // double click), Alt+key sent as Esc followed by the key, bracketed paste (the pasted
 // text arrives as plain characters, line ends as blanks, so it never fires a
-// shortcut), and UTF-8 characters, converted to CP437 (dropped when CP437 lacks them).
+// shortcut), and UTF-8 characters, converted to CP437 (one that CP437 lacks arrives as
+// the characters of its nearest form, "€" as E U R; it is dropped when it has none).
 // It is a pure state machine: Feed gives the events that the bytes complete; an Esc
 // or an unfinished sequence waits for more bytes until Flush (called by the driver
 // when kEscDelayMs passed without input) turns it into keys.
