@@ -206,8 +206,9 @@ bool DataFileCommands::OpenDataFile(std::string_view path) {
 void DataFileCommands::PackDataFile() { PackCommand(state_); }
 
 void DataFileCommands::ShowReadOnly() const {
-    messageBox(Centred(session::NameOnDisk(state_.path) + " is read-only.") + "\n" + Centred("Changes cannot be saved."),
-               mfInformation | mfOKButton);
+    messageBox(
+        Centred(session::NameOnDisk(state_.path) + " is read-only.") + "\n" + Centred("Changes cannot be saved."),
+        mfInformation | mfOKButton);
 }
 
 bool DataFileCommands::RefuseWriting(std::uint16_t command) const {

@@ -181,8 +181,9 @@ void NoteCommitted(int fd) {
 
 bool DiscardUnsyncedWrites(const std::string& journalPath, const std::string& dir, std::string* failure) {
     std::vector<JournalRecord> records;
+    // No journal: the workload ended before it was made, so it wrote nothing.
     struct stat st {};
-    if (::stat(journalPath.c_str(), &st) != 0 && errno == ENOENT) return true;  // ended before it was made: nothing written
+    if (::stat(journalPath.c_str(), &st) != 0 && errno == ENOENT) return true;
     if (!ReadJournal(journalPath, &records)) {
         *failure = "cannot read the journal " + journalPath;
         return false;
@@ -199,8 +200,9 @@ bool DiscardUnsyncedWrites(const std::string& journalPath, const std::string& di
         const auto file = files.find(key);
         if (file == files.end()) continue;  // removed since: nothing of it is left to undo
         const int fd = ::open(file->second.c_str(), O_WRONLY | O_CLOEXEC);
-        const bool undone = fd >= 0 && ::ftruncate(fd, r.head.oldSize) == 0 &&
-                            ::pwrite(fd, r.old.data(), r.old.size(), r.head.offset) == static_cast<ssize_t>(r.old.size());
+        const bool undone =
+            fd >= 0 && ::ftruncate(fd, r.head.oldSize) == 0 &&
+            ::pwrite(fd, r.old.data(), r.old.size(), r.head.offset) == static_cast<ssize_t>(r.old.size());
         if (fd >= 0) ::close(fd);
         if (!undone) {
             *failure = "cannot undo a write of " + file->second + ": " + std::strerror(errno);

@@ -148,7 +148,8 @@ DosCode File::WriteFrom(std::int64_t offset, const void* buf, std::size_t n) {
         return offset < 0 ? ::write(fd_, p, k) : ::pwrite(fd_, p, k, offset + static_cast<std::int64_t>(at));
     };
     std::size_t done = 0;
-    const DosCode rc = TransferAll(io, const_cast<char*>(static_cast<const char*>(buf)), allowed, &done, FileOpKind::Write);
+    const DosCode rc =
+        TransferAll(io, const_cast<char*>(static_cast<const char*>(buf)), allowed, &done, FileOpKind::Write);
     return rc != kDosOk ? rc : fault;  // a short write fails after its part
 }
 

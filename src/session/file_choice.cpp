@@ -38,8 +38,7 @@ std::string NameOnDisk(const std::string& path) {
 
 bool RefuseIfNotRegularFile(const std::string& path) {
     if (platform::EntryExists(path, platform::EntryKind::RegularFile)) return false;
-    messageBox(NameOnDisk(path) + " is not a regular file.  Try again.",
-               mfWarning | mfOKButton);
+    messageBox(NameOnDisk(path) + " is not a regular file.  Try again.", mfWarning | mfOKButton);
     return true;
 }
 

@@ -26,8 +26,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::TempDir;
 using store::table::TableCode;
+using testing_support::TempDir;
 
 struct Writer {
     const char* what;
@@ -77,7 +77,8 @@ std::vector<Writer> Writers() {
          }},
         {"export table", "OUT.DBF.$$$",
          [](const TempDir& dir) {
-             return WithTableOpen(dir, [&] { return interchange::ExportTable(Listed(), dir / "OUT.DBF", exportBuffer, {}); });
+             return WithTableOpen(
+                 dir, [&] { return interchange::ExportTable(Listed(), dir / "OUT.DBF", exportBuffer, {}); });
          }},
         {"list", "NAMES.LST.$$$",
          [](const TempDir& dir) { return TableCode{search::WriteListFile(dir / "NAMES.LST", Listed())}; }},

@@ -152,7 +152,7 @@ struct Trial {
     unsigned seed;
     std::mt19937& random;
     bool keepNames;
-    int operations = 0;        // 0: the workload's own number
+    int operations = 0;  // 0: the workload's own number
     std::uint64_t stopAt = 0;  // 0: killed at a random moment; else ended before this file operation
 };
 
@@ -214,9 +214,8 @@ struct TrialResult {
 };
 
 TrialResult RunTrial(const Trial& t) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("orva-crash-" + std::to_string(::getpid()) + "-" + std::to_string(t.seed) + "-" +
-                                     std::to_string(t.stopAt));
+    const fs::path dir = fs::temp_directory_path() / ("orva-crash-" + std::to_string(::getpid()) + "-" +
+                                                      std::to_string(t.seed) + "-" + std::to_string(t.stopAt));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path side = dir / "side.log";
@@ -264,7 +263,8 @@ std::uint64_t CountFileOperations(const Trial& t) {
     fs::create_directories(dir);
     std::uint64_t count = 0;
     if (WriteStartTable(dir).size() == kStartRecords) {
-        const pid_t child = StartWorkload(WorkloadArguments(t, dir, dir / "side.log", dir / "journal", 0), dir / "out.txt");
+        const pid_t child =
+            StartWorkload(WorkloadArguments(t, dir, dir / "side.log", dir / "journal", 0), dir / "out.txt");
         int status = 0;
         ::waitpid(child, &status, 0);
         const std::string out = ReadAll(dir / "out.txt");
@@ -324,18 +324,19 @@ int main(int argc, char** argv) {
         for (const std::string& verb : result.strays) ++strays[verb];
         if (!result.failure.empty()) {
             ++failures;
-            std::fprintf(stderr, "trial %llu (seed %u, %s): %s\n", static_cast<unsigned long long>(i + 1), trial.seed,
-                         eachOperation ? ("ended before file operation " + std::to_string(trial.stopAt)).c_str()
-                                       : "killed",
-                         result.failure.c_str());
+            std::fprintf(
+                stderr, "trial %llu (seed %u, %s): %s\n", static_cast<unsigned long long>(i + 1), trial.seed,
+                eachOperation ? ("ended before file operation " + std::to_string(trial.stopAt)).c_str() : "killed",
+                result.failure.c_str());
         }
     }
     PrintSummary(inFlight, strays);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%llu trials (%s) from seed %u with unsynced writes discarded, %d failed, %.0f s\n",
                 static_cast<unsigned long long>(trials),
-                eachOperation ? ("ended before each file operation of " + trialsArgument.substr(5) + " operations").c_str()
-                              : "killed at random moments",
+                eachOperation
+                    ? ("ended before each file operation of " + trialsArgument.substr(5) + " operations").c_str()
+                    : "killed at random moments",
                 first, failures, seconds);
     return failures == 0 ? 0 : 1;
 }

@@ -189,8 +189,9 @@ private:
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: crash_workload DIR SEED SIDEFILE [keep-names] [--journal PATH] "
-                             "[--operations N] [--stop-at K]\n");
+        std::fprintf(stderr,
+                     "usage: crash_workload DIR SEED SIDEFILE [keep-names] [--journal PATH] "
+                     "[--operations N] [--stop-at K]\n");
         return 2;
     }
     bool renameInPlace = true;

@@ -36,7 +36,8 @@ TEST(HistoryFaults, ASaveFailingFromAnyOperationOnKeepsTheOldFileOrWritesTheNewO
                 fired = plan.Fired();
             }
             const std::string saved = dir.ReadFile("T.HST");
-            EXPECT_TRUE(saved == old.Image() || saved == changed.Image()) << "operation " << k << ", code " << fault.code;
+            EXPECT_TRUE(saved == old.Image() || saved == changed.Image())
+                << "operation " << k << ", code " << fault.code;
             if (!fired) break;
             ASSERT_LT(k, 50u) << "the save never ends";
         }

@@ -106,9 +106,9 @@ protected:
     void ForEveryOperation(const Fault& fault, platform::FaultMode mode, const std::function<void()>& change,
                            const std::function<void(const Names&)>& check) {
         for (std::uint64_t k = 1;; ++k) {
-            SCOPED_TRACE(::testing::Message() << "operation " << k << (mode == platform::FaultMode::Once ? " once" : " on")
-                                              << ", code " << fault.code
-                                              << (fault.write == platform::FaultWrite::Short ? " short" : ""));
+            SCOPED_TRACE(::testing::Message()
+                         << "operation " << k << (mode == platform::FaultMode::Once ? " once" : " on") << ", code "
+                         << fault.code << (fault.write == platform::FaultWrite::Short ? " short" : ""));
             table::ResetTableLayer();
             dir.WriteFile("PLANTS.DBF", tableBytes_);
             dir.WriteFile("PLANTS.IND", indexBytes_);

@@ -288,7 +288,10 @@ protected:
         ::setenv("TMPDIR", temporaries_.Dir().c_str(), 1);
     }
     void TearDown() override {
-        if (oldTmpdir_) ::setenv("TMPDIR", oldTmpdir_->c_str(), 1); else ::unsetenv("TMPDIR");
+        if (oldTmpdir_)
+            ::setenv("TMPDIR", oldTmpdir_->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
         AppFixture::TearDown();
     }
 
@@ -296,9 +299,9 @@ protected:
     // or its history are disabled, and refused with the read-only box when posted all the
     // same; reading, listing, export, print and Save list stay.
     void ExpectOnlyReadingCommands() {
-        for (const std::uint16_t cmd : {session::cmAddRecord, session::cmModifyRecord, session::cmDeleteRecord,
-                                        session::cmUndelete, session::cmPack, session::cmRebuildIndex,
-                                        session::cmImport, session::cmUpdateFieldLists}) {
+        for (const std::uint16_t cmd :
+             {session::cmAddRecord, session::cmModifyRecord, session::cmDeleteRecord, session::cmUndelete,
+              session::cmPack, session::cmRebuildIndex, session::cmImport, session::cmUpdateFieldLists}) {
             EXPECT_FALSE(Enabled(cmd)) << cmd;
             Command(cmd);
             S().RunUntilIdle();
@@ -334,7 +337,8 @@ TEST_F(ReadOnlyFile, ATableWithoutWritePermissionOpensReadOnly) {
     Command(session::cmCloseFile);
     EXPECT_FALSE(State().dataFile.IsOpen());
     EXPECT_EQ(dir_.ReadFile("PLANTS.DBF"), table);
-    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir_.Dir()), {}), std::vector<fs::path>{dir_ / "PLANTS.DBF"});
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir_.Dir()), {}),
+              std::vector<fs::path>{dir_ / "PLANTS.DBF"});
 }
 
 // A folder the user cannot write, holding a data file without its index: the file opens
@@ -374,7 +378,8 @@ TEST_F(ReadOnlyFile, AFileInAFolderThatCannotBeWrittenOpensReadOnly) {
         S().Stop();
     }
     EXPECT_TRUE(fs::is_empty(temporaries_.Dir()));
-    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir_ / "ro"), {}), std::vector<fs::path>{dir_ / "ro/PLANTS.DBF"});
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir_ / "ro"), {}),
+              std::vector<fs::path>{dir_ / "ro/PLANTS.DBF"});
 }
 
 TEST_F(Lifecycle, TheTemporariesOfAnInterruptedWriteGoWhenTheFileOpens) {

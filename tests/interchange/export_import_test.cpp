@@ -474,7 +474,8 @@ TEST_F(ExportImport, AFailureAtAnyFileOperationOfAnImportLosesNothing) {
             const bool failed = Has("DBFError");
             if (failed) S().Press(kbEnter);
             ASSERT_FALSE(Has("DBFError")) << trace << "\n" << S().Text();
-            EXPECT_TRUE(Has(failed ? "Plant Record File Count: 4" : "Plant Record File Count: 7")) << trace << S().Text();
+            EXPECT_TRUE(Has(failed ? "Plant Record File Count: 4" : "Plant Record File Count: 7"))
+                << trace << S().Text();
             SearchPrefix("zz");  // the index holds the imported names, or none of them
             ASSERT_TRUE(State().dataFile.IsOpen()) << trace;
             EXPECT_EQ(State().dataFile.open->names.Count(), failed ? 0u : 3u) << trace << "\n" << S().Text();

@@ -59,8 +59,11 @@ TEST_F(OutputDeviceTest, NamesAreUsedAsTheyStandExpandedAndGetTxt) {
     const struct {
         const char* name;
         const char* path;  // relative to the directory
-    } cases[] = {{"PLANTS.PRN", "PLANTS.PRN"}, {"report", "report.TXT"}, {"my  list.prn", "my  list.prn"},
-                 {"PLANTS.PRN APPEND", "PLANTS.PRN APPEND"}, {"APPEND", "APPEND.TXT"}};
+    } cases[] = {{"PLANTS.PRN", "PLANTS.PRN"},
+                 {"report", "report.TXT"},
+                 {"my  list.prn", "my  list.prn"},
+                 {"PLANTS.PRN APPEND", "PLANTS.PRN APPEND"},
+                 {"APPEND", "APPEND.TXT"}};
     for (const auto& c : cases) EXPECT_EQ(OutputFilePath(c.name), dir_.Dir() + c.path) << c.name;
     EXPECT_TRUE(OutputFilePath("").empty());
 }

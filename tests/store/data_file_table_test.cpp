@@ -207,9 +207,10 @@ TEST_F(DataFileTable, TablesThatCannotBeOpenedLeaveNothingOpenAndTheLayerUsable)
 TEST_F(DataFileTable, ATableOfThePlantRecordsLengthWithOtherFieldsIsRefused) {
     {
         ErrorHaltOff halt;
-        ASSERT_EQ(store::table::CreateDbf(dir / "FOUR.DBF", {{"A", 'C', 254, 0}, {"B", 'C', 254, 0},
-                                                            {"C", 'C', 254, 0}, {"D", 'C', 18, 0}}),
-                  0);
+        ASSERT_EQ(
+            store::table::CreateDbf(dir / "FOUR.DBF",
+                                    {{"A", 'C', 254, 0}, {"B", 'C', 254, 0}, {"C", 'C', 254, 0}, {"D", 'C', 18, 0}}),
+            0);
     }
     const std::string before = dir.ReadFile("FOUR.DBF");
     const OpenedTable opened = Open(dir / "FOUR.DBF");

@@ -38,7 +38,7 @@ int CurrentArea();
 // way, so the result (always 0) may be ignored.
 TableCode CloseDatabases();
 std::string DbfName();  // with its directory; empty without a table
-bool DbfWritable();     // the selected table's file is open for writing (USE falls back to reading)
+bool DbfWritable();  // the selected table's file is open for writing (USE falls back to reading)
 
 // Creating and copying tables and files.
 [[nodiscard]] TableCode CreateDbf(std::string_view name, const std::vector<FieldDef>& fields);

@@ -86,8 +86,8 @@ TableCode CutBack(RecordNumber count) {
     WorkArea* area = BeginOperation("CutBack");
     if (!area) return ErrorCode();
     if (count < 0 || count > area->Count()) {
-        return ReportError(kBadRecordPosition, "Invalid record number = " + std::to_string(count) + " (" + area->path +
-                                                   ")  [CutBack]");
+        return ReportError(kBadRecordPosition,
+                           "Invalid record number = " + std::to_string(count) + " (" + area->path + ")  [CutBack]");
     }
     // The end byte and the header's count follow, now or, after a failure, at the next flush.
     area->status = TableStatus::Appended;
