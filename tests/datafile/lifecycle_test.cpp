@@ -246,7 +246,8 @@ class AsAnotherUser {
 public:
     AsAnotherUser() : switched_(::geteuid() == 0 && ::seteuid(kNobody) == 0) {}
     ~AsAnotherUser() {
-        if (switched_) (void)::seteuid(0);
+        // Every later test would run as nobody: say so rather than let them fail for it.
+        if (switched_ && ::seteuid(0) != 0) ADD_FAILURE() << "could not switch back to root";
     }
     AsAnotherUser(const AsAnotherUser&) = delete;
     AsAnotherUser& operator=(const AsAnotherUser&) = delete;
