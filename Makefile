@@ -3,6 +3,7 @@ BUILD      := build
 ASAN_BUILD := build-asan
 FUZZ_BUILD := build-fuzz
 BENCH_BUILD:= build-bench
+DEB_BUILD  := build-deb
 WORKDIR    := my-plants
 JOBS       := $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 20
@@ -13,7 +14,7 @@ PROGRAM_TARGETS := dovuza dovuza_resources dovuza_help orva_sample_tables
 ORVA_WERROR ?= OFF
 CMAKE_OPTIONS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVA_WERROR=$(ORVA_WERROR)
 
-.PHONY: all deps run-deps configure run-configure build program run install uninstall test asan bench fuzz crashtest clean
+.PHONY: all deps run-deps configure run-configure build program run install uninstall test asan bench fuzz crashtest deb clean
 
 all: build
 
@@ -80,5 +81,14 @@ fuzz: deps
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@scripts/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# The Debian package, built from a copy of the tree in $(DEB_BUILD) (dpkg-buildpackage puts
+# the .deb beside the source folder), then its layout checked.
+deb: deps
+	@rm -rf $(DEB_BUILD) && mkdir -p $(DEB_BUILD)/orva
+	@tar -c --exclude-vcs --exclude='./build*' --exclude=./$(WORKDIR) . | tar -x -C $(DEB_BUILD)/orva
+	@cd $(DEB_BUILD)/orva && dpkg-buildpackage -us -uc -b -j$(JOBS) >../dpkg-buildpackage.log 2>&1 || \
+		{ tail -n 30 ../dpkg-buildpackage.log; exit 1; }
+	@tests/package/deb_layout_test.sh $(DEB_BUILD)/orva_*.deb
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(DEB_BUILD)
