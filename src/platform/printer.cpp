@@ -19,10 +19,12 @@ constexpr const char* kShell = "/bin/sh";
 
 bool IsPipe(const std::string& dest) { return !dest.empty() && dest[0] == '|'; }
 
+// The characters of a word that the shell takes as it stands (no quoting, expansion,
+// redirection or grouping).
+constexpr std::string_view kPlainCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_./+-";
+
 bool IsPlainWord(std::string_view word) {
-    return !word.empty() && word.find_first_not_of(
-                                "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-                                "0123456789_./+-") == std::string_view::npos;
+    return !word.empty() && word.find_first_not_of(kPlainCharacters) == std::string_view::npos;
 }
 
 bool IsAssignment(std::string_view word) {
