@@ -13,6 +13,10 @@
 //   CloseDataFile        cmCloseFile and shut-down; the choice-list store is kept. Gives
 //                        the text of the box when the lists could not be saved (a box
 //                        shown while the program is quitting is not seen), else empty
+// A data file that another copy of the program (here or on another machine sharing the
+// folder) has open for changes opens for reading only: one box says so, the commands that
+// write it are disabled, no index is written beside it (when its own does not open, one
+// is built in a temporary folder) and its choice lists are not saved on closing.
 // A data file whose index cannot be written beside it (a folder the user cannot write)
 // opens read-only: its index lives in a temporary folder until the file closes, one box
 // says that changes cannot be saved, and its choice lists are not saved on closing.
@@ -54,7 +58,9 @@ private:
     // part is empty.
     bool TakeDataFileSpec(std::string_view chosen);
     void LoadOrSetUpChoiceLists(const std::string& historyPath);
-    bool ReadOnly() const { return !temporaryIndex_.Dir().empty(); }
+    // Changes cannot be saved: another copy has the file open for changes, or its index
+    // lives in a temporary folder.
+    bool ReadOnly() const { return (state_.open && state_.open->readOnly) || !temporaryIndex_.Dir().empty(); }
 
     session::DataFileState& state_;
     std::span<std::uint8_t> recordBuffer_;

@@ -1,7 +1,9 @@
-// The two command states, taken from the command registry (session/commands.h). With no data
+// The command states, taken from the command registry (session/commands.h). With no data
 // file the commands that need none open (New, Open) and the framework's DOS shell are enabled
-// and the data commands disabled; with a data file open it is the other way round. Start-up
-// sets the first state; the data file lifecycle switches between them.
+// and the data commands disabled; with a data file open it is the other way round, and a file
+// open for reading only (another copy has it open for changes) has the data commands that
+// write it disabled as well. Start-up sets the first state; the data file lifecycle switches
+// between them.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +11,12 @@
 
 namespace session {
 
-// The commands enabled while a data file is open (fileOpen) or while none is; each of them
-// is disabled in the other state.
+// The commands enabled while a data file is open for changes (fileOpen) or while none is;
+// each of them is disabled in the other state.
 std::vector<std::uint16_t> CommandsEnabledWith(bool fileOpen);
+// The data commands that write the data file: disabled while it is open for reading only.
+std::vector<std::uint16_t> WritingCommands();
 
-void SetFileCommandStates(bool fileOpen);
+void SetFileCommandStates(bool fileOpen, bool forChanges = true);
 
 }  // namespace session

@@ -19,6 +19,7 @@ namespace session {
 enum class FileNeed : std::uint8_t {
     any,  // never switched by the data file
     open,  // a data file is open: the data commands
+    writable,  // a data file is open for changes: the data commands that write it
     closed,  // no data file is open
 };
 
@@ -32,7 +33,7 @@ enum class FileNeed : std::uint8_t {
     X(cmOpen, 31, closed)                 \
     X(cmChangeDir, 35, any)               \
     X(cmAbout, 100, any)                  \
-    X(cmAddRecord, 101, open)             \
+    X(cmAddRecord, 101, writable)         \
     X(cmBlackWhite, 102, any)             \
     X(cmSearchCharacteristics, 104, open) \
     X(cmClearList, 105, open)             \
@@ -40,24 +41,24 @@ enum class FileNeed : std::uint8_t {
     X(cmColor, 107, any)                  \
     X(cmSearchCommonName, 108, open)      \
     X(cmCutName, 109, open)               \
-    X(cmDeleteRecord, 111, open)          \
+    X(cmDeleteRecord, 111, writable)      \
     X(cmDemo, 112, any)                   \
     X(cmExport, 113, open)                \
     X(cmSearchFamily, 114, open)          \
-    X(cmImport, 115, open)                \
+    X(cmImport, 115, writable)            \
     X(cmInformation, 116, any)            \
     X(cmLoadList, 117, open)              \
-    X(cmModifyRecord, 118, open)          \
+    X(cmModifyRecord, 118, writable)      \
     X(cmMonochrome, 119, any)             \
     X(cmSearchNotes, 121, open)           \
-    X(cmPack, 123, open)                  \
+    X(cmPack, 123, writable)              \
     X(cmSearchPlantName, 124, open)       \
     X(cmPrint, 125, open)                 \
-    X(cmRebuildIndex, 126, open)          \
+    X(cmRebuildIndex, 126, writable)      \
     X(cmSaveList, 127, open)              \
     X(cmShowAllNames, 128, open)          \
-    X(cmUndelete, 129, open)              \
-    X(cmUpdateFieldLists, 130, open)      \
+    X(cmUndelete, 129, writable)          \
+    X(cmUpdateFieldLists, 130, writable)  \
     X(cmVideoMode, 131, any)
 
 struct ProgramCommand {

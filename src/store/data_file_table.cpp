@@ -71,7 +71,7 @@ std::string BackupPathFor(std::string_view tablePath) { return BesideTable(table
 std::string PrintPathFor(std::string_view tablePath) { return BesideTable(tablePath, ".PRN"); }
 
 OpenedTable OpenTableAndIndex(std::string_view tablePath, std::span<std::uint8_t> buffer,
-                              const RebuildNotice& rebuildNotice) {
+                              const RebuildNotice& rebuildNotice, OpenFor openFor) {
     ErrorHaltOff halt;
     OpenedTable result;
     const auto fail = [](store::table::TableCode code) {
@@ -92,8 +92,11 @@ OpenedTable OpenTableAndIndex(std::string_view tablePath, std::span<std::uint8_t
     if (OpenPlantIndex(indexPath) != 0) {
         store::table::TakeErrorMessage();  // a rebuild follows; only its failure is reported
         if (rebuildNotice) rebuildNotice(true);
-        store::table::TableCode rc = BuildPlantIndex(indexPath);
-        if (rc == platform::kDosAccessDenied && !platform::CanCreateIn(platform::SplitPath(indexPath).dir)) {
+        // The program that has the table open for changes may be writing the index beside it.
+        store::table::TableCode rc =
+            openFor == OpenFor::Reading ? platform::kDosAccessDenied : BuildPlantIndex(indexPath);
+        if (rc == platform::kDosAccessDenied &&
+            (openFor == OpenFor::Reading || !platform::CanCreateIn(platform::SplitPath(indexPath).dir))) {
             if (auto folder = IndexInTemporaryFolder(indexPath)) {
                 result.temporaryIndex = std::move(*folder);
                 rc = 0;

@@ -9,6 +9,9 @@
 // of field 1. When the rebuild is refused because the table's folder cannot be written
 // (permissions, a read-only file system), the index is built in a temporary folder
 // instead and the table opens read-only (OpenedTable::ReadOnly). A table whose file holds
+// A table opened for reading only (OpenFor::Reading: another program has it open for
+// changes) never gets an index written beside it: when its index does not open, the index
+// is built in a temporary folder. A table whose file holds
 // fewer complete records than its header counts opens with those it holds, the file left
 // as it is; OpenedTable carries both counts so the caller can say so. On failure every table
 // is closed and the code is returned; the table layer's message is left for the caller's
@@ -57,8 +60,9 @@ struct OpenedTable {
 };
 
 using RebuildNotice = std::function<void(bool starting)>;
+enum class OpenFor { Changes, Reading };
 [[nodiscard]] OpenedTable OpenTableAndIndex(std::string_view tablePath, std::span<std::uint8_t> buffer,
-                                            const RebuildNotice& rebuildNotice);
+                                            const RebuildNotice& rebuildNotice, OpenFor openFor = OpenFor::Changes);
 
 // The plant index of the selected table: OpenPlantIndex opens it (" NOCACHE", order 1, the
 // plant key maker); BuildPlantIndex writes it anew over all records, then opens it.

@@ -23,5 +23,14 @@ TEST(CommandStates, TheRegistryGivesTheTwoSets) {
     EXPECT_EQ(Sorted(CommandsEnabledWith(false)), (std::vector<std::uint16_t>{30, 31, ::cmDosShell}));
 }
 
+// A data file open for reading only keeps the commands that only read it (searches, lists,
+// print, export, close) and loses Add, Delete, Import, Modify, Pack, Rebuild Index, Undelete
+// and Update Field Lists.
+TEST(CommandStates, TheWritingCommandsAreTheEightThatChangeTheDataFile) {
+    EXPECT_EQ(Sorted(WritingCommands()),
+              (std::vector<std::uint16_t>{cmAddRecord, cmDeleteRecord, cmImport, cmModifyRecord, cmPack, cmRebuildIndex,
+                                          cmUndelete, cmUpdateFieldLists}));
+}
+
 }  // namespace
 }  // namespace session
