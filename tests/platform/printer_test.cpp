@@ -40,14 +40,24 @@ TEST(Printer, PathDestinationAppendsToTheFile) {
     EXPECT_EQ(dir.ReadFile("lpt2.out"), "Page: 1\r\n");
 }
 
-TEST(Printer, PipeDestinationFeedsTheCommand) {
+// A pipe destination is a command line that /bin/sh runs, assignments, pipes and subshells
+// included.
+TEST(Printer, PipeDestinationFeedsTheCommandLine) {
     TempDir dir;
-    PortSetting setting(3, "|cat > '" + (dir / "piped.out") + "'");
-    PrinterPort port;
-    ASSERT_EQ(port.Open(3), PrinterStatus::Ready);
-    EXPECT_EQ(port.Write("record\r\n\f"), PrinterStatus::Ready);
-    EXPECT_EQ(port.Close(), PrinterStatus::Ready);
-    EXPECT_EQ(dir.ReadFile("piped.out"), "record\r\n\f");
+    const std::string out = "'" + (dir / "piped.out") + "'";
+    const std::pair<std::string, std::string> cases[] = {
+        {"|cat > " + out, "record\r\n\f"},
+        {"|LC_ALL=C cat | (cat; echo end) > " + out, "record\r\n\fend\n"},
+    };
+    for (const auto& [line, printed] : cases) {
+        PortSetting setting(3, line);
+        ASSERT_EQ(PrinterPort::Ready(3), PrinterStatus::Ready) << line;
+        PrinterPort port;
+        ASSERT_EQ(port.Open(3), PrinterStatus::Ready) << line;
+        EXPECT_EQ(port.Write("record\r\n\f"), PrinterStatus::Ready);
+        EXPECT_EQ(port.Close(), PrinterStatus::Ready);
+        EXPECT_EQ(dir.ReadFile("piped.out"), printed) << line;
+    }
 }
 
 TEST(Printer, MissingDestinationsAreNotSelected) {
@@ -87,15 +97,6 @@ TEST(Printer, APipeIsReadyWhenTheShellCanStartItsLine) {
         {"   ", false},
     };
     for (const auto& c : cases) EXPECT_EQ(ShellCanStart(c.line), c.ready) << "'" << c.line << "'";
-
-    TempDir dir;
-    PortSetting setting(3, "|LC_ALL=C cat | (cat; echo end) > '" + (dir / "piped.out") + "'");
-    ASSERT_EQ(PrinterPort::Ready(3), PrinterStatus::Ready);
-    PrinterPort port;
-    ASSERT_EQ(port.Open(3), PrinterStatus::Ready);
-    EXPECT_EQ(port.Write("record\n"), PrinterStatus::Ready);
-    EXPECT_EQ(port.Close(), PrinterStatus::Ready);
-    EXPECT_EQ(dir.ReadFile("piped.out"), "record\nend\n");
 }
 
 // What a pipe's command says on its standard error is kept (its last line), also when it
