@@ -98,6 +98,7 @@ PrinterStatus PrinterPort::Ready(int port) {
 
 PrinterStatus PrinterPort::Open(int port) {
     Abandon();
+    messages_.clear();
     if (Ready(port) != PrinterStatus::Ready) return PrinterStatus::NotSelected;
     const std::string dest = PrinterDestination(port);
     encoding_ = EncodingFor(dest);
@@ -134,7 +135,6 @@ PrinterStatus PrinterPort::Open(int port) {
     ::close(messages[1]);
     fd_ = input[1];
     messageFd_ = messages[0];
-    messages_.clear();
     child_ = pid;
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);  // a full pipe must not hang the program
     ::fcntl(messageFd_, F_SETFL, ::fcntl(messageFd_, F_GETFL) | O_NONBLOCK);
