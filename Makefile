@@ -1,6 +1,7 @@
 # The user-facing commands. Each installs what is missing, then builds what it needs.
 BUILD      := build
 ASAN_BUILD := build-asan
+CLANG_BUILD:= build-clang
 FUZZ_BUILD := build-fuzz
 BENCH_BUILD:= build-bench
 DEB_BUILD  := build-deb
@@ -14,7 +15,8 @@ PROGRAM_TARGETS := dovuza dovuza_resources dovuza_help orva_sample_tables
 ORVA_WERROR ?= OFF
 CMAKE_OPTIONS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVA_WERROR=$(ORVA_WERROR)
 
-.PHONY: all deps run-deps configure run-configure build program run install uninstall test asan bench fuzz crashtest deb clean
+.PHONY: all deps run-deps configure run-configure build program run install uninstall test asan clang-configure \
+        clang format format-check tidy tidy-all bench fuzz crashtest deb clean
 
 all: build
 
@@ -71,6 +73,29 @@ asan: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) -L 'unit|e2e'
 
+# The same tree built by clang++ with warnings as errors, and its unit tests. It is built for
+# its warnings, so without optimisation or debug information, which would only cost time.
+clang-configure: deps
+	@CXX=clang++ cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE= -DORVA_WERROR=ON >/dev/null
+
+clang: clang-configure
+	@cmake --build $(CLANG_BUILD) -j $(JOBS)
+	@cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS) -L unit
+
+# The C++ lines a change touches (scripts/changed-files): formatted, or checked without writing.
+format: deps
+	@scripts/format
+
+format-check: deps
+	@scripts/format --check
+
+# clang-tidy over what a change touches, or over the whole tree; listed findings pass.
+tidy: clang-configure
+	@scripts/tidy -p $(CLANG_BUILD) -j $(JOBS)
+
+tidy-all: clang-configure
+	@scripts/tidy --all -p $(CLANG_BUILD) -j $(JOBS)
+
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVA_BENCH=ON -DORVA_WERROR=$(ORVA_WERROR) >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
@@ -91,4 +116,4 @@ deb: deps
 	@tests/package/deb_layout_test.sh $(DEB_BUILD)/orva_*.deb
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(DEB_BUILD)
