@@ -17,7 +17,9 @@ namespace {
 constexpr int kIdleWaitMs = 20;
 
 // The palette that a video kind (the low byte of a screen mode) starts with.
-int PaletteOfKind(std::uint16_t kind) { return kind == smMono ? apMonochrome : kind == smBW80 ? apBlackWhite : apColor; }
+int PaletteOfKind(std::uint16_t kind) {
+    return kind == smMono ? apMonochrome : kind == smBW80 ? apBlackWhite : apColor;
+}
 }  // namespace
 
 TProgram::TProgram(TScreenDriver& driver) : TGroup(TRect(0, 0, kMinWidth, kMinHeight)), driver_(driver) {

@@ -145,8 +145,8 @@ void OutputDevice::PrinterOutput(bool on) {
     if (!WaitForPrinter(finish, finish())) return;
     if (result != PrinterStatus::Ready) {
         const std::string said = CommandMessage();
-        Report(kPrinterAborted, "The command of printer LPT" + std::to_string(printerNumber_) + ": ended with an error." +
-                                    (said.empty() ? "" : " " + said));
+        Report(kPrinterAborted, "The command of printer LPT" + std::to_string(printerNumber_) +
+                                    ": ended with an error." + (said.empty() ? "" : " " + said));
     }
 }
 

@@ -6,10 +6,10 @@
 
 #include "framework/keys.h"
 #include "platform/file_lock.h"
+#include "session/command_states.h"
 #include "store/data_file_table.h"
 #include "store/index/index_commands.h"
 #include "store/plant_fixture.h"
-#include "session/command_states.h"
 #include "store/table/table.h"
 #include "support/app_fixture.h"
 #include "support/lock_in_another_process.h"

@@ -91,7 +91,11 @@ screen_with_attributes | grep -qF "${esc}[47m" || fail "NO_COLOR: no grey"
 screen_with_attributes | grep -qF "${esc}[31m" && fail "NO_COLOR: still in colour"
 
 # 8. ESCDELAY: Alt-X sent as Esc and x a tenth of a second apart still quits.
-run "env ESCDELAY=1000 '$program' nofile"
+run "env ESCDELAY=1000 '$program'"
+wait_for "About ORVA"
+keys Enter
+wait_for "Open file"
+keys Escape  # a lone Esc: taken as one once the second has passed
 wait_for "Alt-X Exit"
 keys Escape
 sleep 0.1

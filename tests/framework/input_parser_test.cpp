@@ -30,8 +30,8 @@ TEST(InputParser, KeysFromTerminalSequences) {
         {"lone esc after the delay", "\x1b", {kbEsc}},
         {"ctrl-a", "\x01", {0x1E01}},
         {"alt-x as esc x", "\x1bx", {kbAltX}},
-        {"alt-d capital", "\x1b" "D", {kbAltD}},
-        {"alt-1", "\x1b" "1", {kbAlt1}},
+        {"alt-d capital", "\033D", {kbAltD}},
+        {"alt-1", "\0331", {kbAlt1}},
         {"esc esc", "\x1b\x1b", {kbEsc, kbEsc}},
         {"xterm arrows", "\x1b[A\x1b[B\x1b[C\x1b[D", {kbUp, kbDown, kbRight, kbLeft}},
         {"application cursor keys", "\x1bOA\x1bOD", {kbUp, kbLeft}},
@@ -51,7 +51,7 @@ TEST(InputParser, KeysFromTerminalSequences) {
         {"shift-f6 xterm and console", "\x1b[17;2~\x1b[32~", {kbShiftF6, kbShiftF6}},
         {"alt-f1", "\x1b[1;3P", {kbAltF1}},
         {"utf-8 to cp437", "\xc3\xa9\xe2\x96\x91", {0x0082, 0x00B0}},
-        {"utf-8 without cp437 form is dropped", "\xe2\x82\xac" "a", {0x1E61}},
+        {"utf-8 without cp437 form is dropped", "\342\202\254a", {0x1E61}},
         {"bracketed paste is text only", "\x1b[200~x\x1bOP\r\x1b[201~", {0x2D78, 0x184F, 0x1950, 0x3920}},
         {"unknown sequence is dropped", "\x1b[99~z", {0x2C7A}},
     };
@@ -114,7 +114,7 @@ TEST(InputParser, SgrMouseReports) {
 // A terminal without SGR mouse reports in the X10 form: ESC [ M and three bytes of 32 plus
 // the button, column and row. The reports are mouse events, never characters.
 TEST(InputParser, X10MouseReports) {
-    const auto e = ParseAll("\x1b[M +%" "\x1b[M@,%" "\x1b[M#,%" "\x1b[M`!!" "\x1b[M\"\xff\xff");
+    const auto e = ParseAll("\x1b[M +%\x1b[M@,%\x1b[M#,%\x1b[M`!!\x1b[M\"\xff\xff");
     ASSERT_EQ(e.size(), 5u);
     EXPECT_EQ(e[0].what, evMouseDown);
     EXPECT_EQ(e[0].mouse.where, (TPoint{10, 4}));
@@ -144,11 +144,17 @@ TEST(InputParser, EscDelayComesFromTheSetting) {
         const char* setting;
         int ms;
     } cases[] = {
-        {nullptr, TInputParser::kDefaultEscDelayMs}, {"", TInputParser::kDefaultEscDelayMs},
-        {"100", 100}, {"0", 0}, {"10000", 10000}, {"10001", TInputParser::kDefaultEscDelayMs},
-        {"50ms", TInputParser::kDefaultEscDelayMs}, {"-5", TInputParser::kDefaultEscDelayMs},
+        {nullptr, TInputParser::kDefaultEscDelayMs},
+        {"", TInputParser::kDefaultEscDelayMs},
+        {"100", 100},
+        {"0", 0},
+        {"10000", 10000},
+        {"10001", TInputParser::kDefaultEscDelayMs},
+        {"50ms", TInputParser::kDefaultEscDelayMs},
+        {"-5", TInputParser::kDefaultEscDelayMs},
     };
-    for (const auto& c : cases) EXPECT_EQ(TInputParser::EscDelayFor(c.setting), c.ms) << (c.setting ? c.setting : "unset");
+    for (const auto& c : cases)
+        EXPECT_EQ(TInputParser::EscDelayFor(c.setting), c.ms) << (c.setting ? c.setting : "unset");
 }
 
 TEST(InputParser, DragCarriesTheHeldButtonAndWheelDirection) {

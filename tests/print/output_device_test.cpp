@@ -232,8 +232,9 @@ TEST_F(OutputDeviceTest, APrintCommandThatDoesNotEndIsWaitedForAndCanBeGivenUp) 
 
 TEST_F(OutputDeviceTest, APrintCommandThatFailsIsReported) {
     for (const bool says : {false, true}) {
-        ::setenv("ORVA_LPT3", says ? "|cat > /dev/null; echo 'lp: Error - No default destination.' >&2; exit 3"
-                                   : "|cat > /dev/null; exit 3",
+        ::setenv("ORVA_LPT3",
+                 says ? "|cat > /dev/null; echo 'lp: Error - No default destination.' >&2; exit 3"
+                      : "|cat > /dev/null; exit 3",
                  1);
         OutputDevice device([](PrinterStatus, const std::string&) { return true; });
         device.SelectPrinter(3);
