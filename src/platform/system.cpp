@@ -73,6 +73,7 @@ std::string CommandInterpreter() {
 int RunQuietly(const std::vector<std::string>& argv) {
     if (argv.empty()) return -1;
     std::vector<char*> args;  // built before fork: the child must not allocate
+    args.reserve(argv.size() + 1);
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
     const pid_t pid = ::fork();
