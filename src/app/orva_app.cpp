@@ -121,7 +121,9 @@ bool TOrvaApp::RunCommand(std::uint16_t cmd) {
     if (dataFiles_.RefuseWriting(cmd)) return true;
     for (const CommandAction& action : CommandTable()) {
         if (action.command == cmd) {
-            action.run(*this);
+            // A disabled command that arrives all the same (put in the queue before it was
+            // disabled) does nothing: a file open for reading only must not be written.
+            if (CommandEnabled(cmd)) action.run(*this);
             return true;
         }
     }

@@ -32,15 +32,10 @@ namespace {
 constexpr const char* kDataFileExt = ".DBF";
 constexpr const char* kDataFileWildcard = "*.DBF";
 
-// Takes the table's lock. When another program holds it the user is told, and false.
-bool LockTable(const std::string& path, platform::FileLock& lock, bool* taken) {
-    const platform::FileLock::Result result = lock.Take(path);
-    *taken = result == platform::FileLock::Result::Taken;
-    if (result != platform::FileLock::Result::HeldElsewhere) return true;
-    messageBox(Centred(session::NameOnDisk(path) + " is open in another copy of ORVA.") + "\n" +
-                   Centred("Close it there first."),
-               mfError | mfOKButton);
-    return false;
+void ReportOpenElsewhere(const std::string& tablePath) {
+    messageBox(Centred(session::NameOnDisk(tablePath) + " is open for changes in another copy of ORVA.") + "\n" +
+                   Centred("It opens here for reading only."),
+               mfInformation | mfOKButton);
 }
 
 // What a write that was cut short (the program killed, the machine off) leaves beside a
@@ -163,18 +158,21 @@ void DataFileCommands::LoadOrSetUpChoiceLists(const std::string& historyPath) {
 bool DataFileCommands::OpenDataFile(std::string_view path) {
     const std::string tablePath = platform::ResolveExisting(path).value_or(std::string(path));
     platform::FileLock lock;
-    bool locked = false;
-    if (!LockTable(tablePath, lock, &locked)) return false;
-    if (locked) RemoveStaleTemporaries(tablePath);
+    const platform::FileLock::Result locked = lock.Take(tablePath);
+    // Only the copy that has the table open for changes may clear what a cut-short write left.
+    if (locked == platform::FileLock::Result::Taken) RemoveStaleTemporaries(tablePath);
+    const bool openElsewhere = locked == platform::FileLock::Result::HeldElsewhere;
     TWindow* rebuildNotice = nullptr;
-    store::OpenedTable opened =
-        store::OpenTableAndIndex(path, recordBuffer_, [&rebuildNotice](bool starting) {
+    store::OpenedTable opened = store::OpenTableAndIndex(
+        path, recordBuffer_,
+        [&rebuildNotice](bool starting) {
             if (starting) {
                 rebuildNotice = views::OpenMessageWindow("Please wait...Creating new index");
             } else {
                 views::CloseMessageWindow(rebuildNotice);
             }
-        });
+        },
+        openElsewhere ? store::OpenFor::Reading : store::OpenFor::Changes);
     if (opened.code != 0) {
         session::DBFError(opened.code);
         return false;
@@ -197,7 +195,11 @@ bool DataFileCommands::OpenDataFile(std::string_view path) {
         InsertWindow(std::make_unique<views::TPlantListWindow>(file.kind, file.names, file.recordDisplayWindow,
                                                                clock_));
     session::SetFileCommandStates(true, file.readOnly);
-    if (file.readOnly) ShowReadOnly();
+    if (openElsewhere) {
+        ReportOpenElsewhere(state_.path);
+    } else if (file.readOnly) {
+        ShowReadOnly();
+    }
     if (opened.CutShort()) ReportCutShort(state_.path, opened);
     if (opened.uncountedRemoved > 0) ReportUncountedRemoved(state_.path, opened.uncountedRemoved);
     return true;

@@ -16,7 +16,9 @@
 // A data file that cannot be written, or whose folder cannot be written, opens read-only
 // (store/data_file_table.h): one box says that changes cannot be saved, the commands that
 // would write the table, its index or its history are disabled, and its choice lists are
-// not saved on closing.
+// not saved on closing. A data file that another copy of the program (here or on another
+// machine sharing the folder) has open for changes opens read-only in the same way, and its
+// box says so instead.
 // A data file cut short (fewer complete records than its header counts) opens with the
 // records it holds, and one box gives both counts: saving a change makes the shorter
 // count permanent. Records past its header's count (an addition or import cut short) are

@@ -1,5 +1,6 @@
 #include "print/output_device.h"
 
+#include "platform/codepage.h"
 #include "platform/paths.h"
 
 namespace print {
@@ -125,7 +126,9 @@ void OutputDevice::PrinterOutput(bool on) {
     };
     if (!WaitForPrinter(finish, finish())) return;
     if (result != PrinterStatus::Ready) {
-        Report(kPrinterAborted, "The command of printer LPT" + std::to_string(printerNumber_) + ": ended with an error.");
+        const std::string said = CommandMessage();
+        Report(kPrinterAborted, "The command of printer LPT" + std::to_string(printerNumber_) +
+                                    ": ended with an error." + (said.empty() ? "" : " " + said));
     }
 }
 
@@ -138,16 +141,18 @@ bool OutputDevice::WritePrinter(std::string_view text) {
 bool OutputDevice::WaitForPrinter(const std::function<PrinterStatus()>& attempt, PrinterStatus status) {
     if (status == PrinterStatus::Ready) return true;
     do {
-        if (!wait_ || !wait_(status)) {
+        if (!wait_ || !wait_(status, CommandMessage())) {
             GiveUpPrinter();
             return false;
         }
         printer_.WaitWritable(kPrinterPollMs);
         status = attempt();
     } while (status != PrinterStatus::Ready);
-    wait_(PrinterStatus::Ready);  // the wait is over
+    wait_(PrinterStatus::Ready, {});  // the wait is over
     return true;
 }
+
+std::string OutputDevice::CommandMessage() const { return platform::Utf8ToCp437(printer_.CommandMessage()); }
 
 void OutputDevice::GiveUpPrinter() {
     printer_.Abandon();

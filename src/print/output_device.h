@@ -20,7 +20,8 @@
 //       output is on. A printer that is not fine is waited for through the PrinterWait
 //       (shown the status each time, it waits a little and says whether to go on); giving
 //       up drops the printer output and reports error 160, "Program Aborted by User due
-//       to Printer Error.". A pipe command that ends with a failure reports 160 as well.
+//       to Printer Error.". A pipe command that ends with a failure reports 160 as well,
+//       with the last line that the command wrote on its standard error.
 // Destroying the device closes any output file still set, as at program end.
 #pragma once
 
@@ -37,9 +38,10 @@ namespace print {
 
 std::string OutputFilePath(std::string_view name);
 
-// Shown the status of a printer that is not fine; waits a short while and returns false
+// Shown the status of a printer that is not fine, and what its print command last said on
+// its standard error (CP437; empty when nothing); waits a short while and returns false
 // when the user gives up. Called once more with Ready when the printer is fine again.
-using PrinterWait = std::function<bool(platform::PrinterStatus status)>;
+using PrinterWait = std::function<bool(platform::PrinterStatus status, const std::string& commandMessage)>;
 
 inline constexpr std::string_view kLineEnd = "\r\n";
 inline constexpr store::table::TableCode kPrinterAborted = 160;
@@ -78,6 +80,7 @@ private:
     // Waits while the printer's status is not Ready; false when the user gave up.
     bool WaitForPrinter(const std::function<platform::PrinterStatus()>& attempt, platform::PrinterStatus status);
     void GiveUpPrinter();
+    std::string CommandMessage() const;  // the port's, in CP437
     void Report(store::table::TableCode code, std::string message);
     void CloseFile();
     void DiscardFile();

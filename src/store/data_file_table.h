@@ -17,7 +17,9 @@
 // after the last one its header counts (an append or import cut short by a kill before its
 // header was written: never acknowledged, yet other readers would show them) are cut off
 // (store::table::CutBack) unless the table is read-only; OpenedTable::uncountedRemoved says
-// how many, so the caller can say so. A table whose file holds
+// how many, so the caller can say so. A table opened for reading only (OpenFor::Reading:
+// another copy of the program has it open for changes) is read-only in the same way, whatever
+// its permissions. A table whose file holds
 // fewer complete records than its header counts opens with those it holds, the file left
 // as it is; OpenedTable carries both counts so the caller can say so. On failure every table
 // is closed and the code is returned; the table layer's message is left for the caller's
@@ -64,8 +66,9 @@ struct OpenedTable {
 };
 
 using RebuildNotice = std::function<void(bool starting)>;
+enum class OpenFor { Changes, Reading };
 [[nodiscard]] OpenedTable OpenTableAndIndex(std::string_view tablePath, std::span<std::uint8_t> buffer,
-                                            const RebuildNotice& rebuildNotice);
+                                            const RebuildNotice& rebuildNotice, OpenFor openFor = OpenFor::Changes);
 
 // The plant index of the selected table: OpenPlantIndex opens it (" NOCACHE", order 1, the
 // plant key maker); BuildPlantIndex writes it anew over all records, then opens it.

@@ -7,11 +7,13 @@
 
 #include "framework/keys.h"
 #include "platform/file_lock.h"
+#include "session/command_states.h"
 #include "store/data_file_table.h"
 #include "store/index/index_commands.h"
 #include "store/plant_fixture.h"
 #include "store/table/table.h"
 #include "support/app_fixture.h"
+#include "support/lock_in_another_process.h"
 
 namespace store::testing {
 namespace {
@@ -203,19 +205,51 @@ TEST_F(Lifecycle, AHistoryThatCannotBeWrittenIsReportedAndTheOldOneKept) {
     EXPECT_FALSE(fs::exists(dir_ / "PLANTS.HST"));
 }
 
-TEST_F(Lifecycle, ADataFileOpenInAnotherCopyIsRefusedWithAMessage) {
-    WritePlantTable(dir_ / "PLANTS.DBF", {{"Acer"}});
-    platform::FileLock elsewhere;
-    ASSERT_EQ(elsewhere.Take(dir_ / "PLANTS.DBF"), platform::FileLock::Result::Taken);
+// A data file that another copy of the program (another process, as on another machine
+// sharing the folder) has open for changes opens here for reading only: one box says so, the
+// commands that write it are disabled, no index is written beside it and no choice lists
+// are saved; once the other copy has closed it, it opens for changes again.
+TEST_F(Lifecycle, ADataFileOpenForChangesInAnotherCopyOpensForReadingOnly) {
+    WritePlantTable(dir_ / "PLANTS.DBF", {{"Acer"}, {"Ilex"}});
+    const std::string table = dir_.ReadFile("PLANTS.DBF");
+    testing_support::LockInAnotherProcess other(dir_ / "PLANTS.DBF");
+    ASSERT_TRUE(other.Taken());
     Start({"plants"});
-    EXPECT_TRUE(Has("PLANTS.DBF is open in another copy")) << S().Text();  // wrapped
+    EXPECT_TRUE(Has("PLANTS.DBF is open for changes in")) << S().Text();
+    EXPECT_TRUE(Has("another copy of ORVA.")) << S().Text();  // wrapped
+    EXPECT_TRUE(Has("It opens here for reading only.")) << S().Text();
     S().Press(kbEnter);
-    EXPECT_FALSE(State().dataFile.IsOpen());
-    elsewhere.Release();
+    ASSERT_TRUE(State().dataFile.IsOpen());
+    EXPECT_TRUE(State().dataFile.open->readOnly);
+    EXPECT_FALSE(fs::exists(dir_ / "PLANTS.IND")) << "the index is built elsewhere, not beside the table";
+    for (std::uint16_t cmd : {session::cmAddRecord, session::cmDeleteRecord, session::cmImport, session::cmModifyRecord,
+                              session::cmPack, session::cmRebuildIndex, session::cmUndelete, session::cmUpdateFieldLists}) {
+        EXPECT_FALSE(TView::CommandEnabled(cmd)) << cmd;
+    }
+    for (std::uint16_t cmd : {session::cmShowAllNames, session::cmSearchNotes, session::cmPrint, session::cmExport,
+                              session::cmSaveList, session::cmCloseFile}) {
+        EXPECT_TRUE(TView::CommandEnabled(cmd)) << cmd;
+    }
+    Command(session::cmShowAllNames);
+    EXPECT_TRUE(Has("Acer"));
+    EXPECT_TRUE(Has("Ilex"));
+    Command(session::cmDeleteRecord);  // disabled; when it arrives all the same, it is refused
+    EXPECT_FALSE(Has("Delete")) << S().Text();
+    EXPECT_TRUE(Has("Changes cannot be saved.")) << S().Text();
+    S().Press(kbEnter);
+    Command(session::cmCloseFile);
+    EXPECT_FALSE(fs::exists(dir_ / "PLANTS.HST")) << "the choice lists are the other copy's to save";
+    EXPECT_EQ(dir_.ReadFile("PLANTS.DBF"), table);
+
+    other.End();  // the other copy closes it
     Open(dir_ / "PLANTS.DBF");
-    EXPECT_TRUE(State().dataFile.IsOpen());
-    platform::FileLock meanwhile;
-    EXPECT_EQ(meanwhile.Take(dir_ / "PLANTS.DBF"), platform::FileLock::Result::HeldElsewhere) << "held while open";
+    ASSERT_TRUE(State().dataFile.IsOpen());
+    EXPECT_FALSE(State().dataFile.open->readOnly);
+    EXPECT_FALSE(Has("another copy")) << S().Text();
+    EXPECT_TRUE(TView::CommandEnabled(session::cmAddRecord));
+    EXPECT_TRUE(fs::exists(dir_ / "PLANTS.IND"));
+    testing_support::LockInAnotherProcess third(dir_ / "PLANTS.DBF");
+    EXPECT_FALSE(third.Taken()) << "held while open here";
 }
 
 // A copy that stopped in the middle of record 3 of 1000: the file opens with the two
@@ -265,7 +299,8 @@ class AsAnotherUser {
 public:
     AsAnotherUser() : switched_(::geteuid() == 0 && ::seteuid(kNobody) == 0) {}
     ~AsAnotherUser() {
-        if (switched_) (void)::seteuid(0);
+        // Every later test would run as nobody: say so rather than let them fail for it.
+        if (switched_ && ::seteuid(0) != 0) ADD_FAILURE() << "could not switch back to root";
     }
     AsAnotherUser(const AsAnotherUser&) = delete;
     AsAnotherUser& operator=(const AsAnotherUser&) = delete;

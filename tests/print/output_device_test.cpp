@@ -188,7 +188,7 @@ TEST_F(OutputDeviceTest, AFileThatCannotBeMadeIsReportedAndNotSet) {
 TEST_F(OutputDeviceTest, APrinterThatIsNotFineIsWaitedForUntilTheUserGivesUp) {
     std::vector<PrinterStatus> shown;
     int patience = 3;
-    OutputDevice device([&](PrinterStatus status) {
+    OutputDevice device([&](PrinterStatus status, const std::string&) {
         shown.push_back(status);
         return --patience > 0;
     });
@@ -210,7 +210,7 @@ TEST_F(OutputDeviceTest, APrinterThatIsNotFineIsWaitedForUntilTheUserGivesUp) {
 
 TEST_F(OutputDeviceTest, APrinterThatBecomesReadyGetsEverything) {
     ::setenv("ORVA_LPT3", (dir_ / "later/out").c_str(), 1);
-    OutputDevice device([&](PrinterStatus) {
+    OutputDevice device([&](PrinterStatus, const std::string&) {
         std::filesystem::create_directory(dir_ / "later");  // the user puts the printer online
         return true;
     });
@@ -224,7 +224,7 @@ TEST_F(OutputDeviceTest, APrinterThatBecomesReadyGetsEverything) {
 TEST_F(OutputDeviceTest, APrintCommandThatDoesNotEndIsWaitedForAndCanBeGivenUp) {
     ::setenv("ORVA_LPT3", "|sleep 30", 1);  // takes the few bytes, then does not end
     int waits = 0;
-    OutputDevice device([&](PrinterStatus status) {
+    OutputDevice device([&](PrinterStatus status, const std::string&) {
         EXPECT_EQ(status, PrinterStatus::NotSelected);
         return ++waits < 3;
     });
@@ -239,14 +239,21 @@ TEST_F(OutputDeviceTest, APrintCommandThatDoesNotEndIsWaitedForAndCanBeGivenUp) 
 }
 
 TEST_F(OutputDeviceTest, APrintCommandThatFailsIsReported) {
-    ::setenv("ORVA_LPT3", "|cat > /dev/null; exit 3", 1);
-    OutputDevice device([](PrinterStatus) { return true; });
-    device.SelectPrinter(3);
-    device.PrinterOutput(true);
-    EXPECT_TRUE(device.Write("Page:1"));
-    device.PrinterOutput(false);
-    EXPECT_EQ(device.TakeFailure(), kPrinterAborted);
-    EXPECT_EQ(store::table::TakeErrorMessage(), "The command of printer LPT3: ended with an error.");
+    for (const bool says : {false, true}) {
+        ::setenv("ORVA_LPT3",
+                 says ? "|cat > /dev/null; echo 'lp: Error - No default destination.' >&2; exit 3"
+                      : "|cat > /dev/null; exit 3",
+                 1);
+        OutputDevice device([](PrinterStatus, const std::string&) { return true; });
+        device.SelectPrinter(3);
+        device.PrinterOutput(true);
+        EXPECT_TRUE(device.Write("Page:1"));
+        device.PrinterOutput(false);
+        EXPECT_EQ(device.TakeFailure(), kPrinterAborted);
+        EXPECT_EQ(store::table::TakeErrorMessage(),
+                  says ? "The command of printer LPT3: ended with an error. lp: Error - No default destination."
+                       : "The command of printer LPT3: ended with an error.");
+    }
 }
 
 TEST_F(OutputDeviceTest, PortNumbersOutsideOneToThreeMeanLpt1) {

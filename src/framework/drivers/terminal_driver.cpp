@@ -166,19 +166,16 @@ void AddTerminfoKeys(TInputParser& parser) {
     }
 }
 
-// DOS colour number -> curses colour number.
-constexpr short kDosToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
-                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
-short CursesColor(int dos) { return static_cast<short>(kDosToCurses[dos & 7] + (dos & 8)); }
-
 // Defines the colour pairs of the depth; pair 0 is the default colours, white on black.
+// A direct-colour terminal's colour numbers are RGB values, beyond what a short holds.
 void DefinePairs(TColorDepth depth) {
     if (depth == TColorDepth::None) return;
+    const bool directColor = COLORS > 256;
     assume_default_colors(COLOR_WHITE, COLOR_BLACK);
     for (int pair = 1; pair < PairCount(depth); ++pair) {
         const TPairColors colors = PairColors(static_cast<short>(pair), depth);
-        init_pair(static_cast<short>(pair), CursesColor(colors.foreground), CursesColor(colors.background));
+        init_extended_pair(pair, TerminalColor(colors.foreground, directColor),
+                           TerminalColor(colors.background, directColor));
     }
 }
 
@@ -318,6 +315,9 @@ std::unique_ptr<TTerminalDriver> TTerminalDriver::Create(std::string& failure) {
     gLeaveScreen = TermString("rmcup") + TermString("cnorm") + TermString("sgr0");
     gEnterScreen = TermString("smcup");
     AddTerminfoKeys(d->parser_);
+    d->parser_.SetEscDelay(TInputParser::EscDelayFor(std::getenv("ESCDELAY")));
+    const char* noColor = std::getenv("NO_COLOR");
+    d->blackAndWhite_ = noColor && *noColor;
     gActive = 1;
     InstallSignals();
     std::atexit(RestoreTerminal);
@@ -392,7 +392,7 @@ void TTerminalDriver::ReadInput() {
         parser_.Feed(std::string_view(buf, static_cast<std::size_t>(n)), lastByteMs_, out);
         events_.insert(events_.end(), out.begin(), out.end());
     }
-    if (parser_.Pending() && NowMs() - lastByteMs_ >= static_cast<std::uint32_t>(TInputParser::kEscDelayMs)) {
+    if (parser_.Pending() && NowMs() - lastByteMs_ >= static_cast<std::uint32_t>(parser_.EscDelayMs())) {
         std::vector<TEvent> out;
         parser_.Flush(out);
         events_.insert(events_.end(), out.begin(), out.end());
@@ -440,7 +440,7 @@ bool TTerminalDriver::GetKeyEvent(TEvent& event) {
 
 void TTerminalDriver::WaitForInput(int ms) {
     if (!events_.empty() || gResized || gQuit) return;
-    if (parser_.Pending()) ms = std::min(ms, TInputParser::kEscDelayMs);
+    if (parser_.Pending()) ms = std::min(ms, parser_.EscDelayMs());
     struct pollfd p {STDIN_FILENO, POLLIN, 0};
     ::poll(&p, 1, ms);
 }

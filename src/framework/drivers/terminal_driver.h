@@ -18,6 +18,8 @@
 // there is no usable terminal: no tty, or a terminal type that cannot place the cursor
 // (TERM=dumb); the terminal is then left untouched. An unknown TERM is driven as the
 // first known of xterm-256color, xterm and vt100, without changing the environment.
+// NO_COLOR set (to anything but nothing) asks for the black-and-white palette; ESCDELAY
+// sets how long a lone Esc waits for the rest of a sequence (TInputParser::EscDelayFor).
 #pragma once
 
 #include <cstdint>
@@ -37,6 +39,7 @@ public:
 
     TPoint Size() const override;
     bool HasColors() const override;
+    bool BlackAndWhite() const override { return blackAndWhite_; }
     void Flush(const TCellBuffer& cells, TPoint cursor, bool cursorVisible, bool insertCursor) override;
     bool GetMouseEvent(TEvent& event) override;
     bool GetKeyEvent(TEvent& event) override;
@@ -60,6 +63,7 @@ private:
     std::uint32_t lastMouseMs_ = 0;
     bool autoStarted_ = false;
     TColorDepth depth_ = TColorDepth::None;
+    bool blackAndWhite_ = false;
 };
 
 // From the start of the program's shut-down: SIGINT, SIGTERM and SIGHUP are ignored, so
