@@ -103,14 +103,6 @@ private:
 
 }  // namespace
 
-SortedItems::~SortedItems() {
-    if (workFile_.IsOpen()) {
-        // A destructor has no one to report to; a work file left behind holds no user data.
-        (void)workFile_.Close();
-        (void)platform::RemoveFile(workPath_);
-    }
-}
-
 Status SortedItems::Sort(std::int32_t count, std::size_t keyLength, const KeySource& keys,
                          const std::string& name, std::size_t memoryBytes) {
     count_ = count;
@@ -225,8 +217,7 @@ void SortedItems::PermuteItems(std::uint8_t* items, std::vector<std::uint32_t>* 
 }
 
 Status SortedItems::SortWithWorkFile(const KeySupplier& keys, std::size_t memoryBytes) {
-    workPath_ = platform::CurrentDirectory() + kSortWorkFileName;
-    if (platform::DosCode rc = workFile_.Create(workPath_)) {
+    if (platform::DosCode rc = workFile_.CreateWorkFile(platform::CurrentDirectory(), kSortWorkFileStem)) {
         return Fail(rc, "Failure sorting keys.  [Index_On/MakeIndex]");
     }
     const auto runItems = static_cast<std::int32_t>(std::max<std::size_t>(memoryBytes / ItemBytes(), 2));

@@ -5,9 +5,10 @@
 // result never depends on how the work is split among threads or work-file runs.
 //
 // Items are held in memory while they fit in the memory limit; beyond it, sorted runs are
-// written to the work file "843~~567.$$$" in the current directory and merged into a
-// sorted region of the same file, which is read back by position. The work file is
-// removed when the SortedItems is destroyed.
+// written to a work file in the current directory and merged into a sorted region of the
+// same file, which is read back by position. The work file is the sort's own (a file
+// without a name, or one under a unique name beginning with kSortWorkFileStem), so two
+// builds in one folder never share it; it goes when the SortedItems is destroyed.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +26,7 @@ namespace store::index {
 // Memory the sort may take for its items before it moves them to the work file: room for
 // well over 10^6 items of the program's 56-byte keys.
 inline constexpr std::size_t kSortMemoryBytes = std::size_t{192} << 20;
-inline constexpr const char* kSortWorkFileName = "843~~567.$$$";
+inline constexpr const char* kSortWorkFileStem = "843~~567";
 
 // Gives the key of record 1..count into *key; a failure ends the sort with its status.
 using KeySupplier = std::function<Status(std::int32_t record, std::string* key)>;
@@ -52,7 +53,6 @@ struct SortEntry {
 class SortedItems {
 public:
     SortedItems() = default;
-    ~SortedItems();
     SortedItems(const SortedItems&) = delete;
     SortedItems& operator=(const SortedItems&) = delete;
 
@@ -86,7 +86,6 @@ private:
     std::string name_;
     std::unique_ptr<std::uint8_t[]> items_;  // all items, sorted, when sorted in memory
     platform::File workFile_;
-    std::string workPath_;
     std::int64_t sortedOffset_ = 0;  // where the merged items start in the work file
     std::vector<std::uint8_t> readBlock_;
     std::int64_t readBlockFirst_ = -1;  // position index of readBlock_'s first item
