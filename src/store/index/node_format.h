@@ -58,6 +58,7 @@ struct NodeView {
     std::int32_t Number() const { return GetInt32(bytes + 4); }
     std::int32_t Right() const { return GetInt32(bytes + 8); }
     std::int32_t Left() const { return GetInt32(bytes + 12); }
+    std::int32_t Parent() const { return GetInt32(bytes + 16); }
     std::uint8_t KeyLengthByte() const { return bytes[20]; }
     std::string_view Key() const { return {reinterpret_cast<const char*>(bytes + kNodeOverhead), keyLength}; }
 };
