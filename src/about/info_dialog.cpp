@@ -73,7 +73,7 @@ std::unique_ptr<TDialog> MakeInfoDialog(const TStringList& hints) {
     return dialog;
 }
 
-void ShowInformation(const TStringList& hints, output::OutputDevice& device) {
+void ShowInformation(const TStringList& hints, print::OutputDevice& device) {
     if (session::ExecDialog(MakeInfoDialog(hints)) != cmYes) return;
     if (messageBox("The registration form will be sent to the file: DOVUZA.FRM in the current default directory.",
                    mfInformation | mfOKCancel) != cmOK)
@@ -117,7 +117,7 @@ std::vector<std::string> RegistrationFormLines(const TStringList& hints) {
     return form.Take();
 }
 
-store::table::TableCode WriteRegistrationForm(const TStringList& hints, output::OutputDevice& device) {
+store::table::TableCode WriteRegistrationForm(const TStringList& hints, print::OutputDevice& device) {
     if (device.SetOutputFile(kFormFileName) == 0) {
         device.FileOutput(true);
         for (const std::string& line : RegistrationFormLines(hints)) {

@@ -19,17 +19,17 @@
 
 #include "framework/dialog.h"
 #include "framework/string_list.h"
-#include "output/output_device.h"
+#include "print/output_device.h"
 
 namespace about {
 
 inline constexpr const char* kFormFileName = "DOVUZA.FRM";
 
 std::unique_ptr<TDialog> MakeInfoDialog(const TStringList& hints);
-void ShowInformation(const TStringList& hints, output::OutputDevice& device);
+void ShowInformation(const TStringList& hints, print::OutputDevice& device);
 
 // The form's lines without their line ends.
 std::vector<std::string> RegistrationFormLines(const TStringList& hints);
-store::table::TableCode WriteRegistrationForm(const TStringList& hints, output::OutputDevice& device);
+store::table::TableCode WriteRegistrationForm(const TStringList& hints, print::OutputDevice& device);
 
 }  // namespace about

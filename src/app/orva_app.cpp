@@ -1,24 +1,13 @@
 #include "app/orva_app.h"
 
 #include "about/about_dialog.h"
-#include "about/info_dialog.h"
 #include "app/help.h"
 #include "app/orva_status_line.h"
 #include "app/termination.h"
-#include "datafile/maintenance.h"
-#include "editing/field_lists.h"
-#include "editing/record_commands.h"
-#include "framework/chdir_dialog.h"
 #include "framework/history_block.h"
 #include "framework/keys.h"
 #include "framework/menu.h"
 #include "framework/msgbox.h"
-#include "output/export_command.h"
-#include "output/import_command.h"
-#include "output/print_command.h"
-#include "search/characteristics_command.h"
-#include "search/list_commands.h"
-#include "search/text_search.h"
 #include "session/command_states.h"
 #include "session/commands.h"
 #include "session/exec_dialog.h"
@@ -129,43 +118,13 @@ void TOrvaApp::OutOfMemory() {
 }
 
 bool TOrvaApp::RunCommand(std::uint16_t cmd) {
-    using namespace session;
-    const DataFileState& file = state_.dataFile;
-    switch (cmd) {
-        case cmNew: dataFiles_.NewDataFile(); return true;
-        case cmOpen: dataFiles_.OpenDataFileCommand(); return true;
-        case cmCloseFile: static_cast<void>(dataFiles_.CloseDataFile()); return true;  // its box has told the user
-        case cmSearchPlantName: search::SearchPlantName(file); return true;
-        case cmSearchCommonName: search::SearchCommonName(file); return true;
-        case cmSearchFamily: search::SearchFamily(file); return true;
-        case cmSearchNotes: search::SearchNotes(file); return true;
-        case cmShowAllNames: search::ShowAllNames(file); return true;
-        case cmCutName: search::CutName(file); return true;
-        case cmAddRecord: editing::AddRecord(file); return true;
-        case cmModifyRecord: editing::ModifyRecord(file); return true;
-        case cmDeleteRecord: editing::DeleteRecord(file); return true;
-        case cmUpdateFieldLists: editing::UpdateFieldLists(file); return true;
-        case cmRebuildIndex: datafile::RebuildIndexCommand(file); return true;
-        case cmUndelete: datafile::UndeleteCommand(file); return true;
-        case cmPack: dataFiles_.PackDataFile(); return true;
-        case cmClearList: search::ClearList(file); return true;
-        case cmSaveList: search::SaveList(file); return true;
-        case cmLoadList: search::LoadList(file); return true;
-        case cmSearchCharacteristics: search::SearchCharacteristics(file); return true;
-        case session::cmChangeDir: ExecDialog(std::make_unique<TChDirDialog>(0, 0)); return true;
-        case cmAbout: About(); return true;
-        case cmInformation: about::ShowInformation(state_.hintList.value_or(TStringList()), output_); return true;
-        case cmPrint: output::PrintPlantList(file, output_); return true;
-        case cmExport: output::ExportPlantList(file, state_.recordBuffer); return true;
-        case cmImport: output::ImportRecords(file); return true;
-        case cmDemo: Demo(); return true;
-        case cmColor: SelectPalette(apColor); return true;
-        case cmBlackWhite: SelectPalette(apBlackWhite); return true;
-        case cmMonochrome: SelectPalette(apMonochrome); return true;
-        case cmVideoMode: ToggleVideoMode(); return true;
-        default:
-            return false;
+    for (const CommandAction& action : CommandTable()) {
+        if (action.command == cmd) {
+            action.run(*this);
+            return true;
+        }
     }
+    return false;
 }
 
 void TOrvaApp::About() {

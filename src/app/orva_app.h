@@ -8,7 +8,9 @@
 //   GetEvent filters every event: Alt-F1 and cmHelp open help (not while help is shown),
 //     a right click becomes cmClose for the window or dialog in front, and in the help
 //     window every click counts as a double click.
-//   HandleEvent: the framework first, then the program's command table.
+//   HandleEvent: the framework first, then the program's command table (CommandTable, in
+//     app/command_table.cpp): one action for each command of the registry in
+//     session/commands.h, no more and no fewer (the build checks it).
 //   The application owns the program state (session/program_state.h) and lends it to the
 //     commands; the data-file part is written only through its DataFileCommands.
 //   ShutDown (also run by destruction, once is enough): an output file still set is
@@ -18,6 +20,7 @@
 // The resource file must hold MENUBAR_1, STATUSLINE_1 and HINT_1 (HasRequiredResources).
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,8 +28,8 @@
 #include "datafile/data_file.h"
 #include "demo/demo_app.h"
 #include "framework/resource.h"
-#include "output/output_device.h"
 #include "platform/clock.h"
+#include "print/output_device.h"
 #include "session/commands.h"
 #include "session/program_state.h"
 
@@ -62,6 +65,12 @@ public:
     const ProgramFiles& Files() const { return files_; }
     const session::ProgramState& State() const { return state_; }
 
+    struct CommandAction {
+        std::uint16_t command;
+        void (*run)(TOrvaApp& app);
+    };
+    static std::span<const CommandAction> CommandTable();
+
 private:
     // Runs the command table's action for cmd; false when cmd is not in the table.
     bool RunCommand(std::uint16_t cmd);
@@ -80,7 +89,7 @@ private:
     std::function<platform::Date()> today_;
     session::ProgramState state_;
     datafile::DataFileCommands dataFiles_;
-    output::OutputDevice output_;  // printing and the registration form
+    print::OutputDevice output_;  // printing and the registration form
     std::string shutDownFailure_;
 };
 

@@ -102,7 +102,7 @@ TChDirDialog::TChDirDialog(std::uint16_t, std::uint8_t histId) : TDialog(TRect(0
     tree_ = Insert(std::make_unique<TDirTree>(TRect(3, 6, 37, 17), bar, dirLine_));
     Insert(std::make_unique<TLabel>(TRect(2, 5, 19, 6), "Directory ~t~ree", tree_));
     Insert(std::make_unique<TButton>(TRect(40, 6, 50, 8), "O~K~", cmOK, bfDefault));
-    Insert(std::make_unique<TButton>(TRect(40, 9, 50, 11), "~C~hdir", cmChangeDir, bfNormal));
+    Insert(std::make_unique<TButton>(TRect(40, 9, 50, 11), "~C~hdir", cmShowDirectory, bfNormal));
     Insert(std::make_unique<TButton>(TRect(40, 12, 50, 14), "Cancel", cmCancel, bfNormal));
     std::error_code ec;
     ShowDirectory(fs::current_path(ec).string());
@@ -116,7 +116,7 @@ void TChDirDialog::ShowDirectory(const std::string& path) {
 
 void TChDirDialog::HandleEvent(TEvent& event) {
     TDialog::HandleEvent(event);
-    if ((event.what == evCommand && event.command == cmChangeDir) ||
+    if ((event.what == evCommand && event.command == cmShowDirectory) ||
         (event.what == evBroadcast && event.command == cmListItemSelected && event.info == tree_)) {
         const std::string path = event.what == evCommand ? FolderOnDisk(dirLine_->data)
                                                          : tree_->nodes[static_cast<std::size_t>(tree_->focused)].path;

@@ -15,7 +15,9 @@
 class TInputLine;
 class TDirTree;
 
-constexpr std::uint16_t cmChangeDir = 801;
+// The Chdir button's command: show the directory line's path in the tree (not the command
+// that opens this dialog).
+constexpr std::uint16_t cmShowDirectory = 801;
 
 class TChDirDialog : public TDialog {
 public:

@@ -1,63 +1,102 @@
-// The program's command numbers (menu items, status-line keys, internal broadcasts). The
-// help contexts are in session/help_contexts.h. The framework's own
-// commands (cmQuit, cmMenu, cmClose, cmZoom, cmResize, cmNext, cmPrev, cmHelp, cmOK,
-// cmCancel, cmYes, cmNo, cmDosShell) are in framework/commands.h.
+// The program's command numbers: the registry of the commands its menu items and status-line
+// keys give, the broadcasts between its views and the commands of its own dialogs. The help
+// contexts are in session/help_contexts.h. The framework's own commands (cmQuit, cmMenu,
+// cmClose, cmZoom, cmResize, cmNext, cmPrev, cmHelp, cmOK, cmCancel, cmYes, cmNo,
+// cmDosShell) are in framework/commands.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <string_view>
 
 #include "framework/commands.h"
 
 namespace session {
 
-inline constexpr std::uint16_t cmNew = 30;
-inline constexpr std::uint16_t cmOpen = 31;
-inline constexpr std::uint16_t cmChangeDir = 35;
-inline constexpr std::uint16_t cmAbout = 100;
-inline constexpr std::uint16_t cmAddRecord = 101;
-inline constexpr std::uint16_t cmBlackWhite = 102;
-inline constexpr std::uint16_t cmSearchCharacteristics = 104;
-inline constexpr std::uint16_t cmClearList = 105;
-inline constexpr std::uint16_t cmCloseFile = 106;
-inline constexpr std::uint16_t cmColor = 107;
-inline constexpr std::uint16_t cmSearchCommonName = 108;
-inline constexpr std::uint16_t cmCutName = 109;
-inline constexpr std::uint16_t cmDeleteRecord = 111;
-inline constexpr std::uint16_t cmDemo = 112;
-inline constexpr std::uint16_t cmExport = 113;
-inline constexpr std::uint16_t cmSearchFamily = 114;
-inline constexpr std::uint16_t cmImport = 115;
-inline constexpr std::uint16_t cmInformation = 116;
-inline constexpr std::uint16_t cmLoadList = 117;
-inline constexpr std::uint16_t cmModifyRecord = 118;
-inline constexpr std::uint16_t cmMonochrome = 119;
-inline constexpr std::uint16_t cmSearchNotes = 121;
-inline constexpr std::uint16_t cmPack = 123;
-inline constexpr std::uint16_t cmSearchPlantName = 124;
-inline constexpr std::uint16_t cmPrint = 125;
-inline constexpr std::uint16_t cmRebuildIndex = 126;
-inline constexpr std::uint16_t cmSaveList = 127;
-inline constexpr std::uint16_t cmShowAllNames = 128;
-inline constexpr std::uint16_t cmUndelete = 129;
-inline constexpr std::uint16_t cmUpdateFieldLists = 130;
-inline constexpr std::uint16_t cmVideoMode = 131;
+// What a command needs of the data file to be enabled. The data file lifecycle switches the
+// commands that need it open or closed (session/command_states.h); the others stay as they are.
+enum class FileNeed : std::uint8_t {
+    any,  // never switched by the data file
+    open,  // a data file is open: the data commands
+    closed,  // no data file is open
+};
+
+// The registry: one row for each command the application's command table serves, as
+// X(name, number, what it needs of the data file). Each row defines the constant
+// session::name and a row of kProgramCommands; the resource compiler (tools/rescomp) knows
+// the names from there, so resources/menus.txt writes them as they stand here. The numbers
+// stay as they are: resource files and demo scripts rely on them.
+#define ORVA_PROGRAM_COMMANDS(X)          \
+    X(cmNew, 30, closed)                  \
+    X(cmOpen, 31, closed)                 \
+    X(cmChangeDir, 35, any)               \
+    X(cmAbout, 100, any)                  \
+    X(cmAddRecord, 101, open)             \
+    X(cmBlackWhite, 102, any)             \
+    X(cmSearchCharacteristics, 104, open) \
+    X(cmClearList, 105, open)             \
+    X(cmCloseFile, 106, open)             \
+    X(cmColor, 107, any)                  \
+    X(cmSearchCommonName, 108, open)      \
+    X(cmCutName, 109, open)               \
+    X(cmDeleteRecord, 111, open)          \
+    X(cmDemo, 112, any)                   \
+    X(cmExport, 113, open)                \
+    X(cmSearchFamily, 114, open)          \
+    X(cmImport, 115, open)                \
+    X(cmInformation, 116, any)            \
+    X(cmLoadList, 117, open)              \
+    X(cmModifyRecord, 118, open)          \
+    X(cmMonochrome, 119, any)             \
+    X(cmSearchNotes, 121, open)           \
+    X(cmPack, 123, open)                  \
+    X(cmSearchPlantName, 124, open)       \
+    X(cmPrint, 125, open)                 \
+    X(cmRebuildIndex, 126, open)          \
+    X(cmSaveList, 127, open)              \
+    X(cmShowAllNames, 128, open)          \
+    X(cmUndelete, 129, open)              \
+    X(cmUpdateFieldLists, 130, open)      \
+    X(cmVideoMode, 131, any)
+
+struct ProgramCommand {
+    std::uint16_t number;
+    std::string_view name;
+    FileNeed need;
+};
+
+#define ORVA_COMMAND_CONSTANT(name, number, need) inline constexpr std::uint16_t name = (number);
+ORVA_PROGRAM_COMMANDS(ORVA_COMMAND_CONSTANT)
+#undef ORVA_COMMAND_CONSTANT
+
+inline constexpr ProgramCommand kProgramCommands[] = {
+#define ORVA_COMMAND_ROW(name, number, need) {(number), #name, FileNeed::need},
+    ORVA_PROGRAM_COMMANDS(ORVA_COMMAND_ROW)
+#undef ORVA_COMMAND_ROW
+};
+#undef ORVA_PROGRAM_COMMANDS
+
+consteval bool ProgramCommandNumbersDiffer() {
+    for (std::size_t i = 0; i < std::size(kProgramCommands); ++i) {
+        for (std::size_t j = i + 1; j < std::size(kProgramCommands); ++j) {
+            if (kProgramCommands[i].number == kProgramCommands[j].number) return false;
+        }
+    }
+    return true;
+}
+static_assert(ProgramCommandNumbersDiffer(), "two program commands share a number");
 
 // Broadcasts between the program's views (info as noted).
-inline constexpr std::uint16_t cmMakeIdCode = 1000;      // info: a plant name
-inline constexpr std::uint16_t cmShowRecord = 1103;      // info: a name
-inline constexpr std::uint16_t cmListAddName = 1108;     // info: a name
+inline constexpr std::uint16_t cmMakeIdCode = 1000;  // info: a plant name
+inline constexpr std::uint16_t cmShowRecord = 1103;  // info: a name
+inline constexpr std::uint16_t cmListAddName = 1108;  // info: a name
 inline constexpr std::uint16_t cmListCutFocused = 1109;
 inline constexpr std::uint16_t cmListClear = 1110;
 inline constexpr std::uint16_t cmListChanged = 1111;
-inline constexpr std::uint16_t cmListAddNames = 1113;    // info: a std::span<const std::string_view> of names
+inline constexpr std::uint16_t cmListAddNames = 1113;  // info: a std::span<const std::string_view> of names
 
-// The 21 commands that need an open data file.
-inline constexpr std::uint16_t kDataCommands[] = {
-    cmAddRecord, cmSearchCharacteristics, cmClearList, cmCloseFile, cmSearchCommonName, cmCutName,
-    cmDeleteRecord, cmExport, cmSearchFamily, cmImport, cmLoadList, cmModifyRecord, cmSearchNotes,
-    cmPack, cmSearchPlantName, cmPrint, cmRebuildIndex, cmSaveList, cmShowAllNames, cmUndelete,
-    cmUpdateFieldLists};
-// The commands that only work while no data file is open.
-inline constexpr std::uint16_t kNoFileCommands[] = {cmNew, cmOpen, ::cmDosShell};
+// Commands inside the program's own dialogs, handled there.
+inline constexpr std::uint16_t cmStartPause = 4700;  // the print progress dialog's Start/Pause/Continue button
 
 }  // namespace session

@@ -37,8 +37,8 @@ TEST_F(AppFixture, StartWithoutArgumentShowsAboutThenOpen) {
     S().Press(kbEsc);
     EXPECT_FALSE(Has(kOpenTitle));
     EXPECT_FALSE(State().dataFile.IsOpen());
-    for (std::uint16_t cmd : kDataCommands) EXPECT_FALSE(Enabled(cmd)) << cmd;
-    for (std::uint16_t cmd : kNoFileCommands) EXPECT_TRUE(Enabled(cmd)) << cmd;
+    for (std::uint16_t cmd : CommandsEnabledWith(true)) EXPECT_FALSE(Enabled(cmd)) << cmd;
+    for (std::uint16_t cmd : CommandsEnabledWith(false)) EXPECT_TRUE(Enabled(cmd)) << cmd;
     // Later About boxes lead nowhere.
     S().Post(TEvent::Command(cmAbout));
     EXPECT_TRUE(Has("About ORVA"));
@@ -85,8 +85,8 @@ TEST_F(AppFixture, CommandStatesFollowTheFile) {
     Start({"x"});
     SetFileCommandStates(true);
     S().RunUntilIdle();
-    for (std::uint16_t cmd : kDataCommands) EXPECT_TRUE(Enabled(cmd)) << cmd;
-    for (std::uint16_t cmd : kNoFileCommands) EXPECT_FALSE(Enabled(cmd)) << cmd;
+    for (std::uint16_t cmd : CommandsEnabledWith(true)) EXPECT_TRUE(Enabled(cmd)) << cmd;
+    for (std::uint16_t cmd : CommandsEnabledWith(false)) EXPECT_FALSE(Enabled(cmd)) << cmd;
     S().Press(kbF3);  // Open is disabled: nothing happens
     EXPECT_FALSE(Has(kOpenTitle));
     SetFileCommandStates(false);

@@ -7,9 +7,9 @@
 #include "datafile/choice_lists_file.h"
 #include "editing/field_lists.h"
 #include "framework/string_collection.h"
-#include "output/delimited_format.h"
-#include "output/export_records.h"
-#include "output/import_records.h"
+#include "interchange/delimited_format.h"
+#include "interchange/export_records.h"
+#include "interchange/import_records.h"
 #include "platform/codepage.h"
 #include "platform/dos_error.h"
 #include "printout.h"
@@ -33,7 +33,7 @@ TStringCollection PlantList(const Model& model) {
 
 // The tab for EXPT and IMPT, the comma for EXPC and IMPC.
 char SeparatorOf(const std::string& verb) {
-    return output::SeparatorOf(verb.ends_with('T') ? output::FileFormat::Tab : output::FileFormat::Comma);
+    return interchange::SeparatorOf(verb.ends_with('T') ? interchange::FileFormat::Tab : interchange::FileFormat::Comma);
 }
 
 // As the print command finds a listed name.
@@ -77,7 +77,7 @@ TableCode FileWriters::PrepareImport(const Operation& op) const {
     if (op.verb == "IMPD") return WriteSourceTable(PathOf(op), records);
     std::string text;
     for (const ModelRecord& r : records)
-        text += output::DelimitedLine({r.name, r.common, r.common}, SeparatorOf(op.verb));
+        text += interchange::DelimitedLine({r.name, r.common, r.common}, SeparatorOf(op.verb));
     std::ofstream out(PathOf(op), std::ios::binary);
     out << text;
     out.close();
@@ -88,8 +88,8 @@ TableCode FileWriters::Run(const Operation& op, const Model& model) {
     const std::string path = PathOf(op);
     if (op.verb == "LIST") return search::WriteListFile(path, PlantList(model));
     if (op.verb == "EXPT" || op.verb == "EXPC")
-        return output::ExportDelimited(PlantList(model), path, SeparatorOf(op.verb), {});
-    if (op.verb == "EXPD") return output::ExportTable(PlantList(model), path, recordBuffer_, {});
+        return interchange::ExportDelimited(PlantList(model), path, SeparatorOf(op.verb), {});
+    if (op.verb == "EXPD") return interchange::ExportTable(PlantList(model), path, recordBuffer_, {});
     if (op.verb == "PRN") return Print(op, model);
     if (op.verb == "BAK") {
         const store::ErrorHaltOff halt;
@@ -102,10 +102,10 @@ TableCode FileWriters::Run(const Operation& op, const Model& model) {
 
 TableCode FileWriters::Print(const Operation& op, const Model& model) const {
     const store::ErrorHaltOff reportedNotHalted;
-    output::OutputDevice device;
+    print::OutputDevice device;
     if (TableCode rc = device.SetOutputFile(PathOf(op) + (op.argument == "append" ? " APPEND" : ""))) return rc;
     device.FileOutput(true);
-    const output::PrintSource source{[] { return true; }, FindName, [](int n, std::string& out) { out += store::table::FieldText(n); }};
+    const print::PrintSource source{[] { return true; }, FindName, [](int n, std::string& out) { out += store::table::FieldText(n); }};
     (void)PrintNames(device, ListedNames(model), source);  // a failed write is the device's to report
     device.FileOutput(false);
     (void)device.SetOutputFile("");
@@ -114,9 +114,9 @@ TableCode FileWriters::Print(const Operation& op, const Model& model) const {
 
 TableCode FileWriters::Import(const Operation& op) const {
     const std::string path = PathOf(op);
-    if (op.verb == "IMPD") return output::AppendWithIndexBuiltOnce([&path] { return output::ImportTable(path); });
+    if (op.verb == "IMPD") return interchange::AppendWithIndexBuiltOnce([&path] { return interchange::ImportTable(path); });
     const char separator = SeparatorOf(op.verb);
-    return output::AppendWithIndexBuiltOnce([&] { return output::ImportDelimited(path, separator, {}); });
+    return interchange::AppendWithIndexBuiltOnce([&] { return interchange::ImportDelimited(path, separator, {}); });
 }
 
 }  // namespace crash

@@ -8,7 +8,7 @@
 
 #include "datafile/choice_lists_file.h"
 #include "framework/history_block.h"
-#include "output/output_device.h"
+#include "print/output_device.h"
 #include "printout.h"
 #include "store/data_file_table.h"
 #include "store/record_schema.h"
@@ -68,7 +68,7 @@ std::string Printout(const Model& model, const fs::path& scratch) {
     std::array<std::uint8_t, store::kPlantBufferSize> buffer{};
     std::array<std::uint8_t, store::kPlantRecordLength> raw{};
     store::table::RecordView record(store::PlantLayout(store::DataKind::Landscape), buffer);
-    const output::PrintSource source{[] { return true; },
+    const print::PrintSource source{[] { return true; },
                                      [&](const std::string& name) {
                                          const ModelRecord* found = FindLive(model, name);
                                          if (!found) return false;
@@ -81,7 +81,7 @@ std::string Printout(const Model& model, const fs::path& scratch) {
                                      },
                                      [&record](int n, std::string& out) { record.AppendFieldText(n, out); }};
     {
-        output::OutputDevice device;
+        print::OutputDevice device;
         if (device.SetOutputFile(scratch.string()) != 0) return "(the printout cannot be made again)";
         device.FileOutput(true);
         (void)PrintNames(device, ListedNames(model), source);

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "framework/string_collection.h"
-#include "output/delimited_format.h"
-#include "output/export_records.h"
+#include "interchange/delimited_format.h"
+#include "interchange/export_records.h"
 #include "store/data_file_table.h"
 #include "store/record_schema.h"
 #include "store/table/index_hooks.h"
@@ -19,7 +19,7 @@
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 
-namespace output {
+namespace interchange {
 namespace {
 
 std::string Peer(const std::string& args) {
@@ -100,4 +100,4 @@ TEST_F(ExportInterop, DbfreadReadsTheExportedTable) {
 }
 
 }  // namespace
-}  // namespace output
+}  // namespace interchange

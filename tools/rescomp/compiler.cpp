@@ -11,6 +11,7 @@
 #include "framework/keys.h"
 #include "framework/resource.h"
 #include "platform/codepage.h"
+#include "session/commands.h"
 
 namespace rescomp {
 namespace {
@@ -41,6 +42,9 @@ public:
                      {"cmPrev", cmPrev},       {"cmHelp", cmHelp},   {"cmOK", cmOK},
                      {"cmCancel", cmCancel},   {"cmYes", cmYes},     {"cmNo", cmNo},
                      {"cmDefault", cmDefault}, {"cmDosShell", cmDosShell}};
+        for (const session::ProgramCommand& command : session::kProgramCommands) {
+            commands_[std::string(command.name)] = command.number;
+        }
     }
 
     Result Run() {

@@ -22,7 +22,8 @@
 //
 // Commands are numbers or names (the framework's cmQuit, cmMenu, cmClose, cmZoom,
 // cmResize, cmNext, cmPrev, cmHelp, cmOK, cmCancel, cmYes, cmNo, cmDefault,
-// cmDosShell, or names given with "command"). Keys are numbers (0x2D00) or key names
+// cmDosShell, the program's commands of the registry in session/commands.h, or names
+// given with "command"). Keys are numbers (0x2D00) or key names
 // as in "Alt-X", "F10", "Shift-F6", "Ctrl-Del", "Esc", "Enter" (case and "-" do not
 // matter). An item's shortcut text is the key as written unless "text" gives one.
 #pragma once

@@ -1,0 +1,208 @@
+// Export and import on generated landscape tables of N records (default 10^5).
+//   Import of N records into a table of N records with its index: from a comma-delimited
+//   file in ascending name order and in random order, and from a .DBF table, each against
+//   the floor of any import: the same records appended without an index, then one Index_On
+//   of the result (the records are split from the same lines beforehand, so the floor does
+//   no reading). Target <= 3.
+//   Export of N listed names to each format against N FINDs plus writing the file's bytes
+//   once (one write() and one fdatasync()). Target <= 3.
+// Each figure is min/median/max over BENCH_ROUNDS paired rounds (default 3); every round
+// starts from a fresh copy of the table and its index, made outside the timing.
+// Usage: bench_interchange [N]
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/common/bench_support.h"
+#include "bench/common/plant_generator.h"
+#include "framework/string_collection.h"
+#include "interchange/delimited_format.h"
+#include "interchange/export_records.h"
+#include "interchange/import_records.h"
+#include "platform/codepage.h"
+#include "store/data_file_table.h"
+#include "store/index/index_commands.h"
+#include "store/record_schema.h"
+#include "store/table/index_hooks.h"
+#include "store/table/table.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using benchgen::Check;
+using benchgen::PrintPair;
+using benchgen::Samples;
+using store::table::TableCode;
+
+std::array<std::uint8_t, store::kPlantBufferSize> buffer;
+
+// The 30 field texts of generated record i.
+std::vector<std::string> FieldTexts(std::uint64_t i) {
+    std::array<std::uint8_t, store::kPlantBufferSize> scratch{};
+    const store::table::TableLayout& layout = store::PlantLayout(store::DataKind::Landscape);
+    store::table::RecordView record(layout, scratch);
+    benchgen::FillPlantRecord(i, record);
+    std::vector<std::string> texts;
+    for (int n = 1; n <= store::kPlantFieldCount; ++n) texts.push_back(record.FieldText(n));
+    return texts;
+}
+
+// The lines of records first..first+n-1, sorted by name or shuffled.
+std::vector<std::string> CsvLines(std::uint64_t first, std::uint64_t n, bool sorted) {
+    std::vector<std::string> lines;
+    for (std::uint64_t i = first; i < first + n; ++i) lines.push_back(interchange::DelimitedLine(FieldTexts(i), ','));
+    if (sorted) {
+        std::sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
+            return platform::UpCaseText(a) < platform::UpCaseText(b);
+        });
+    } else {
+        std::shuffle(lines.begin(), lines.end(), std::mt19937_64(42));
+    }
+    return lines;
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    Check(fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+              ::fdatasync(fd) == 0 && ::close(fd) == 0,
+          "plain write");
+}
+
+struct Base {
+    std::string table;  // with its index beside it
+    std::string work;  // the copy each round imports into
+};
+
+// A fresh copy of the base table and its index, opened with the index (outside the timing).
+void OpenFreshCopy(const Base& base) {
+    Check(store::table::CloseDatabases() == 0, "close");
+    fs::copy_file(base.table, base.work, fs::copy_options::overwrite_existing);
+    fs::copy_file(store::IndexPathFor(base.table), store::IndexPathFor(base.work),
+                  fs::copy_options::overwrite_existing);
+    Check(store::OpenTableAndIndex(base.work, buffer, {}).code == 0, "OpenTableAndIndex");
+}
+
+// The floor: the records appended to the copy without its index, then one Index_On.
+double Floor(const Base& base, const std::vector<interchange::DelimitedValues>& records) {
+    Check(store::table::CloseDatabases() == 0, "close");
+    fs::copy_file(base.table, base.work, fs::copy_options::overwrite_existing);
+    Check(store::table::USE(base.work, buffer.data(), buffer.size()) == 0, "USE");
+    return benchgen::Seconds([&] {
+        for (const interchange::DelimitedValues& values : records) {
+            Check(store::table::ClearRecord() == 0, "ClearRecord");
+            store::table::RecordView record = store::table::CurrentRecord();
+            for (std::size_t f = 0; f < values.size(); ++f) record.SetFieldText(static_cast<int>(f + 1), values[f]);
+            Check(store::table::Append() == 0, "Append");
+        }
+        Check(store::table::FlushDbf() == 0, "FlushDbf");
+        Check(store::index::Index_On(store::index::PlantKeyMaker(), store::IndexPathFor(base.work)) == 0, "Index_On");
+    });
+}
+
+double Timed(const Base& base, const std::function<TableCode()>& import) {
+    OpenFreshCopy(base);
+    return benchgen::Seconds([&] { Check(interchange::AppendWithIndexBuiltOnce(import) == 0, "import"); });
+}
+
+void ImportRows(const Base& base, const fs::path& dir, std::uint64_t n) {
+    const std::string sortedCsv = (dir / "SORTED.CSV").string();
+    const std::string randomCsv = (dir / "RANDOM.CSV").string();
+    const std::string sourceDbf = (dir / "SOURCE.DBF").string();
+    std::vector<interchange::DelimitedValues> records;
+    std::string bytes;
+    for (const std::string& line : CsvLines(n, n, true)) {
+        bytes += line;
+        records.push_back(interchange::SplitDelimitedValues(line.substr(0, line.size() - 2), ','));
+    }
+    WriteBytes(sortedCsv, bytes);
+    bytes.clear();
+    for (const std::string& line : CsvLines(n, n, false)) bytes += line;
+    WriteBytes(randomCsv, bytes);
+    benchgen::WritePlantTable(sourceDbf, n, n);
+
+    const std::vector<Samples> s = benchgen::PairedTimings({
+        [&] { return Floor(base, records); },
+        [&] { return Timed(base, [&] { return interchange::ImportDelimited(sortedCsv, ',', {}); }); },
+        [&] { return Timed(base, [&] { return interchange::ImportDelimited(randomCsv, ',', {}); }); },
+        [&] { return Timed(base, [&] { return interchange::ImportTable(sourceDbf); }); },
+    });
+    PrintPair("import CSV, ascending names", s[1], "Append+Index_On", s[0], "<= 3");
+    PrintPair("import CSV, random order", s[2], "Append+Index_On", s[0], "<= 3");
+    PrintPair("import DBF", s[3], "Append+Index_On", s[0], "<= 3");
+    Check(store::table::CloseDatabases() == 0, "close");
+}
+
+// N FINDs, then the file's bytes written once.
+double ExportFloor(const TStringCollection& names, const std::string& plain, std::size_t size) {
+    const std::string bytes(size, 'x');
+    fs::remove(plain);  // untimed: the floor writes a new file, as the export does
+    return benchgen::Seconds([&] {
+        for (std::size_t i = 0; i < names.Count(); ++i) {
+            Check(store::index::FIND(platform::UpCaseText(names.At(i))) == 0, "FIND");
+        }
+        WriteBytes(plain, bytes);
+    });
+}
+
+void ExportRows(const Base& base, const fs::path& dir, std::uint64_t n) {
+    OpenFreshCopy(base);
+    TStringCollection names;
+    for (std::uint64_t i = 0; i < n; ++i) names.Insert(benchgen::PlantName(i));
+    struct Target {
+        const char* what;
+        interchange::FileFormat format;
+        std::string path;
+    };
+    std::vector<Target> targets = {{"export TXT", interchange::FileFormat::Tab, (dir / "OUT.TXT").string()},
+                                   {"export CSV", interchange::FileFormat::Comma, (dir / "OUT.CSV").string()},
+                                   {"export DBF", interchange::FileFormat::Dbf, (dir / "OUT.DBF").string()}};
+    const std::string plain = (dir / "PLAIN.OUT").string();
+    for (const Target& t : targets) {
+        const auto exportOnce = [&] {
+            fs::remove(t.path);
+            return benchgen::Seconds([&] {
+                const TableCode rc = t.format == interchange::FileFormat::Dbf
+                                         ? interchange::ExportTable(names, t.path, buffer, {})
+                                         : interchange::ExportDelimited(names, t.path, interchange::SeparatorOf(t.format), {});
+                Check(rc == 0, t.what);
+            });
+        };
+        exportOnce();  // the size of the file for the floor
+        const std::size_t size = static_cast<std::size_t>(fs::file_size(t.path));
+        const std::vector<Samples> s = benchgen::PairedTimings({
+            [&] { return ExportFloor(names, plain, size); },
+            exportOnce,
+        });
+        PrintPair(t.what, s[1], "FINDs+write", s[0], "<= 3");
+    }
+    Check(store::table::CloseDatabases() == 0, "close");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::uint64_t n = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100000;
+    const testing_support::TempDir scratch;
+    const fs::path dir = scratch.Dir();
+    store::table::SetErrorHalt(false);
+    benchgen::PrintHeading();
+    std::printf("N = %llu (the table holds N records; N are imported, N listed names exported)\n",
+                static_cast<unsigned long long>(n));
+    const Base base{(dir / "BASE.DBF").string(), (dir / "WORK.DBF").string()};
+    benchgen::WritePlantTable(base.table, n, 0);
+    Check(store::OpenTableAndIndex(base.table, buffer, {}).code == 0, "index the base table");
+    ImportRows(base, dir, n);
+    ExportRows(base, dir, n);
+    return 0;
+}

@@ -1,0 +1,84 @@
+#include "interchange/delimited_format.h"
+
+#include "session/text.h"
+
+namespace interchange {
+namespace {
+
+constexpr char kQuote = '"';
+
+std::string ExportValue(std::string_view fieldText) {
+    std::string value = session::TrimText(fieldText);
+    if (value.find(',') == std::string::npos) return value;
+    return kQuote + value + kQuote;
+}
+
+// A quoted value at the front of rest (after its opening quote): the text up to the
+// closing quote, a doubled quote read as one. rest is left after the closing quote and
+// the character that follows it.
+std::string TakeQuotedValue(std::string_view& rest) {
+    std::string value;
+    std::size_t i = 0;
+    for (; i < rest.size(); ++i) {
+        if (rest[i] != kQuote) {
+            value += rest[i];
+        } else if (i + 1 < rest.size() && rest[i + 1] == kQuote) {
+            value += kQuote;
+            ++i;
+        } else {
+            break;
+        }
+    }
+    rest.remove_prefix(std::min(rest.size(), i + 2));
+    return value;
+}
+
+std::string TakePlainValue(std::string_view& rest, char separator) {
+    const std::size_t end = rest.find(separator);
+    std::string value(rest.substr(0, end));
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    return value;
+}
+
+std::string TakeValue(std::string_view& rest, char separator) {
+    if (!rest.empty() && rest.front() == kQuote) {
+        rest.remove_prefix(1);
+        return TakeQuotedValue(rest);
+    }
+    return TakePlainValue(rest, separator);
+}
+
+}  // namespace
+
+std::string_view ExtensionOf(FileFormat format) {
+    switch (format) {
+        case FileFormat::Tab: return ".TXT";
+        case FileFormat::Comma: return ".CSV";
+        case FileFormat::Dbf: break;
+    }
+    return ".DBF";
+}
+
+char SeparatorOf(FileFormat format) { return format == FileFormat::Tab ? '\t' : ','; }
+
+std::string DelimitedLine(const std::vector<std::string>& fieldTexts, char separator) {
+    std::string line;
+    for (std::size_t i = 0; i < fieldTexts.size(); ++i) {
+        if (i > 0) line += separator;
+        line += ExportValue(fieldTexts[i]);
+    }
+    return line + "\r\n";
+}
+
+DelimitedValues SplitDelimitedValues(std::string_view line, char separator) {
+    DelimitedValues values;
+    std::string_view rest = line;
+    for (std::string& value : values) {
+        if (rest.empty()) break;
+        value = TakeValue(rest, separator);
+        if (value.size() > kMaxDelimitedValue) value.resize(kMaxDelimitedValue);
+    }
+    return values;
+}
+
+}  // namespace interchange

@@ -1,0 +1,50 @@
+// The interchange formats and the delimited text of export and import, without any screen,
+// so the commands, the tests, the fuzzers and the benchmarks share them.
+//   FileFormat          the format dialog's choice: .DBF, tab-delimited .TXT, comma-delimited .CSV
+//   DelimitedLine       one exported line: each value TrimText-ed, a value holding a comma in
+//                       double quotes (other quotes stay as they are), the separator between
+//                       values, CR LF after the last
+//   kDelimitedLines     how the file's lines are read (platform/text_lines.h): CR LF, CR
+//                       alone and LF alone each end one line; a line is cut at 1024
+//                       characters (the rest up to the line end is skipped); a Ctrl-Z at the
+//                       end of the file is dropped. An empty line is a line; the end of the
+//                       file right after a line end gives none
+//   SplitDelimitedValues   the 30 values of a line: a value is plain (up to the next
+//                       separator) or quoted (after a leading double quote, up to the closing
+//                       quote; the closing quote and the character after it, the separator, are
+//                       removed, and a doubled quote inside stands for one quote; without a
+//                       closing quote the value is the rest of the line). Missing values are empty, values beyond the
+//                       30th are ignored, each value is cut to 255 characters; nothing is
+//                       trimmed or upper-cased
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/text_lines.h"
+#include "store/record_schema.h"
+
+namespace interchange {
+
+enum class FileFormat : std::uint16_t { Dbf = 0, Tab = 1, Comma = 2 };
+
+std::string_view ExtensionOf(FileFormat format);  // ".DBF", ".TXT", ".CSV"
+char SeparatorOf(FileFormat format);  // Tab or ","; for .DBF the comma (unused)
+
+inline constexpr std::size_t kMaxDelimitedLine = 1024;
+inline constexpr std::size_t kMaxDelimitedValue = 255;
+
+using DelimitedValues = std::array<std::string, store::kPlantFieldCount>;
+
+std::string DelimitedLine(const std::vector<std::string>& fieldTexts, char separator);
+
+// How a delimited file's lines are read (platform/text_lines.h).
+inline constexpr platform::TextLineSplitter::Rules kDelimitedLines{kMaxDelimitedLine, false, true};
+
+DelimitedValues SplitDelimitedValues(std::string_view line, char separator);
+
+}  // namespace interchange

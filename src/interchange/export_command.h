@@ -1,0 +1,18 @@
+// cmExport, on the open data file (enabled only then): the records of the names in the
+// Plant List go to a new file in the format chosen in the format dialog, under a progress
+// window "Exporting to .EXT File". Nothing happens when the Plant List is empty. A file
+// that exists already, the open data file included, is never overwritten: the warning
+// "NAME.EXT already exists.  Try another name." is shown instead. A failure is shown in
+// the DBFError box and leaves no file under the chosen name (export_records.h).
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "session/program_state.h"
+
+namespace interchange {
+
+void ExportPlantList(const session::DataFileState& file, std::span<std::uint8_t> recordBuffer);
+
+}  // namespace interchange

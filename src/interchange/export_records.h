@@ -1,0 +1,34 @@
+// Export's table work, without any screen: the records of the listed names, found in the
+// selected work area (the open data file with its name index) by FIND of each upper-cased
+// name, written to a new file at path. The file is written beside path (path + ".$$$",
+// replacing a leftover of an earlier try), committed, and renamed to path only when it
+// is whole; a failure removes it, so no partial file ever stands under the chosen name.
+// A file that appears at path meanwhile is not replaced: the result is then
+// kDosFileExists. counted(i) follows the i-th name; a name not found is skipped. Error
+// halting is off meanwhile; the result is the table layer's code (a DOS code for a failing
+// file operation), its message left for the caller's report.
+//   ExportDelimited  one line per record (delimited_format.h), written in large blocks
+//   ExportTable      a table with the data file's structure (CopyStruTo), opened in the
+//                    work area after the selected one with the program's record buffer, to
+//                    which each record that FIND loads into that shared buffer is appended
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "store/table/layer_state.h"
+
+class TStringCollection;
+
+namespace interchange {
+
+using NameCounter = std::function<void(std::int64_t count)>;
+
+[[nodiscard]] store::table::TableCode ExportDelimited(const TStringCollection& names, const std::string& path,
+                                                      char separator, const NameCounter& counted);
+[[nodiscard]] store::table::TableCode ExportTable(const TStringCollection& names, const std::string& path,
+                                                  std::span<std::uint8_t> recordBuffer, const NameCounter& counted);
+
+}  // namespace interchange

@@ -1,0 +1,53 @@
+#include "interchange/format_dialog.h"
+
+#include <memory>
+#include <vector>
+
+#include "framework/cluster.h"
+#include "framework/controls.h"
+#include "framework/file_dialog.h"
+#include "platform/paths.h"
+#include "session/exec_dialog.h"
+#include "session/file_choice.h"
+#include "session/help_contexts.h"
+
+namespace interchange {
+namespace {
+
+// The path with ext added when its name has no extension; nothing for an empty name.
+std::optional<std::string> WithDefaultExtension(std::string_view path, std::string_view ext) {
+    const platform::PathParts parts = platform::SplitPath(path);
+    if (parts.name.empty()) return std::nullopt;
+    return parts.dir + parts.name + (parts.ext.empty() ? std::string(ext) : parts.ext);
+}
+
+}  // namespace
+
+TFileFormatDialog::TFileFormatDialog(std::string_view title) : TDialog(TRect(19, 3, 61, 15), title) {
+    options |= ofCentered;
+    auto* formats = Insert(std::make_unique<TRadioButtons>(
+        TRect(7, 4, 35, 7),
+        std::vector<std::string>{"ORVA .~D~BF Format", "~T~ab Delimited Format", "~C~omma Delimited Format"}));
+    formats->helpCtx = session::hcFileFormatButtons;
+    Insert(std::make_unique<TButton>(TRect(8, 8, 18, 10), "~O~K", cmOK, bfDefault))->helpCtx = session::hcOkButton;
+    Insert(std::make_unique<TButton>(TRect(24, 8, 34, 10), "~C~ancel", cmCancel, bfNormal))->helpCtx =
+        session::hcCancelButton;
+    Insert(std::make_unique<TStaticText>(TRect(4, 2, 35, 3), "The import/export file is in a:"));
+    formats->Select();
+}
+
+std::optional<InterchangeFile> ChooseInterchangeFile(std::string_view formatTitle, std::string_view fileTitle) {
+    std::uint16_t choice = 0;
+    if (session::ExecDialog(std::make_unique<TFileFormatDialog>(formatTitle), &choice) == cmCancel) return std::nullopt;
+    InterchangeFile chosen;
+    chosen.format = static_cast<FileFormat>(choice);
+    const std::string ext(ExtensionOf(chosen.format));
+    const std::string typed = session::ChooseFileName("*" + ext, fileTitle, fdOKButton, hcNoContext);
+    if (typed.empty()) return std::nullopt;
+    const std::optional<std::string> path = WithDefaultExtension(typed, ext);
+    if (!path) return std::nullopt;
+    chosen.path = *path;
+    return chosen;
+}
+
+}  // namespace interchange

@@ -1,0 +1,34 @@
+// The format dialog of export and import and the file choice that follows it.
+//   TFileFormatDialog  42 x 12, centred, with the caller's title: three radio buttons
+//                      (.DBF, tab-delimited, comma-delimited; their hints follow the
+//                      selected one), OK and Cancel, and the line "The import/export file is
+//                      in a:". Its data is the 16-bit format choice; the radio buttons are
+//                      focused when it opens.
+//   ChooseInterchangeFile  the format dialog (starting on .DBF), then the file dialog with
+//                      the wildcard "*" and the format's extension and the given title; the
+//                      chosen format and path, the format's extension added when none was
+//                      typed (a typed one stays). Nothing after a Cancel or an empty name.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "framework/dialog.h"
+#include "interchange/delimited_format.h"
+
+namespace interchange {
+
+class TFileFormatDialog : public TDialog {
+public:
+    explicit TFileFormatDialog(std::string_view title);
+};
+
+struct InterchangeFile {
+    FileFormat format = FileFormat::Dbf;
+    std::string path;
+};
+
+std::optional<InterchangeFile> ChooseInterchangeFile(std::string_view formatTitle, std::string_view fileTitle);
+
+}  // namespace interchange

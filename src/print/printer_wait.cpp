@@ -1,0 +1,77 @@
+#include "print/printer_wait.h"
+
+#include "framework/keys.h"
+#include "framework/program.h"
+
+namespace print {
+namespace {
+
+using platform::PrinterStatus;
+
+constexpr std::uint8_t kWaitAttribute = 0x4F;  // bright white on red, to be seen at once
+
+bool EscPressed(TProgram& app) {
+    TEvent event;
+    while (app.GetKeyEvent(event)) {
+        if (event.what == evKeyDown && event.keyCode == kbEsc) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string PrinterWaitText(PrinterStatus status) {
+    std::string text;
+    switch (status) {
+        case PrinterStatus::IoError: text = "Printer NOT selected."; break;
+        case PrinterStatus::PaperOut: text = "Paper OUT."; break;
+        default: text = "Not Selected or Paper Out."; break;
+    }
+    return text + " Waiting for printer.  Press <Esc> to abort.";
+}
+
+bool TopLinePrinterWait::operator()(PrinterStatus status) {
+    TProgram* app = TProgram::application;
+    if (!app) return false;
+    if (status == PrinterStatus::Ready) {
+        Restore();
+        return true;
+    }
+    Show(status);
+    if (EscPressed(*app) || app->Driver().QuitRequested()) {
+        Restore();
+        return false;
+    }
+    app->Driver().WaitForInput(kKeyWaitMs);
+    return true;
+}
+
+void TopLinePrinterWait::Show(PrinterStatus status) {
+    TProgram& app = *TProgram::application;
+    TCellBuffer& screen = app.Screen();
+    if (!shown_) {
+        app.Repaint();  // the screen as it stands now is what the line is put back into
+        saved_.clear();
+        for (int x = 0; x < screen.Width(); ++x) saved_.push_back(screen.At(x, 0));
+        shown_ = true;
+    }
+    const std::string text = PrinterWaitText(status);
+    for (int x = 0; x < screen.Width(); ++x) {
+        const auto i = static_cast<std::size_t>(x);
+        screen.At(x, 0) = TCell{static_cast<std::uint8_t>(i < text.size() ? text[i] : ' '), kWaitAttribute};
+    }
+    app.Driver().Flush(screen, TPoint{0, 0}, false, false);
+}
+
+void TopLinePrinterWait::Restore() {
+    if (!shown_) return;
+    TProgram& app = *TProgram::application;
+    TCellBuffer& screen = app.Screen();
+    for (int x = 0; x < screen.Width() && static_cast<std::size_t>(x) < saved_.size(); ++x) {
+        screen.At(x, 0) = saved_[static_cast<std::size_t>(x)];
+    }
+    app.Driver().Flush(screen, TPoint{0, 0}, false, false);
+    shown_ = false;
+}
+
+}  // namespace print

@@ -1,0 +1,35 @@
+// Waiting for a printer on the screen's top line. While a printer is not fine the line
+// says what its status tells ("Printer NOT selected." for an I/O error, "Paper OUT." for
+// a full disk or paper out, "Not Selected or Paper Out." otherwise) and " Waiting for
+// printer.  Press <Esc> to abort."; the line underneath is saved first and put back
+// when the wait ends. Each call waits a little for a key; Esc gives up (so does a quit
+// request from outside), other keys are ignored. The screen is not repainted meanwhile, so nothing but the line changes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "framework/cells.h"
+#include "platform/printer.h"
+
+namespace print {
+
+std::string PrinterWaitText(platform::PrinterStatus status);
+
+class TopLinePrinterWait {
+public:
+    static constexpr int kKeyWaitMs = 30;
+
+    // Shows the line (the first time) and waits; false when the user pressed Esc. A
+    // status of Ready ends the wait and puts the line back.
+    bool operator()(platform::PrinterStatus status);
+
+private:
+    void Show(platform::PrinterStatus status);
+    void Restore();
+
+    bool shown_ = false;
+    std::vector<TCell> saved_;
+};
+
+}  // namespace print
