@@ -29,9 +29,12 @@ public:
         };
         if (file_.Mapped()) {
             file_.PrepareFullRead();
-            std::vector<std::jthread> walker;
-            platform::StartOrRun(walker, walk);
-            work();
+            {
+                std::vector<std::jthread> walker;
+                platform::StartOrRun(walker, walk);
+                work();
+            }
+            file_.EndFullRead();
         } else {
             walk();
             if (tree.ok()) work();
