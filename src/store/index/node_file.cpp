@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "store/index/memory_budget.h"
+
 namespace store::index {
 
 using platform::DosCode;
@@ -23,6 +25,12 @@ void NodeFile::MapFile() {
     const auto fileBytes = static_cast<std::size_t>(Offset(count_));
     map_ = platform::FileMap();  // the old mapping goes before the new one is made
     map_ = platform::FileMap::Of(file_, fileBytes + std::max(kMapRoomBytes, fileBytes / 2));
+}
+
+void NodeFile::PrepareFullRead() const { map_.Populate(static_cast<std::size_t>(Offset(count_))); }
+
+void NodeFile::EndFullRead() const {
+    if (static_cast<std::size_t>(Offset(count_)) > MemoryBudgetBytes() / 8) map_.Release();
 }
 
 DosCode NodeFile::Read(std::int32_t n, Node* out) {

@@ -41,14 +41,11 @@ public:
         if (n > 0 && map_.Covers(Offset(n), nodeSize_)) __builtin_prefetch(map_.Data() + Offset(n));
     }
     // Around a pass over every node: the pages are mapped at once before it (a hint), and
-    // after it those of a file above kKeptPagesBytes are given back, so that the resident
-    // size keeps only what later reads touch; a smaller file keeps them, and its lookups
-    // find them mapped.
-    static constexpr std::size_t kKeptPagesBytes = std::size_t{128} << 20;
-    void PrepareFullRead() const { map_.Populate(static_cast<std::size_t>(Offset(count_))); }
-    void EndFullRead() const {
-        if (static_cast<std::size_t>(Offset(count_)) > kKeptPagesBytes) map_.Release();
-    }
+    // after it those of a file above an eighth of the memory budget (memory_budget.h) are
+    // given back, so that the resident size keeps only what later reads touch; a smaller
+    // file keeps them, and its lookups find them mapped.
+    void PrepareFullRead() const;
+    void EndFullRead() const;
 
     void SetWriteThrough(bool on) { writeThrough_ = on; }
     [[nodiscard]] platform::DosCode Close();

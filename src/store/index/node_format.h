@@ -63,8 +63,19 @@ struct NodeView {
     std::string_view Key() const { return {reinterpret_cast<const char*>(bytes + kNodeOverhead), keyLength}; }
 };
 
-// bytes must hold NodeSize(keyLength); out->key is reused to avoid allocations.
+// A node's numbers, for writing a node whose key lies elsewhere.
+struct NodeNumbers {
+    std::int32_t record;
+    std::int32_t number;
+    std::int32_t right;
+    std::int32_t left;
+    std::int32_t parent;
+};
+
+// bytes must hold NodeSize(keyLength); out->key is reused to avoid allocations. A key
+// longer than keyLength is cut, a shorter one filled with zero bytes.
 void DecodeNode(const std::uint8_t* bytes, std::size_t keyLength, Node* out);
 void EncodeNode(const Node& node, std::size_t keyLength, std::uint8_t* bytes);
+void EncodeNode(const NodeNumbers& numbers, std::string_view key, std::size_t keyLength, std::uint8_t* bytes);
 
 }  // namespace store::index

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <thread>
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/parallel_read.h"
+#include "platform/worker_threads.h"
 #include "store/index/node_format.h"
 
 namespace store::index {
@@ -32,7 +35,7 @@ public:
     explicit TreePlanner(SortedItems& items) : items_(items) {}
 
     Status Plan(std::vector<PlannedNode>* plan) {
-        if (Status s = FindRunStarts(); !s.ok()) return s;
+        if (Status s = items_.RunStarts(&runStart_); !s.ok()) return s;
         plan->assign(static_cast<std::size_t>(items_.Count()) + 1, PlannedNode{});
         std::int32_t nextFree = 2;
         std::vector<Range> pending{{1, items_.Count(), 1, 0}};
@@ -52,48 +55,47 @@ public:
     }
 
 private:
-    // runStart_[i]: the first sorted position whose key equals position i's key.
-    Status FindRunStarts() {
-        runStart_.assign(static_cast<std::size_t>(items_.Count()) + 1, 1);
-        std::string previous;
-        std::string key;
-        std::int32_t record = 0;
-        for (std::int32_t i = 1; i <= items_.Count(); ++i) {
-            if (Status s = items_.Get(i, &key, &record); !s.ok()) return s;
-            runStart_[static_cast<std::size_t>(i)] = (i > 1 && key == previous) ? runStart_[static_cast<std::size_t>(i - 1)] : i;
-            previous.swap(key);
-        }
-        return Ok();
-    }
-
     SortedItems& items_;
-    std::vector<std::int32_t> runStart_;
+    std::vector<std::int32_t> runStart_;  // see SortedItems::RunStarts
 };
 
-// Writes nodes 1..plan.size()-1 in order, in pieces of about pieceBytes.
+// Writes nodes 1..plan.size()-1 in order, in pieces of about pieceBytes. Items sorted in
+// memory are encoded on several threads, each a stretch of the piece; the piece is then
+// written on this thread.
 Status WriteNodes(platform::File& file, const std::string& name, std::size_t keyLength, SortedItems& items,
                   const std::vector<PlannedNode>& plan, std::size_t pieceBytes) {
     const std::size_t nodeSize = NodeSize(keyLength);
     const std::size_t perPiece = std::max<std::size_t>(1, pieceBytes / nodeSize);
-    std::vector<std::uint8_t> piece;
-    piece.reserve(perPiece * nodeSize);
-    std::int64_t offset = static_cast<std::int64_t>(nodeSize);  // node 1 follows the header node
-    Node node;
-    for (std::size_t n = 1; n < plan.size(); ++n) {
-        const PlannedNode& planned = plan[n];
-        if (Status s = items.Get(planned.position, &node.key, &node.record); !s.ok()) return s;
-        node.number = static_cast<std::int32_t>(n);
-        node.parent = planned.parent;
-        node.left = planned.left;
-        node.right = planned.right;
-        piece.resize(piece.size() + nodeSize);
-        EncodeNode(node, keyLength, piece.data() + piece.size() - nodeSize);
-        if (piece.size() >= perPiece * nodeSize || n + 1 == plan.size()) {
-            if (platform::DosCode rc = file.WriteAt(offset, piece.data(), piece.size())) {
-                return Fail(rc, "Error writing index file: " + name + "." + " [Index_On/MakeIndex]");
+    const bool inMemory = items.InMemory(1) != nullptr;
+    const std::size_t threads = inMemory ? platform::PassThreads() : 1;
+    std::vector<std::uint8_t> piece(perPiece * nodeSize);
+    std::string key;
+    std::int32_t record = 0;
+    for (std::size_t first = 1; first < plan.size(); first += perPiece) {
+        const std::size_t n = std::min(perPiece, plan.size() - first);
+        if (inMemory) {
+            std::vector<std::jthread> workers;
+            for (std::size_t part = 0; part < threads; ++part) {
+                platform::StartOrRun(workers, [&, part] {
+                    for (std::size_t i = n * part / threads; i < n * (part + 1) / threads; ++i) {
+                        const PlannedNode& planned = plan[first + i];
+                        const std::uint8_t* item = items.InMemory(planned.position);
+                        EncodeNode({GetInt32(item + keyLength + 2), static_cast<std::int32_t>(first + i), planned.right,
+                                    planned.left, planned.parent},
+                                   {reinterpret_cast<const char*>(item), keyLength}, keyLength, piece.data() + i * nodeSize);
+                    }
+                });
             }
-            offset += static_cast<std::int64_t>(piece.size());
-            piece.clear();
+        } else {
+            for (std::size_t i = 0; i < n; ++i) {
+                const PlannedNode& planned = plan[first + i];
+                if (Status s = items.Get(planned.position, &key, &record); !s.ok()) return s;
+                EncodeNode({record, static_cast<std::int32_t>(first + i), planned.right, planned.left, planned.parent}, key,
+                           keyLength, piece.data() + i * nodeSize);
+            }
+        }
+        if (platform::DosCode rc = file.WriteAt(static_cast<std::int64_t>(first * nodeSize), piece.data(), n * nodeSize)) {
+            return Fail(rc, "Error writing index file: " + name + "." + " [Index_On/MakeIndex]");
         }
     }
     return Ok();

@@ -24,7 +24,7 @@ namespace store::index {
 inline constexpr std::size_t kBuildBufferBytes = std::size_t{1} << 20;
 
 struct BuildLimits {
-    std::size_t sortMemoryBytes = kSortMemoryBytes;
+    std::size_t sortMemoryBytes = 0;  // 0: the index's memory budget
     std::size_t outputBufferBytes = kBuildBufferBytes;
 };
 
