@@ -13,6 +13,10 @@ namespace {
 
 constexpr std::string_view kNoChoice = "No Choice";
 
+// Records between two counts: the progress window repaints at most every few dozen
+// milliseconds, so a count for each record would only make text nobody sees.
+constexpr store::table::RecordNumber kCountEvery = 256;
+
 // The field of criterion k (1-based).
 constexpr int CriterionField(int k) { return k + 4; }
 
@@ -82,7 +86,7 @@ ScanEnd AddNamesWithCharacteristics(const Criteria& criteria, const ScanHooks& h
     const store::table::RecordNumber count = store::table::RecCount();
     std::string name;
     for (store::table::RecordNumber n = 1; n <= count; ++n) {
-        if (hooks.showCount) hooks.showCount(n - 1);
+        if (hooks.showCount && (n - 1) % kCountEvery == 0) hooks.showCount(n - 1);
         const std::uint8_t* raw = store::table::PeekRawRecord(n);
         if (!raw) return ScanEnd::TableError;
         if (raw[0] == '*') continue;

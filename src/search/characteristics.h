@@ -16,8 +16,9 @@
 //   AddNamesWithCharacteristics  every record once, in physical order (the Plant List sorts
 //                         what it is given, so the list is the one an index-order walk gives,
 //                         at the cost of one sequential read), showing the count of records
-//                         searched; the names of the matching records that are not deleted
-//                         are given; low memory stops the scan at the match that found it.
+//                         searched every kCountEvery records and at the end; the names of the
+//                         matching records that are not deleted are given; low memory stops
+//                         the scan at the match that found it.
 #pragma once
 
 #include <array>

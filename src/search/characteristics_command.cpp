@@ -54,7 +54,8 @@ void SearchCharacteristics(const session::DataFileState& file) {
     ScanEnd end;
     {
         views::ProgressNotice progress("Scanning Plant Records", "Records searched:");
-        end = AddNamesWithCharacteristics(criteria, ListHooks(file, &progress));
+        PlantListFeed feed(file, &progress);
+        end = AddNamesWithCharacteristics(criteria, feed.Hooks());
     }
     WarnIfStopped(end);
 }
