@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/parallel_read.h"
 #include "platform/system.h"
 #include "platform/worker_threads.h"
 #include "store/index/memory_budget.h"
@@ -22,8 +23,7 @@ constexpr std::size_t kSliceItems = 65536;  // below this a slice is not worth a
 constexpr std::size_t kMaxSlices = 8;
 
 std::size_t SliceCount(std::size_t n) {
-    const std::size_t hardware = std::max(1u, std::thread::hardware_concurrency());
-    return std::min<std::size_t>({kMaxSlices, hardware, std::max<std::size_t>(1, n / kSliceItems)});
+    return std::min<std::size_t>({kMaxSlices, platform::PassThreads(), std::max<std::size_t>(1, n / kSliceItems)});
 }
 
 // Big-endian first eight bytes of an item: compares like the bytes themselves.
