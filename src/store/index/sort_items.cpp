@@ -21,6 +21,7 @@ constexpr std::size_t kBlockItems = 4096;  // items per read block of the work f
 
 constexpr std::size_t kSliceItems = 65536;  // below this a slice is not worth a thread
 constexpr std::size_t kMaxSlices = 8;
+constexpr std::size_t kSamplesPerPart = 64;  // entries of each slice sampled for each part's bounds
 
 std::size_t SliceCount(std::size_t n) {
     return std::min<std::size_t>({kMaxSlices, platform::PassThreads(), std::max<std::size_t>(1, n / kSliceItems)});
@@ -69,27 +70,37 @@ public:
     void SortSlice(std::size_t slice) { std::sort(At(slice), At(slice + 1), Less{this}); }
     // Merges the sorted slices and gives the item at each sorted position and, when asked
     // for, whether each position's key (keyLength bytes, without the tie-break bytes)
-    // equals the one before.
+    // equals the one before. The merge runs on one thread a slice: the output is cut into
+    // as many parts at entries taken from an even sample of every slice, and each part
+    // merges its stretch of every slice.
     void Finish(std::vector<std::uint32_t>* positions, std::vector<std::uint8_t>* sameKey = nullptr,
                 std::size_t keyLength = 0) {
-        for (std::size_t width = 1; width < Slices(); width *= 2) {
-            std::vector<std::jthread> workers;
-            for (std::size_t i = 0; i + width < Slices(); i += 2 * width) {
-                const std::size_t end = std::min(i + 2 * width, Slices());
-                platform::StartOrRun(workers, [this, i, width, end] { std::inplace_merge(At(i), At(i + width), At(end), Less{this}); });
-            }
-        }
         const std::size_t n = bounds_.back();
         positions->resize(n);
         if (sameKey) sameKey->assign(n, 0);
-        std::vector<std::jthread> workers;
+        const std::size_t parts = Slices();
+        std::vector<SortEntry> sample;
         for (std::size_t slice = 0; slice < Slices(); ++slice) {
-            platform::StartOrRun(workers, [=, this] {
-                for (std::size_t i = SliceBegin(slice); i < SliceEnd(slice); ++i) {
-                    (*positions)[i] = order_[i].index;
-                    if (sameKey && i > 0) (*sameKey)[i] = SameKey(order_[i - 1], order_[i], keyLength);
+            const std::size_t length = SliceEnd(slice) - SliceBegin(slice);
+            for (std::size_t i = 0; i < kSamplesPerPart * parts && length > 0; ++i) {
+                sample.push_back(order_[SliceBegin(slice) + i * length / (kSamplesPerPart * parts)]);
+            }
+        }
+        std::sort(sample.begin(), sample.end(), Less{this});
+        // cuts[k][slice]: where part k begins in the slice; part k ends where k + 1 begins.
+        std::vector<std::vector<std::size_t>> cuts(parts + 1);
+        for (std::size_t k = 0; k <= parts; ++k) {
+            for (std::size_t slice = 0; slice < Slices(); ++slice) {
+                std::size_t cut = k == 0 ? SliceBegin(slice) : SliceEnd(slice);
+                if (k > 0 && k < parts && !sample.empty()) {
+                    cut = static_cast<std::size_t>(std::lower_bound(At(slice), At(slice + 1), sample[k * sample.size() / parts], Less{this}) - order_.get());
                 }
-            });
+                cuts[k].push_back(cut);
+            }
+        }
+        std::vector<std::jthread> workers;
+        for (std::size_t k = 0; k < parts; ++k) {
+            platform::StartOrRun(workers, [&, k] { MergePart(cuts[k], cuts[k + 1], positions, sameKey, keyLength); });
         }
     }
 
@@ -105,6 +116,34 @@ private:
             }
         }
         return a.index < b.index;  // equal items stay in record order, however the work is split
+    }
+
+    // Merges [heads[j], ends[j]) of every slice j into its place in the sorted output,
+    // after every entry that lies before heads in the slices.
+    void MergePart(std::vector<std::size_t> heads, const std::vector<std::size_t>& ends,
+                   std::vector<std::uint32_t>* positions, std::vector<std::uint8_t>* sameKey, std::size_t keyLength) const {
+        std::size_t out = 0;
+        const SortEntry* previous = nullptr;  // the entry before the part's first, in the whole order
+        for (std::size_t j = 0; j < heads.size(); ++j) {
+            out += heads[j] - SliceBegin(j);
+            if (heads[j] > SliceBegin(j) && (!previous || Before(*previous, order_[heads[j] - 1]))) previous = &order_[heads[j] - 1];
+        }
+        while (true) {
+            const SortEntry* least = nullptr;
+            std::size_t from = 0;
+            for (std::size_t j = 0; j < heads.size(); ++j) {
+                if (heads[j] < ends[j] && (!least || Before(order_[heads[j]], *least))) {
+                    least = &order_[heads[j]];
+                    from = j;
+                }
+            }
+            if (!least) return;
+            ++heads[from];
+            (*positions)[out] = least->index;
+            if (sameKey && previous) (*sameKey)[out] = SameKey(*previous, *least, keyLength);
+            previous = least;
+            ++out;
+        }
     }
 
     bool SameKey(const SortEntry& a, const SortEntry& b, std::size_t keyLength) const {

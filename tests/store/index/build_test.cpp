@@ -186,6 +186,30 @@ TEST(IndexBuild, TwoBuildsInOneFolderAtOnceEachKeepTheirOwnWorkFile) {
     ASSERT_EQ(platform::ChangeDirectory(old), 0);
 }
 
+// Enough records for the in-memory sort to cut them into slices sorted and merged on
+// several threads; the work file's runs are sorted one slice each and merged by one heap.
+TEST(IndexBuild, SlicesMergedOnSeveralThreadsGiveTheWorkFilesOrder) {
+    TempDir dir;
+    const std::string old = platform::CurrentDirectory();
+    ASSERT_EQ(platform::ChangeDirectory(dir.Dir()), 0);
+    // Short keys, and long ones whose first 16 bytes are shared by many (the sort's prefix).
+    for (const std::string prefix : {"", "QUERCUS ALBA    "}) {
+        SCOPED_TRACE("prefix '" + prefix + "'");
+        const std::size_t keyLength = prefix.size() + 6;
+        std::vector<std::string> keys;
+        for (std::int64_t i = 0; i < 400'000; ++i) {
+            keys.push_back((i % 3 == 0 ? std::string(prefix.size(), 'A') : prefix) + std::to_string(100000 + (i * 7919) % 250'000));
+        }
+        const std::string inMemory = ReadAll(BuildFile(dir, keys, keyLength));
+        BuildResult result;
+        const BuildLimits small{50'000 * (keyLength + 6), 1 << 16};
+        ASSERT_TRUE(WriteIndexFile(dir / "W.IND", keyLength, 400'000, KeysOf(keys), small, &result).ok());
+        EXPECT_TRUE(result.usedWorkFile);
+        EXPECT_TRUE(ReadAll(dir / "W.IND") == inMemory) << "the two sorts gave another order";
+    }
+    ASSERT_EQ(platform::ChangeDirectory(old), 0);
+}
+
 // Records 1 and 65537 have the same tie-break bytes: with equal keys only their record
 // numbers order them, however the sort was split (threads, runs of the work file).
 TEST(IndexBuild, ItemsEqualInKeyAndTieBreakComeOutInRecordOrder) {
