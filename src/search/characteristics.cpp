@@ -13,10 +13,6 @@ namespace {
 
 constexpr std::string_view kNoChoice = "No Choice";
 
-// Records between two counts: the progress window repaints at most every few dozen
-// milliseconds, so a count for each record would only make text nobody sees.
-constexpr store::table::RecordNumber kCountEvery = 256;
-
 // The field of criterion k (1-based).
 constexpr int CriterionField(int k) { return k + 4; }
 
@@ -83,24 +79,28 @@ ScanEnd AddNamesWithCharacteristics(const Criteria& criteria, const ScanHooks& h
     for (std::size_t f = 1; f < places.size(); ++f) {
         places[f] = {fields[f - 1].fileOffset, static_cast<std::size_t>(fields[f - 1].width)};
     }
-    const store::table::RecordNumber count = store::table::RecCount();
+    const auto width = places[store::kNameField].width;
+    std::int64_t searched = 0;
     std::string name;
-    for (store::table::RecordNumber n = 1; n <= count; ++n) {
-        if (hooks.showCount && (n - 1) % kCountEvery == 0) hooks.showCount(n - 1);
-        const std::uint8_t* raw = store::table::PeekRawRecord(n);
-        if (!raw) return ScanEnd::TableError;
-        if (raw[0] == '*') continue;
-        const auto fieldText = [&places, raw](int field) {
-            const Place& place = places[static_cast<std::size_t>(field)];
-            return std::string_view(reinterpret_cast<const char*>(raw) + place.offset, place.width);
-        };
-        if (!matcher.Matches(fieldText)) continue;
-        if (hooks.lowMemory && hooks.lowMemory()) return ScanEnd::LowMemory;
-        name.assign(fieldText(store::kNameField));
-        hooks.addName(name);
-    }
-    if (hooks.showCount) hooks.showCount(count);
-    return ScanEnd::Complete;
+    if (hooks.showCount) hooks.showCount(0);
+    return ForEachMatchInRecordOrder(
+        [&matcher, &places](const std::uint8_t* raw) {
+            return raw[0] != '*' && matcher.Matches([&places, raw](int field) {
+                const Place& place = places[static_cast<std::size_t>(field)];
+                return std::string_view(reinterpret_cast<const char*>(raw) + place.offset, place.width);
+            });
+        },
+        [&](std::optional<std::string_view> found) {
+            if (hooks.lowMemory && hooks.lowMemory()) return false;
+            name.assign(*found);
+            name.resize(width, ' ');
+            hooks.addName(name);
+            return true;
+        },
+        [&](std::int64_t records) {
+            searched += records;
+            if (hooks.showCount) hooks.showCount(searched);
+        });
 }
 
 }  // namespace search

@@ -15,10 +15,10 @@
 //                         choice begins with "-", so a plain criterion keeps its meaning.
 //   AddNamesWithCharacteristics  every record once, in physical order (the Plant List sorts
 //                         what it is given, so the list is the one an index-order walk gives,
-//                         at the cost of one sequential read), showing the count of records
-//                         searched every kCountEvery records and at the end; the names of the
-//                         matching records that are not deleted are given; low memory stops
-//                         the scan at the match that found it.
+//                         at the cost of one sequential read, which several threads share),
+//                         showing the count of records searched block by block; the names of
+//                         the matching records that are not deleted are given, in physical
+//                         order; low memory stops the scan at the match that found it.
 #pragma once
 
 #include <array>
