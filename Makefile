@@ -1,6 +1,7 @@
 # The user-facing commands. Each installs what is missing, then builds what it needs.
 BUILD      := build
 ASAN_BUILD := build-asan
+CLANG_BUILD:= build-clang
 FUZZ_BUILD := build-fuzz
 BENCH_BUILD:= build-bench
 WORKDIR    := my-plants
@@ -9,7 +10,8 @@ FUZZ_SECONDS ?= 20
 PREFIX     ?= /usr/local
 PROGRAM_TARGETS := dovuza dovuza_resources dovuza_help orva_sample_tables
 
-.PHONY: all deps configure build program run install test asan bench fuzz crashtest clean
+.PHONY: all deps configure build program run install test asan clang-configure clang format format-check \
+        tidy tidy-all bench fuzz crashtest clean
 
 all: build
 
@@ -48,6 +50,29 @@ asan: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) -L 'unit|e2e'
 
+# The same tree built by clang++ with warnings as errors, and its unit tests. It is built for
+# its warnings, so without optimisation or debug information, which would only cost time.
+clang-configure: deps
+	@CXX=clang++ cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE= -DORVA_WERROR=ON >/dev/null
+
+clang: clang-configure
+	@cmake --build $(CLANG_BUILD) -j $(JOBS)
+	@cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS) -L unit
+
+# The C++ lines a change touches (scripts/changed-files): formatted, or checked without writing.
+format: deps
+	@scripts/format
+
+format-check: deps
+	@scripts/format --check
+
+# clang-tidy over what a change touches, or over the whole tree; listed findings pass.
+tidy: clang-configure
+	@scripts/tidy -p $(CLANG_BUILD) -j $(JOBS)
+
+tidy-all: clang-configure
+	@scripts/tidy --all -p $(CLANG_BUILD) -j $(JOBS)
+
 # BENCH_N=10000000 runs the end-to-end benchmark at 10^7 records (about 8 GB of disk).
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVA_BENCH=ON >/dev/null
@@ -60,4 +85,4 @@ fuzz: deps
 	@scripts/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

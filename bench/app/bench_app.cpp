@@ -34,13 +34,13 @@
 #include "platform/codepage.h"
 #include "search/name_scan.h"
 #include "search/plant_list_feed.h"
-#include "session/commands.h"
 #include "store/data_file_table.h"
 #include "store/record_schema.h"
-#include "store/table/index_hooks.h"
+#include "store/table/record_access.h"
 #include "store/table/table.h"
 #include "tests/support/temp_dir.h"
 #include "views/plant_list_window.h"
+#include "views/window_messages.h"
 
 namespace {
 
@@ -52,10 +52,6 @@ std::array<std::uint8_t, store::kPlantBufferSize> buffer;
 using benchgen::Check;
 using benchgen::Samples;
 using benchgen::Seconds;
-
-void ClearList(const session::DataFileState& file) {
-    message(file.open->plantListWindow, evBroadcast, session::cmListClear, nullptr);
-}
 
 void Open(const std::string& table) {
     Check(store::OpenTableAndIndex(table, buffer, {}).code == 0, "OpenTableAndIndex");
@@ -167,17 +163,17 @@ void OneRound(const std::string& table, const std::string& prefix, std::uint64_t
     (*rows)[5].push_back(all.seconds);
     Check(file.open->names.Count() > n * 9 / 10, "Show All Names lists the names");
     memory->afterAllNames = ResidentMb();
-    ClearList(file);
+    views::ClearPlantList(file);
 
     const ScanRun byName = RunScan(file, [&](const search::ScanHooks& h) { return search::AddNamesWithPrefix(prefix, h); });
     (*rows)[6].push_back(byName.seconds);
     memory->peakOpenToSearch = StatusMb("VmHWM");
-    ClearList(file);
+    views::ClearPlantList(file);
     const ScanRun byNotes = RunScan(file, [](const search::ScanHooks& h) {
         return search::AddNamesContaining(store::kNotesField, benchgen::kMarkerWord, h);
     });
     (*rows)[7].push_back(byNotes.seconds);
-    ClearList(file);  // as Show All Names does
+    views::ClearPlantList(file);  // as Show All Names does
     RunScan(file, search::AddAllNames);  // Close frees a full list
 
     HistoryBlock().Add(105, "Tree");

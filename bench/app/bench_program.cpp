@@ -40,7 +40,7 @@
 #include "platform/codepage.h"
 #include "store/data_file_table.h"
 #include "store/record_schema.h"
-#include "store/table/index_hooks.h"
+#include "store/table/record_access.h"
 #include "store/table/table.h"
 #include "tests/support/temp_dir.h"
 

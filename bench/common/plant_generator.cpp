@@ -6,7 +6,7 @@
 #include "bench/common/bench_support.h"
 #include "store/data_file_table.h"
 #include "store/record_schema.h"
-#include "store/table/index_hooks.h"
+#include "store/table/record_access.h"
 #include "store/table/table.h"
 
 namespace benchgen {

@@ -35,7 +35,7 @@
 #include "store/index/index_tree.h"
 #include "store/index/plant_key.h"
 #include "store/record_schema.h"
-#include "store/table/index_hooks.h"
+#include "store/table/record_access.h"
 #include "store/table/table.h"
 #include "tests/support/temp_dir.h"
 

@@ -30,10 +30,11 @@
 #include "interchange/export_records.h"
 #include "interchange/import_records.h"
 #include "platform/codepage.h"
+#include "store/bulk_append.h"
 #include "store/data_file_table.h"
 #include "store/index/index_commands.h"
 #include "store/record_schema.h"
-#include "store/table/index_hooks.h"
+#include "store/table/record_access.h"
 #include "store/table/table.h"
 #include "tests/support/temp_dir.h"
 
@@ -112,7 +113,7 @@ double Floor(const Base& base, const std::vector<interchange::DelimitedValues>& 
 
 double Timed(const Base& base, const std::function<TableCode()>& import) {
     OpenFreshCopy(base);
-    return benchgen::Seconds([&] { Check(interchange::AppendWithIndexBuiltOnce(import) == 0, "import"); });
+    return benchgen::Seconds([&] { Check(store::AppendWithIndexBuiltOnce(import) == 0, "import"); });
 }
 
 void ImportRows(const Base& base, const fs::path& dir, std::uint64_t n) {

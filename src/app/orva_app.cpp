@@ -74,11 +74,11 @@ void TOrvaApp::StartUp() {
     state_.hintList = resources_.LoadStringList(kHintListName);
 
     const std::string argument = FileArgument(args_);
-    if (argument.empty()) {
-        PutEvent(TEvent::Command(session::cmAbout));
-        return;
+    if (!argument.empty()) {
+        if (dataFiles_.OpenStartUpFile(argument)) return;
+        missingStartUpFile_ = state_.dataFile.path.empty() ? argument : state_.dataFile.path;
     }
-    dataFiles_.OpenStartUpFile(argument);
+    PutEvent(TEvent::Command(session::cmAbout));
 }
 
 void TOrvaApp::ShutDown() {
@@ -127,7 +127,14 @@ bool TOrvaApp::RunCommand(std::uint16_t cmd) {
     return false;
 }
 
+void TOrvaApp::ReportMissingStartUpFile() {
+    if (missingStartUpFile_.empty()) return;
+    messageBox("\x03" + missingStartUpFile_ + "\n\x03" "was not found.", mfWarning | mfOKButton);
+    missingStartUpFile_.clear();
+}
+
 void TOrvaApp::About() {
+    ReportMissingStartUpFile();
     session::ExecDialog(about::MakeAboutDialog(state_.hintList.value_or(TStringList()), today_()));
     if (state_.firstAbout && !state_.dataFile.IsOpen()) {
         PutEvent(TEvent::Command(session::cmOpen));

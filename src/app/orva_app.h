@@ -3,8 +3,9 @@
 //   Construction: the history block gets 8192 bytes, the framework builds the desktop,
 //     the status line (STATUSLINE_1, on the last row) and the menu bar (MENUBAR_1), then
 //     StartUp: the command states, the hint list, and either the data file named by the
-//     command-line arguments (never a message when it does not exist) or the About box,
-//     which the first time leads on to the Open dialog.
+//     command-line arguments or the About box, which the first time leads on to the Open
+//     dialog. A named file that does not exist is reported in a box, and the start goes
+//     on as one without a name (About, then Open).
 //   GetEvent filters every event: Alt-F1 and cmHelp open help (not while help is shown),
 //     a right click becomes cmClose for the window or dialog in front, and in the help
 //     window every click counts as a double click.
@@ -75,6 +76,8 @@ private:
     // Runs the command table's action for cmd; false when cmd is not in the table.
     bool RunCommand(std::uint16_t cmd);
     void About();
+    // The box that says the start-up file was not found, once, before the first About box.
+    void ReportMissingStartUpFile();
     void Demo();
     void SelectPalette(int palette);
     void ToggleVideoMode();
@@ -91,6 +94,7 @@ private:
     datafile::DataFileCommands dataFiles_;
     print::OutputDevice output_;  // printing and the registration form
     std::string shutDownFailure_;
+    std::string missingStartUpFile_;  // the name the command line gave, until it is reported
 };
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include "datafile/choice_lists_file.h"
 #include "datafile/data_kind_dialog.h"
 #include "datafile/maintenance.h"
+#include "framework/controls.h"
 #include "framework/desktop.h"
 #include "framework/file_dialog.h"
 #include "framework/history_block.h"
@@ -36,7 +37,8 @@ bool LockTable(const std::string& path, platform::FileLock& lock, bool* taken) {
     const platform::FileLock::Result result = lock.Take(path);
     *taken = result == platform::FileLock::Result::Taken;
     if (result != platform::FileLock::Result::HeldElsewhere) return true;
-    messageBox("\x03" + session::NameOnDisk(path) + " is open in another copy of ORVA.\n\x03" "Close it there first.",
+    messageBox(Centred(session::NameOnDisk(path) + " is open in another copy of ORVA.") + "\n" +
+                   Centred("Close it there first."),
                mfError | mfOKButton);
     return false;
 }
@@ -56,11 +58,12 @@ void RemoveStaleTemporaries(const std::string& tablePath) {
 // The box for a table whose file holds fewer complete records than its header counts.
 void ReportCutShort(const std::string& tablePath, const store::OpenedTable& opened) {
     const std::string held = std::to_string(opened.recordCount);
-    messageBox("\x03" + session::NameOnDisk(tablePath) + " is shorter than its header says: the header counts " +
-                   std::to_string(opened.headerCount) + " records, the file holds " + held +
-                   ".\n\x03" "The data file opens with the " + held +
-                   "; saving a change will make that count permanent.",
-               mfWarning | mfOKButton);
+    messageBox(
+        Centred(session::NameOnDisk(tablePath) + " is shorter than its header says: the header counts " +
+                std::to_string(opened.headerCount) + " records, the file holds " + held + ".") +
+            "\n" +
+            Centred("The data file opens with the " + held + "; saving a change will make that count permanent."),
+        mfWarning | mfOKButton);
 }
 
 template <class Window>
@@ -117,11 +120,12 @@ void DataFileCommands::OpenDataFileCommand() {
     if (kind && CreateDataFile(spec, *kind)) OpenDataFile(spec);
 }
 
-void DataFileCommands::OpenStartUpFile(std::string_view argument) {
-    if (!TakeDataFileSpec(argument)) return;
-    if (const auto found = platform::ResolveExisting(state_.path); found && store::FileExists(*found)) {
-        OpenDataFile(*found);
-    }
+bool DataFileCommands::OpenStartUpFile(std::string_view argument) {
+    if (!TakeDataFileSpec(argument)) return false;
+    const auto found = platform::ResolveExisting(state_.path);
+    if (!found || !store::FileExists(*found)) return false;
+    OpenDataFile(*found);
+    return true;
 }
 
 void DataFileCommands::LoadOrSetUpChoiceLists(const std::string& historyPath) {
@@ -132,10 +136,12 @@ void DataFileCommands::LoadOrSetUpChoiceLists(const std::string& historyPath) {
             loaded = LoadChoiceLists(historyPath, HistoryBlock());
         }
         if (loaded == ChoiceListsLoad::Unreadable) {
-            const std::string kept = KeepDamagedHistory(historyPath) == platform::kDosOk
-                                         ? "\n\x03The damaged file is kept as\n\x03" + DamagedHistoryPath(historyPath)
-                                         : std::string("\n\x03It could not be kept aside.");
-            messageBox("\x03" "Damaged list file\n\x03" + historyPath + "\n\x03The choice lists start empty." + kept,
+            const std::string kept =
+                KeepDamagedHistory(historyPath) == platform::kDosOk
+                    ? "\n" + Centred("The damaged file is kept as") + "\n" + Centred(DamagedHistoryPath(historyPath))
+                    : "\n" + Centred("It could not be kept aside.");
+            messageBox(Centred("Damaged list file") + "\n" + Centred(historyPath) + "\n" +
+                           Centred("The choice lists start empty.") + kept,
                        mfError | mfOKButton);
         }
         return;
@@ -182,8 +188,9 @@ bool DataFileCommands::OpenDataFile(std::string_view path) {
     session::SetFileCommandStates(true);
     temporaryIndex_ = std::move(opened.temporaryIndex);
     if (ReadOnly()) {
-        messageBox("\x03" + session::NameOnDisk(state_.path) + " is read-only.\n\x03" "Changes cannot be saved.",
-                   mfInformation | mfOKButton);
+        messageBox(
+            Centred(session::NameOnDisk(state_.path) + " is read-only.") + "\n" + Centred("Changes cannot be saved."),
+            mfInformation | mfOKButton);
     }
     if (opened.CutShort()) ReportCutShort(state_.path, opened);
     return true;
@@ -198,7 +205,7 @@ std::string DataFileCommands::CloseDataFile() {
     std::string failure;
     if (!ReadOnly() && SaveChoiceLists(historyPath, HistoryBlock()) != 0) {
         failure = "Could not create\n" + historyPath;
-        messageBox("\x03" + failure, mfError | mfOKButton);
+        messageBox(Centred(failure), mfError | mfOKButton);
     }
     store::table::CloseDatabases();
     temporaryIndex_ = {};

@@ -7,8 +7,8 @@
 // boxes and leave the program without a file.
 //   NewDataFile          cmNew: data kind, then a new name; refuses an existing name
 //   OpenDataFileCommand  cmOpen: a name; offers to create it when it does not exist
-//   OpenStartUpFile      the start-up file argument: opened when it exists, else ignored
-//                        without a message
+//   OpenStartUpFile      the start-up file argument: opened when it exists; false when it
+//                        names no existing data file (the caller tells the user)
 //   OpenDataFile         a table by path; true when open
 //   CloseDataFile        cmCloseFile and shut-down; the choice-list store is kept. Gives
 //                        the text of the box when the lists could not be saved (a box
@@ -44,7 +44,7 @@ public:
 
     void NewDataFile();
     void OpenDataFileCommand();
-    void OpenStartUpFile(std::string_view argument);
+    bool OpenStartUpFile(std::string_view argument);
     bool OpenDataFile(std::string_view path);
     std::string CloseDataFile();
     void PackDataFile();  // cmPack (datafile/maintenance.h), as the writer of the open file's lock

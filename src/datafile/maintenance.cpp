@@ -2,13 +2,12 @@
 
 #include "framework/msgbox.h"
 #include "framework/window.h"
-#include "session/commands.h"
 #include "store/data_file_table.h"
 #include "store/index/index_commands.h"
 #include "store/record_schema.h"
 #include "store/table/table.h"
 #include "views/notice_windows.h"
-#include "views/plant_list_messages.h"
+#include "views/window_messages.h"
 
 namespace datafile {
 namespace {
@@ -40,7 +39,7 @@ TableCode RecallDeleted(const std::function<void(const std::string& name)>& rest
 
 void UndeleteCommand(const session::DataFileState& file) {
     if (!Confirmed("Undelete deleted records?")) return;
-    (void)RecallDeleted([&file](const std::string& name) { views::SendToPlantList(file, session::cmListAddName, &name); });
+    (void)RecallDeleted([&file](const std::string& name) { views::ListName(file, name); });
 }
 
 void PackCommand(session::DataFileState& file) {
@@ -53,7 +52,7 @@ void PackCommand(session::DataFileState& file) {
     }
     // Another copy of the program asking now finds the lock on the file that is there.
     if (file.IsOpen()) (void)file.open->lock.Take(store::table::DbfName());  // a lost lock costs only the guard
-    views::SendToPlantList(file, session::cmListChanged);
+    views::RedrawListCounts(file);
 }
 
 }  // namespace datafile

@@ -11,7 +11,7 @@
 
 #include "session/text.h"
 #include "store/record_schema.h"
-#include "store/table/index_hooks.h"
+#include "store/table/record_access.h"
 #include "store/table/table.h"
 #include "views/notice_windows.h"
 
@@ -24,7 +24,7 @@ constexpr std::size_t kEntryOverhead = 3;  // a history entry costs its length p
 constexpr std::array<int, 26> ScannedFields() {
     std::array<int, 26> fields{store::kFamilyField};
     for (int n = store::kFirstChoiceField; n <= store::kLastChoiceField; ++n) {
-        fields[static_cast<std::size_t>(n - store::kFirstChoiceField + 1)] = n;
+        fields[static_cast<std::size_t>(n - store::kFirstChoiceField) + 1] = n;
     }
     return fields;
 }
@@ -187,7 +187,7 @@ std::int64_t AddFieldChoices(THistoryBlock& history, const std::function<void(st
     for (store::table::RecordNumber n = 1; n <= count; ++n) {
         const std::uint8_t* raw = store::table::PeekRawRecord(n);
         if (!raw) break;  // the table layer has reported the failure
-        if (filtered && raw[0] == '*') continue;
+        if (filtered && store::table::IsDeletedRecord(raw)) continue;
         choices.OfferRecord(raw);
         showCount(++scanned);
     }

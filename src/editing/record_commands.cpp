@@ -5,11 +5,10 @@
 #include "framework/memory.h"
 #include "framework/msgbox.h"
 #include "framework/program.h"
-#include "session/commands.h"
 #include "session/exec_dialog.h"
 #include "session/text.h"
 #include "store/table/table.h"
-#include "views/plant_list_messages.h"
+#include "views/window_messages.h"
 
 namespace editing {
 namespace {
@@ -28,7 +27,7 @@ bool Ask(const std::string& question, std::uint16_t buttons, std::uint16_t yes) 
 // The name in the record buffer goes to the Plant List.
 void ListCurrentName(const session::DataFileState& file) {
     const std::string name = store::table::FieldText(store::kNameField);
-    views::SendToPlantList(file, session::cmListAddName, &name);
+    views::ListName(file, name);
 }
 
 std::string KindName(const session::DataFileState& file) {
@@ -53,42 +52,41 @@ void AddOne(const session::DataFileState& file, const TRecordDialogData& data) {
         Warn(std::string("Cannot add record to file due to blank Plant Name field") + kTryAgain);
         return;
     }
-    if (FindPlant(name)) {
+    if (FindPlantRecord(name) != 0) {
         Warn("Cannot add record due to existing record with same name: " + UpCaseText(name) + kTryAgain);
         return;
     }
     if (AppendPlant(data) == 0) ListCurrentName(file);
 }
 
-// Writes the edited data of record `record` under a new name, after the clash check.
-void Rename(const session::DataFileState& file, store::table::RecordNumber record, const TRecordDialogData& data) {
+// Writes the edited data of the current record under a new name, after the clash check.
+void Rename(const session::DataFileState& file, const TRecordDialogData& data) {
     const std::string newName = TrimText(data.plantName.Str());
     if (newName.empty()) {  // the key must not go: a record without a name cannot be found
         Warn(std::string("Cannot finish modifying record due to blank Plant Name field") + kTryAgain);
         return;
     }
-    if (FindPlant(newName)) {
+    if (FindPlantRecord(newName) != 0) {
         Warn("Cannot finish modifying record as plant name now matches another record: " + UpCaseText(newName) +
              kTryAgain);
         return;
     }
-    if (store::table::GO(record) != 0) return;
     const bool asNew = Ask("The plant name has changed. Add as a new record instead of replacing the current record?",
                            mfYesButton | mfNoButton, cmYes);
     if (asNew) {
         if (AppendPlant(data) != 0) return;
     } else {
         if (ReplacePlant(data) != 0) return;
-        views::SendToPlantList(file, session::cmListCutFocused);
+        views::CutFocusedName(file);
     }
     ListCurrentName(file);
 }
 
 // The same record under a name that differs from the old one in letter case only: the
 // index key stays the same, so the record is replaced in place and the list follows.
-void ChangeCase(const session::DataFileState& file, store::table::RecordNumber record, const TRecordDialogData& data) {
-    if (store::table::GO(record) != 0 || ReplacePlant(data) != 0) return;
-    views::SendToPlantList(file, session::cmListCutFocused);
+void ChangeCase(const session::DataFileState& file, const TRecordDialogData& data) {
+    if (ReplacePlant(data) != 0) return;
+    views::CutFocusedName(file);
     ListCurrentName(file);
 }
 
@@ -119,14 +117,15 @@ void ModifyRecord(const session::DataFileState& file) {
     const TRecordDialogData before = RecordToDialog();
     TRecordDialogData edited = before;
     if (session::ExecDialog(std::move(dialog), &edited) == cmCancel || edited == before) return;
+    if (store::table::GO(record) != 0) return;  // the record is read afresh for the write
     const std::string oldName = TrimText(before.plantName.Str());
     const std::string newName = TrimText(edited.plantName.Str());
     if (oldName == newName) {
-        if (store::table::GO(record) == 0) (void)ReplacePlant(edited);  // a failure is the layer's to report
+        (void)ReplacePlant(edited);  // a failure is the layer's to report
     } else if (UpCaseText(oldName) == UpCaseText(newName)) {
-        ChangeCase(file, record, edited);
+        ChangeCase(file, edited);
     } else {
-        Rename(file, record, edited);
+        Rename(file, edited);
     }
 }
 
@@ -134,9 +133,9 @@ void DeleteRecord(const session::DataFileState& file) {
     if (views::ListIsEmpty(file)) return;
     std::string name = views::FocusedPlantName(file);
     if (name.empty()) return;
-    message(file.open->recordDisplayWindow, evBroadcast, session::cmShowRecord, &name);
+    views::ShowRecordOf(file, name);
     if (!Ask("Delete: " + name + "?", mfOKCancel, cmOK)) return;
-    if (FindPlant(name) && DeleteCurrentPlant() == 0) views::SendToPlantList(file, session::cmListCutFocused);
+    if (FindPlant(name) && DeleteCurrentPlant() == 0) views::CutFocusedName(file);
 }
 
 }  // namespace editing

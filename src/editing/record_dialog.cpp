@@ -10,7 +10,7 @@
 #include "session/commands.h"
 #include "session/help_contexts.h"
 #include "session/text.h"
-#include "store/table/index_hooks.h"
+#include "store/table/record_access.h"
 #include "store/table/table.h"
 #include "views/field_controls.h"
 

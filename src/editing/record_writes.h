@@ -6,6 +6,8 @@
 //   FindPlant     FIND of the upper-cased name; true when the record found carries that
 //                 name (trimmed, any case), which leaves the table on it. FIND matches
 //                 prefixes, so a longer name does not count.
+//   FindPlantRecord  the number of the record FindPlant would find, 0 when none, without
+//                 moving the table (for the clash checks of Add and Modify).
 //   AppendPlant   a new record from the dialog data (blank record, not deleted)
 //   ReplacePlant  the current record from the dialog data
 //   DeleteCurrentPlant  marks the current record deleted
@@ -19,6 +21,7 @@
 namespace editing {
 
 bool FindPlant(std::string_view name);
+store::table::RecordNumber FindPlantRecord(std::string_view name);
 [[nodiscard]] store::table::TableCode AppendPlant(const TRecordDialogData& data);
 [[nodiscard]] store::table::TableCode ReplacePlant(const TRecordDialogData& data);
 [[nodiscard]] store::table::TableCode DeleteCurrentPlant();

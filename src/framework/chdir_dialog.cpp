@@ -133,7 +133,7 @@ bool TChDirDialog::Valid(std::uint16_t command) {
     std::error_code ec;
     if (!path.empty()) fs::current_path(FolderOnDisk(path), ec);
     if (path.empty() || ec) {
-        messageBox("\x03Invalid directory", mfError | mfOKButton);
+        messageBox(Centred("Invalid directory"), mfError | mfOKButton);
         return false;
     }
     return true;

@@ -18,6 +18,12 @@ void TCluster::SetData(const void* record) {
     DrawView();
 }
 
+void TRadioButtons::SetData(const void* record) {
+    std::memcpy(&value, record, sizeof value);
+    if (value < items.size()) sel = value;
+    DrawView();
+}
+
 std::uint16_t TCluster::GetHelpCtx() const {
     const std::uint16_t base = TView::GetHelpCtx();
     return base == hcNoContext || base == hcDragging ? base : static_cast<std::uint16_t>(base + sel);

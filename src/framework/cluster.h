@@ -4,7 +4,8 @@
 // move), Space presses the focused item, the item's Alt letter (or the plain letter
 // when the focused control leaves it) focuses and presses it, a click presses the item
 // under the mouse. The help context is the cluster's plus the focused item's index.
-// Data: one 16-bit word, the value.
+// Data: one 16-bit word, the value; setting a radio cluster's value puts the focus on
+// the chosen item, check boxes keep theirs.
 #pragma once
 
 #include <string>
@@ -42,6 +43,7 @@ private:
 class TRadioButtons : public TCluster {
 public:
     using TCluster::TCluster;
+    void SetData(const void* record) override;
     bool Mark(int item) const override { return value == item; }
     void Press(int item) override { value = static_cast<std::uint16_t>(item); }
     void MovedTo(int item) override { Press(item); }

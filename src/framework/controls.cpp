@@ -9,15 +9,17 @@ TStaticText::TStaticText(const TRect& bounds, std::string_view t) : TView(bounds
     growMode = gfGrowHiX;
 }
 
+std::string Centred(std::string_view text) { return kCentreMark + std::string(text); }
+
 std::vector<std::string> WrapStaticText(std::string_view text, int width) {
     std::vector<std::string> lines;
     if (width <= 0) return lines;
     // A text that begins with the centring mark is centred in all its lines.
-    const bool centerAll = !text.empty() && text.front() == 3;
+    const bool centerAll = !text.empty() && text.front() == kCentreMark;
     std::size_t i = 0;
     while (i < text.size()) {
         bool center = centerAll;
-        if (text[i] == 3) {
+        if (text[i] == kCentreMark) {
             center = true;
             ++i;
         }

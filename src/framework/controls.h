@@ -1,6 +1,7 @@
 // The simple dialog controls. TStaticText shows a text word-wrapped to its width; a
-// text that begins with character 3 is centred in every line, and so is a later
-// paragraph that begins with it. TButton shows its title with a
+// text that begins with the centring mark (kCentreMark, character 3) is centred in every
+// line, and so is a later paragraph that begins with it; Centred puts the mark before a
+// text. TButton shows its title with a
 // shadow and, when pressed, puts back its command: a click, Space or Enter while it has
 // the focus, its Alt+hot letter (or the plain letter when the focused control does not
 // take it), or Enter anywhere else in the dialog for the default button (cmDefault).
@@ -15,6 +16,10 @@
 
 #include "framework/view.h"
 
+inline constexpr char kCentreMark = '\x03';
+
+std::string Centred(std::string_view text);
+
 class TStaticText : public TView {
 public:
     TStaticText(const TRect& bounds, std::string_view text);
@@ -23,8 +28,8 @@ public:
     std::string text;
 };
 
-// Lines of text wrapped at width, centred (without the 3s) where the text or the
-// paragraph begins with character 3.
+// Lines of text wrapped at width, centred (without the marks) where the text or the
+// paragraph begins with kCentreMark.
 std::vector<std::string> WrapStaticText(std::string_view text, int width);
 
 constexpr std::uint8_t bfNormal = 0x00, bfDefault = 0x01;

@@ -115,10 +115,8 @@ void THistory::Open() {
 
 void THistory::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
-    if (event.what == evMouseDown) {
-        Open();
-        ClearEvent(event);
-    } else if (event.what == evKeyDown && event.keyCode == kbDown && link && (link->state & sfFocused)) {
+    if (event.what == evMouseDown ||
+        (event.what == evKeyDown && event.keyCode == kbDown && link && (link->state & sfFocused))) {
         Open();
         ClearEvent(event);
     } else if (event.what == evBroadcast && event.command == cmReleasedFocus && link && event.info == link) {

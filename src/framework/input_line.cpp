@@ -36,8 +36,8 @@ void TInputLine::SetText(std::string_view text) {
 void TInputLine::SelectAll(bool enable) {
     selStart = 0;
     selEnd = enable ? Length() : 0;
-    curPos = enable ? Length() : std::min(curPos, Length());
-    anchor_ = enable ? 0 : curPos;
+    curPos = enable ? Length() : 0;
+    anchor_ = 0;
     firstPos = 0;
     Scroll();
     DrawView();
@@ -45,9 +45,15 @@ void TInputLine::SelectAll(bool enable) {
 
 void TInputLine::Scroll() {
     const int width = std::max(1, size.x - 2);
-    if (curPos < firstPos) firstPos = curPos;
-    if (curPos - firstPos >= width) firstPos = curPos - width + 1;
-    firstPos = std::clamp(firstPos, 0, std::max(0, Length() - width + 1));
+    if (!(state & sfFocused) || Length() <= width) {
+        // A line without the focus shows its start, and a text that fits is shown whole
+        // (the cursor after its last character stands in the right arrow's cell).
+        firstPos = 0;
+    } else {
+        if (curPos < firstPos) firstPos = curPos;
+        if (curPos - firstPos >= width) firstPos = curPos - width + 1;
+        firstPos = std::clamp(firstPos, 0, Length() - width + 1);
+    }
     cursor = {curPos - firstPos + 1, 0};
 }
 

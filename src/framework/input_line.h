@@ -1,7 +1,9 @@
 // TInputLine: a one-line text field of at most maxLen (<= 255) characters, scrolled
-// sideways when the text is wider than the field. Keys: characters insert (or overwrite
-// after Ins), Left/Right, Ctrl-Left/Ctrl-Right by words, Home/End, Backspace, Del;
-// Shift with a movement key extends the selection, which typing or deleting replaces.
+// sideways while it has the focus and the text is wider than the field; a text that fits
+// is shown whole, and a line without the focus shows its start. Keys: characters insert
+// (or overwrite after Ins), Left/Right, Ctrl-Left/Ctrl-Right by words, Home/End,
+// Backspace, Del; Shift with a movement key extends the selection, which typing or
+// deleting replaces.
 // The whole text is selected when the field receives the focus. The mouse places the
 // cursor, a drag selects, a double click selects everything.
 // Data: a length byte and maxLen characters (TDataString<maxLen>).

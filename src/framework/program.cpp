@@ -118,6 +118,7 @@ void TProgram::HandleEvent(TEvent& event) {
     if (event.what == evKeyDown) {
         const char c = CharOfAltCode(event.keyCode);
         if (c >= '1' && c <= '9') {
+            // NOLINTNEXTLINE(performance-no-int-to-ptr): a broadcast's info carries the window number
             if (message(deskTop, evBroadcast, cmSelectWindowNum, reinterpret_cast<void*>(std::intptr_t{c - '0'}))) {
                 ClearEvent(event);
                 return;

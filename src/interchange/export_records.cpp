@@ -4,9 +4,9 @@
 
 #include "framework/string_collection.h"
 #include "interchange/delimited_format.h"
-#include "interchange/interchange_errors.h"
 #include "platform/file.h"
 #include "store/data_file_table.h"
+#include "store/dbf_error.h"
 #include "store/table/table.h"
 
 namespace interchange {
@@ -43,7 +43,7 @@ TableCode InArea(int area, const std::function<TableCode()>& step) {
     if (TableCode rc = store::table::Select(area)) return rc;
     const TableCode rc = step();
     const std::string message = store::table::TakeErrorMessage();
-    return FirstFailure(rc, message, store::table::Select(home));
+    return store::FirstFailure(rc, message, store::table::Select(home));
 }
 
 TableCode AppendRecords(const TStringCollection& names, int exportArea, const NameCounter& counted) {
@@ -64,7 +64,7 @@ TableCode FillTable(const TStringCollection& names, const std::string& tablePath
     TableCode rc = InArea(exportArea, [&] { return store::table::USE(tablePath, buffer.data(), buffer.size()); });
     if (rc == 0) rc = AppendRecords(names, exportArea, counted);
     const std::string message = store::table::TakeErrorMessage();
-    return FirstFailure(rc, message, InArea(exportArea, [] { return store::table::USE("", nullptr, 0); }));
+    return store::FirstFailure(rc, message, InArea(exportArea, [] { return store::table::USE("", nullptr, 0); }));
 }
 
 }  // namespace

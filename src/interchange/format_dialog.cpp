@@ -30,7 +30,8 @@ TFileFormatDialog::TFileFormatDialog(std::string_view title) : TDialog(TRect(19,
         std::vector<std::string>{"ORVA .~D~BF Format", "~T~ab Delimited Format", "~C~omma Delimited Format"}));
     formats->helpCtx = session::hcFileFormatButtons;
     Insert(std::make_unique<TButton>(TRect(8, 8, 18, 10), "~O~K", cmOK, bfDefault))->helpCtx = session::hcOkButton;
-    Insert(std::make_unique<TButton>(TRect(24, 8, 34, 10), "~C~ancel", cmCancel, bfNormal))->helpCtx =
+    // C belongs to Comma Delimited, which comes first: Cancel takes A.
+    Insert(std::make_unique<TButton>(TRect(24, 8, 34, 10), "C~a~ncel", cmCancel, bfNormal))->helpCtx =
         session::hcCancelButton;
     Insert(std::make_unique<TStaticText>(TRect(4, 2, 35, 3), "The import/export file is in a:"));
     formats->Select();

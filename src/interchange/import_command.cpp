@@ -7,12 +7,12 @@
 #include "interchange/format_dialog.h"
 #include "interchange/import_records.h"
 #include "platform/paths.h"
-#include "session/commands.h"
 #include "session/dbf_error_box.h"
+#include "store/bulk_append.h"
 #include "store/data_file_table.h"
 #include "store/table/table.h"
 #include "views/notice_windows.h"
-#include "views/plant_list_messages.h"
+#include "views/window_messages.h"
 
 namespace interchange {
 namespace {
@@ -42,8 +42,8 @@ void ImportText(const InterchangeFile& source) {
     {
         views::ProgressNotice progress("Importing Records", "Records imported:");
         const RecordCounter counted = [&progress](std::int64_t count) { progress.Show(count); };
-        rc =
-            AppendWithIndexBuiltOnce([&] { return ImportDelimited(source.path, SeparatorOf(source.format), counted); });
+        rc = store::AppendWithIndexBuiltOnce(
+            [&] { return ImportDelimited(source.path, SeparatorOf(source.format), counted); });
     }
     session::DBFError(rc);
 }
@@ -59,7 +59,7 @@ void ImportDbf(const InterchangeFile& source) {
     TableCode rc = 0;
     {
         views::MessageNotice notice("Please wait...Importing .DBF records.");
-        rc = AppendWithIndexBuiltOnce([&source] { return ImportTable(source.path); });
+        rc = store::AppendWithIndexBuiltOnce([&source] { return ImportTable(source.path); });
     }
     session::DBFError(rc);
 }
@@ -80,7 +80,7 @@ void AskAndImport() {
 void ImportRecords(const session::DataFileState& file) {
     if (!file.IsOpen()) return;
     AskAndImport();
-    views::SendToPlantList(file, session::cmListChanged);
+    views::RedrawListCounts(file);
 }
 
 }  // namespace interchange

@@ -2,16 +2,15 @@
 
 #include <array>
 #include <filesystem>
-#include <memory>
 #include <vector>
 
 #include "interchange/delimited_format.h"
-#include "interchange/interchange_errors.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "store/data_file_table.h"
+#include "store/dbf_error.h"
 #include "store/record_schema.h"
-#include "store/table/index_hooks.h"
+#include "store/table/record_access.h"
 #include "store/table/table.h"
 
 namespace interchange {
@@ -20,9 +19,6 @@ namespace {
 using store::table::TableCode;
 
 constexpr std::size_t kReadBlock = 64 * 1024;
-
-// Builds the selected table's index file anew and opens it as order 1.
-TableCode BuildIndex() { return store::BuildPlantIndex(store::IndexPathFor(store::table::DbfName())); }
 
 TableCode AppendLine(std::string_view line, char separator) {
     if (TableCode rc = store::table::ClearRecord()) return rc;
@@ -61,27 +57,6 @@ TableCode AppendFileLines(platform::File& in, char separator, const RecordCounte
 
 }  // namespace
 
-TableCode AppendWithIndexBuiltOnce(const std::function<TableCode()>& append) {
-    store::ErrorHaltOff halt;
-    std::unique_ptr<store::table::IndexHooks> oldIndex = store::table::DetachIndexHooks();
-    TableCode appended = 0;
-    {
-        store::WriteThroughOff committedOnce;
-        appended = append();
-    }
-    const std::string appendFailure = store::table::TakeErrorMessage();
-    TableCode rc = store::table::FlushDbf();
-    if (rc == 0) rc = BuildIndex();
-    if (rc != 0 && oldIndex) {
-        const std::string buildFailure = store::table::TakeErrorMessage();
-        store::table::AttachIndexHooks(std::move(oldIndex));
-        store::table::ReportError(rc, buildFailure);
-    } else if (oldIndex) {
-        oldIndex->Close();  // its file was replaced by the new build and is no longer used
-    }
-    return FirstFailure(appended, appendFailure, rc);
-}
-
 TableCode ImportDelimited(const std::string& path, char separator, const RecordCounter& counted) {
     store::ErrorHaltOff halt;
     const std::string source = platform::ResolveExisting(path).value_or(path);
@@ -111,7 +86,7 @@ TableCode FirstFieldName(const std::string& path, std::string* name) {
     const std::string message = store::table::TakeErrorMessage();
     (void)store::table::USE("", nullptr, 0);  // only read: closing writes nothing
     (void)store::table::Select(home);
-    return FirstFailure(rc, message, 0);
+    return store::FirstFailure(rc, message, 0);
 }
 
 }  // namespace interchange

@@ -2,13 +2,6 @@
 // with its name index. Each call turns error halting off meanwhile and returns the table
 // layer's code (a DOS code for a failing file operation), its message left for the caller's
 // report.
-//   AppendWithIndexBuiltOnce  runs append with the index set aside, so that appending many
-//                     records costs no key insert each, then builds the index once over the
-//                     whole table (the balanced build) and opens it again. When the build
-//                     fails the old index is put back (the appended names are then missing
-//                     from it, and the next open of the data file, finding it outdated,
-//                     rebuilds it). Write-through is off meanwhile; the table is committed
-//                     once before the build. Records appended before a failure stay.
 //   ImportDelimited   appends one record for each line of the text file at path (read
 //                     in blocks), its values split at separator and stored in field order,
 //                     each cut to its field's width; counted(n) after the n-th record. The
@@ -29,7 +22,6 @@ namespace interchange {
 
 using RecordCounter = std::function<void(std::int64_t count)>;
 
-[[nodiscard]] store::table::TableCode AppendWithIndexBuiltOnce(const std::function<store::table::TableCode()>& append);
 [[nodiscard]] store::table::TableCode ImportDelimited(const std::string& path, char separator,
                                                       const RecordCounter& counted);
 [[nodiscard]] store::table::TableCode ImportTable(const std::string& path);

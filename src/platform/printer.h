@@ -34,7 +34,7 @@ PrinterEncoding EncodingFor(const std::string& destination);
 
 class PrinterPort {
 public:
-    static constexpr std::size_t kMaxPending = 64 * 1024;
+    static constexpr std::size_t kMaxPending = std::size_t{64} * 1024;
 
     PrinterPort() = default;
     ~PrinterPort();

@@ -52,8 +52,9 @@ std::optional<std::string> FindOnPath(const std::string& command) {
     while (pos <= path.size()) {
         auto next = path.find(':', pos);
         if (next == std::string::npos) next = path.size();
-        const std::string dir = next > pos ? path.substr(pos, next - pos) : std::string(".");
-        std::string candidate = dir + "/" + command;
+        std::string candidate = next > pos ? path.substr(pos, next - pos) : std::string(".");
+        candidate += '/';
+        candidate += command;
         struct stat st {};
         if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
             ::access(candidate.c_str(), X_OK) == 0)

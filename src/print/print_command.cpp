@@ -1,5 +1,6 @@
 #include "print/print_command.h"
 
+#include "framework/controls.h"
 #include "framework/msgbox.h"
 #include "platform/paths.h"
 #include "print/print_pages.h"
@@ -61,8 +62,8 @@ void ReportFailure(const ListedRecords& records, OutputDevice& device) {
 
 std::unique_ptr<TStartPauseDialog> MakePrintProgressDialog(WorkProc work) {
     return std::make_unique<TStartPauseDialog>(TRect(0, 0, 40, 7), "Print Plant List", std::move(work),
-                                               "\x03" "Ensure that the device is ready.", "\x03" "Printing...",
-                                               "\x03" "Waiting to continue...");
+                                               Centred("Ensure that the device is ready."), Centred("Printing..."),
+                                               Centred("Waiting to continue..."));
 }
 
 std::uint16_t PrintProcedure(const session::DataFileState& file, OutputDevice& device) {

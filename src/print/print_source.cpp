@@ -1,7 +1,7 @@
 #include "print/print_source.h"
 
 #include "store/data_file_table.h"
-#include "store/table/index_hooks.h"
+#include "store/table/record_access.h"
 
 namespace print {
 

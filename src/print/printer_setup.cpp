@@ -50,7 +50,8 @@ std::unique_ptr<TDialog> MakePrinterSetupDialog() {
     dialog->Insert(std::make_unique<TLabel>(TRect(34, 2, 39, 3), "Por~t~", ports));
     dialog->Insert(std::make_unique<TButton>(TRect(23, 8, 33, 10), "~O~K", cmOK, bfDefault))->helpCtx =
         session::hcOkButton;
-    dialog->Insert(std::make_unique<TButton>(TRect(35, 8, 45, 10), "~C~ancel", cmCancel, bfNormal))->helpCtx =
+    // C belongs to Character Lines, which comes first: Cancel takes A.
+    dialog->Insert(std::make_unique<TButton>(TRect(35, 8, 45, 10), "C~a~ncel", cmCancel, bfNormal))->helpCtx =
         session::hcCancelButton;
     borders->Select();
     return dialog;

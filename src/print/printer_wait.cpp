@@ -2,6 +2,7 @@
 
 #include "framework/keys.h"
 #include "framework/program.h"
+#include "print/work_dialog.h"
 
 namespace print {
 namespace {
@@ -12,10 +13,17 @@ constexpr std::uint8_t kWaitAttribute = 0x4F;  // bright white on red, to be see
 
 bool EscPressed(TProgram& app) {
     TEvent event;
-    while (app.GetKeyEvent(event)) {
+    // An empty event ends the look: the demo hands them out while it closes its views.
+    while (app.GetKeyEvent(event) && event.what != evNothing) {
         if (event.what == evKeyDown && event.keyCode == kbEsc) return true;
     }
     return false;
+}
+
+// Whether the print's progress dialog was stopped (the demo ends it as Cancel would).
+bool WorkStopped() {
+    const TWorkDialog* dialog = CurrentWorkDialog();
+    return dialog && dialog->Stopped();
 }
 
 }  // namespace
@@ -37,8 +45,11 @@ bool TopLinePrinterWait::operator()(PrinterStatus status) {
         Restore();
         return true;
     }
+    if (!shown_) stoppedBefore_ = WorkStopped();
     Show(status);
-    if (EscPressed(*app) || app->Driver().QuitRequested()) {
+    // A stop of the printout while the line shows gives up like Esc; a printout stopped
+    // before (Cancel, then the last lines still to send) waits as usual.
+    if (EscPressed(*app) || app->Driver().QuitRequested() || (WorkStopped() && !stoppedBefore_)) {
         Restore();
         return false;
     }

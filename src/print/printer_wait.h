@@ -3,7 +3,9 @@
 // a full disk or paper out, "Not Selected or Paper Out." otherwise) and " Waiting for
 // printer.  Press <Esc> to abort."; the line underneath is saved first and put back
 // when the wait ends. Each call waits a little for a key; Esc gives up (so does a quit
-// request from outside), other keys are ignored. The screen is not repainted meanwhile, so nothing but the line changes.
+// request from outside, and a stop of the progress dialog while the line shows, which
+// is how the demo's end reaches a printout it started), other keys are ignored. The
+// screen is not repainted meanwhile, so nothing but the line changes.
 #pragma once
 
 #include <string>
@@ -29,6 +31,7 @@ private:
     void Restore();
 
     bool shown_ = false;
+    bool stoppedBefore_ = false;  // the progress dialog was stopped when the line came up
     std::vector<TCell> saved_;
 };
 

@@ -104,7 +104,9 @@ bool TWorkDialog::EventWaiting(bool lookAtInput) {
 }
 
 void TWorkDialog::HandleWaitingEvents() {
-    while (EventWaiting(true)) {
+    // A stopped dialog reads no further: a stream of events that never dries up (the
+    // demo's closing of its views hands one out for every look) must not keep it here.
+    while (!stopped_ && EventWaiting(true)) {
         TEvent event;
         GetEvent(event);
         HandleEvent(event);
@@ -152,6 +154,7 @@ TStartPauseDialog::TStartPauseDialog(const TRect& bounds, std::string_view title
     Insert(std::make_unique<TButton>(TRect(g + 1, h, g + 13, h + 2), "Cancel", cmCancel, bfNormal));
     startButton_ =
         Insert(std::make_unique<TButton>(TRect(g - 13, h, g - 1, h + 2), "~S~tart", session::cmStartPause, bfDefault));
+    startButton_->Select();  // Start is inserted last but has the focus: Enter starts
 }
 
 void TStartPauseDialog::HandleEvent(TEvent& event) {

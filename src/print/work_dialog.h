@@ -13,8 +13,9 @@
 //     Arrow keys move the focus between the controls (Up, Left, Ctrl-Left back; Down,
 //     Right, Ctrl-Right on).
 //   TStartPauseDialog adds the status text and the Start/Pause/Continue and Cancel
-//     buttons: before Start and while paused its ContinueWork waits inside the dialog
-//     until the user presses Start/Continue or Cancel, looking at the input on every pass.
+//     buttons; it opens with the focus on Start, so Enter starts. Before Start and while
+//     paused its ContinueWork waits inside the dialog until the user presses
+//     Start/Continue or Cancel, looking at the input on every pass.
 //     session::cmStartPause toggles between running ("~P~ause", the running text) and paused
 //     ("~C~ontinue", the paused text).
 //   WorkDialogContinue: what a work procedure calls before each step; false when no

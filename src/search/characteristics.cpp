@@ -4,8 +4,8 @@
 
 #include "platform/codepage.h"
 #include "session/text.h"
-#include "store/table/index_hooks.h"
 #include "store/table/layer_state.h"
+#include "store/table/record_access.h"
 #include "store/table/table.h"
 
 namespace search {
@@ -85,7 +85,7 @@ ScanEnd AddNamesWithCharacteristics(const Criteria& criteria, const ScanHooks& h
     if (hooks.showCount) hooks.showCount(0);
     return ForEachMatchInRecordOrder(
         [&matcher, &places](const std::uint8_t* raw) {
-            return raw[0] != '*' && matcher.Matches([&places, raw](int field) {
+            return !store::table::IsDeletedRecord(raw) && matcher.Matches([&places, raw](int field) {
                 const Place& place = places[static_cast<std::size_t>(field)];
                 return std::string_view(reinterpret_cast<const char*>(raw) + place.offset, place.width);
             });

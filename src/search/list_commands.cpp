@@ -14,14 +14,14 @@
 #include "session/file_choice.h"
 #include "store/data_file_table.h"
 #include "views/notice_windows.h"
-#include "views/plant_list_messages.h"
+#include "views/window_messages.h"
 
 namespace search {
 namespace {
 
 constexpr const char* kListWildcard = "*.LST";
 constexpr const char* kListExt = ".LST";
-constexpr std::size_t kReadBlock = 64 * 1024;
+constexpr std::size_t kReadBlock = std::size_t{64} * 1024;
 
 void RefuseExisting(const std::string& path) {
     messageBox(session::NameOnDisk(path) + " already exists.  Try another name.", mfWarning | mfOKButton);

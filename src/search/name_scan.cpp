@@ -12,7 +12,7 @@
 #include "search/name_block.h"
 #include "store/index/index_commands.h"
 #include "store/record_schema.h"
-#include "store/table/index_hooks.h"
+#include "store/table/record_access.h"
 #include "store/table/table.h"
 
 namespace search {
@@ -76,7 +76,7 @@ ScanEnd ForEachMatchInRecordOrder(const std::function<bool(const std::uint8_t* r
             std::string found;
             for (store::table::RecordNumber i = 0; i < n; ++i, raw += layout.recordLength) {
                 if (!test(raw)) continue;
-                if (raw[0] == '*') {
+                if (store::table::IsDeletedRecord(raw)) {
                     found += kDeletedMatch;
                     continue;
                 }
@@ -144,7 +144,8 @@ ScanEnd AddAllNames(const ScanHooks& hooks) {
         platform::PassThreads(), [&](store::table::RecordNumber, store::table::RecordNumber n, const std::uint8_t* raw) {
             NameBlock block(width, static_cast<std::size_t>(n));
             for (store::table::RecordNumber i = 0; i < n; ++i, raw += recordLength) {
-                if (!(hideDeleted && raw[0] == '*')) block.Add(store::table::RawFieldText(nameField, raw));
+                if (hideDeleted && store::table::IsDeletedRecord(raw)) continue;
+                block.Add(store::table::RawFieldText(nameField, raw));
             }
             const std::lock_guard<std::mutex> hold(adding);
             names.Append(block);

@@ -2,10 +2,8 @@
 
 #include "framework/memory.h"
 #include "framework/msgbox.h"
-#include "framework/view.h"
-#include "session/commands.h"
 #include "views/notice_windows.h"
-#include "views/plant_list_messages.h"
+#include "views/window_messages.h"
 
 namespace search {
 namespace {
@@ -24,7 +22,7 @@ ScanHooks NoticeHooks(views::ProgressNotice* progress) {
 
 ScanHooks ListHooks(const session::DataFileState& file, views::ProgressNotice* progress) {
     ScanHooks hooks = NoticeHooks(progress);
-    hooks.addName = [&file](const std::string& name) { views::SendToPlantList(file, session::cmListAddName, &name); };
+    hooks.addName = [&file](const std::string& name) { views::ListName(file, name); };
     return hooks;
 }
 
@@ -48,11 +46,7 @@ void PlantListFeed::Flush() {
     pending_.clear();
 }
 
-void PlantListFeed::Send(std::span<const std::string_view> names) const {
-    if (file_.IsOpen() && file_.open->plantListWindow) {
-        message(file_.open->plantListWindow, evBroadcast, session::cmListAddNames, &names);
-    }
-}
+void PlantListFeed::Send(std::span<const std::string_view> names) const { views::ListNames(file_, names); }
 
 void WarnIfStopped(ScanEnd end) {
     if (end == ScanEnd::LowMemory) {

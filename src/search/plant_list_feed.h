@@ -1,4 +1,4 @@
-// How the scans feed the Plant List (through views/plant_list_messages.h).
+// How the scans feed the Plant List (through views/window_messages.h).
 //   ListHooks      scan hooks that list every name found, stop on the framework's low-memory
 //                  test and, with a progress notice, show the running count in it
 //   PlantListFeed  the same hooks for a scan that may find very many names: they go to the

@@ -6,10 +6,9 @@
 #include "framework/input_box.h"
 #include "search/name_scan.h"
 #include "search/plant_list_feed.h"
-#include "session/commands.h"
 #include "store/record_schema.h"
 #include "views/notice_windows.h"
-#include "views/plant_list_messages.h"
+#include "views/window_messages.h"
 
 namespace search {
 namespace {
@@ -55,7 +54,7 @@ void SearchFamily(const session::DataFileState& file) { SearchField(file, "Famil
 void SearchNotes(const session::DataFileState& file) { SearchField(file, "Notes", store::kNotesField); }
 
 void ShowAllNames(const session::DataFileState& file) {
-    if (!views::ListIsEmpty(file)) views::SendToPlantList(file, session::cmListClear);
+    if (!views::ListIsEmpty(file)) views::ClearPlantList(file);
     ScanEnd end;
     {
         views::MessageNotice notice("Please wait... Loading complete list.");
@@ -66,11 +65,11 @@ void ShowAllNames(const session::DataFileState& file) {
 }
 
 void CutName(const session::DataFileState& file) {
-    if (!views::FocusedPlantName(file).empty()) views::SendToPlantList(file, session::cmListCutFocused);
+    if (!views::FocusedPlantName(file).empty()) views::CutFocusedName(file);
 }
 
 void ClearList(const session::DataFileState& file) {
-    if (!views::ListIsEmpty(file)) views::SendToPlantList(file, session::cmListClear);
+    if (!views::ListIsEmpty(file)) views::ClearPlantList(file);
 }
 
 }  // namespace search

@@ -1,5 +1,6 @@
 #include "session/exec_dialog.h"
 
+#include "framework/controls.h"
 #include "framework/desktop.h"
 #include "framework/msgbox.h"
 #include "framework/program.h"
@@ -9,7 +10,7 @@ namespace session {
 std::uint16_t ExecDialog(std::unique_ptr<TDialog> dialog, void* data) {
     TProgram* program = TProgram::application;
     if (!dialog) {
-        messageBox("\x03" "Dialog is missing!", mfError | mfCancelButton);
+        messageBox(Centred("Dialog is missing!"), mfError | mfCancelButton);
         return cmCancel;
     }
     if (!program || !program->deskTop) return cmCancel;

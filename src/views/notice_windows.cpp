@@ -27,7 +27,7 @@ TWindow* OpenMessageWindow(std::string_view text) {
     window->palette = wpCyanWindow;
     window->state &= static_cast<std::uint16_t>(~sfShadow);
     window->flags = wfClose;
-    window->Insert(std::make_unique<TStaticText>(TRect(1, 2, 49, 5), "\x03" + std::string(text)));
+    window->Insert(std::make_unique<TStaticText>(TRect(1, 2, 49, 5), Centred(text)));
     TWindow* shown = desk->Insert(std::move(window));
     RepaintNow();
     return shown;

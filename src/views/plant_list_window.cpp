@@ -14,6 +14,7 @@
 #include "session/help_contexts.h"
 #include "session/text.h"
 #include "store/table/table.h"
+#include "views/record_display_window.h"
 
 namespace views {
 
@@ -22,7 +23,6 @@ using session::cmListAddNames;
 using session::cmListChanged;
 using session::cmListClear;
 using session::cmListCutFocused;
-using session::cmShowRecord;
 
 namespace {
 
@@ -53,8 +53,8 @@ std::string TPlantListBox::FocusedName() const {
 }
 
 void TPlantListBox::ShowFocusedRecord() {
-    std::string name = FocusedName();
-    if (!name.empty() && recordDisplay_) message(recordDisplay_, evBroadcast, cmShowRecord, &name);
+    const std::string name = FocusedName();
+    if (!name.empty()) SendShowRecord(recordDisplay_, name);
 }
 
 void TPlantListBox::HandleEvent(TEvent& event) {

@@ -12,6 +12,7 @@
 // the focused name is cut (the last row when the last name goes), and goes to the top on
 // Clear. Enter or a double click on a name sends cmShowRecord with it (a
 // std::string*) to the record display view. Low memory refuses a name with a warning.
+// The commands send these broadcasts through the typed functions of window_messages.h.
 // The window can be moved, not closed; it lives while a data file is open.
 #pragma once
 

@@ -45,4 +45,8 @@ void TRecordDisplayWindow::HandleEvent(TEvent& event) {
     }
 }
 
+void SendShowRecord(TView* display, const std::string& name) {
+    message(display, evBroadcast, session::cmShowRecord, const_cast<std::string*>(&name));
+}
+
 }  // namespace views

@@ -4,6 +4,7 @@
 // that record's block; a name that is not found shows nothing. The window can be moved,
 // resized and zoomed but not closed; zoomed to 80 columns its interior is exactly one
 // block wide. It lives while a data file is open; its labels come from the kind list.
+// SendShowRecord sends that broadcast with a name to a display view (nothing when it is null).
 #pragma once
 
 #include <memory>
@@ -32,5 +33,7 @@ private:
     TTerminalDevice device_;
     std::ostream output_;
 };
+
+void SendShowRecord(TView* display, const std::string& name);
 
 }  // namespace views

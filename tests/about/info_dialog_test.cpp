@@ -42,6 +42,28 @@ TEST_F(Information, TheDialogShowsItsFifteenLines) {
     EXPECT_FALSE(std::filesystem::exists(dir_ / kFormFileName));
 }
 
+// The texts of the About box, the dialog and the form: real words, no "[...]" left to fill
+// in, the licence and where to read more; each line fits where it is shown.
+TEST_F(Information, TheTextsSayWhatOrvaIsItsLicenceAndWhereToReadMore) {
+    StartWithoutFile();
+    const auto joined = [this](std::uint16_t first, std::uint16_t last, std::size_t width) {
+        std::string text;
+        for (std::uint16_t n = first; n <= last; ++n) {
+            const std::string line = Hints().Get(n);
+            EXPECT_EQ(line.find('['), std::string::npos) << n << ": " << line;
+            EXPECT_LE(line.size(), width) << n << ": " << line;
+            text += line + " ";
+        }
+        return text;
+    };
+    for (const std::string& text : {joined(1143, 1147, 38), joined(1455, 1469, 70), joined(1808, 1815, 60)}) {
+        EXPECT_NE(text.find("MIT licence"), std::string::npos) << text;
+        EXPECT_NE(text.find("README"), std::string::npos) << text;
+        EXPECT_NE(text.find("manual page"), std::string::npos) << text;
+    }
+    EXPECT_NE(joined(1455, 1469, 70).find("free software"), std::string::npos);
+}
+
 TEST_F(Information, EveryFieldLineOfTheFormIsSixtyFiveCharacters) {
     OpenForm();
     S().Press(kbEnter);  // OK

@@ -58,17 +58,23 @@ TEST_F(AppFixture, OldVersionShowsTheAgeNotice) {
     EXPECT_TRUE(Has("on availability of a newer version."));
 }
 
-TEST_F(AppFixture, FileArgumentShowsNeitherAboutNorOpen) {
-    Start({"plants"});  // no such file here: ignored without a message
+TEST_F(AppFixture, AMissingStartUpFileIsReportedThenAboutAndOpenFollow) {
+    Start({"plnts"});  // no such file here
+    EXPECT_TRUE(Has("plnts.DBF")) << S().Text();
+    EXPECT_TRUE(Has("was not found."));
     EXPECT_FALSE(Has("About ORVA"));
-    EXPECT_FALSE(Has(kOpenTitle));
-    EXPECT_EQ(State().dataFile.path, "plants.DBF");
-    EXPECT_FALSE(State().dataFile.IsOpen());
-    // About from the menu: FirstAbout still leads on to Open, once.
-    S().Post(TEvent::Command(cmAbout));
+    S().Press(kbEnter);
+    EXPECT_FALSE(Has("was not found."));
+    EXPECT_TRUE(Has("About ORVA"));
     S().Press(kbEnter);
     EXPECT_TRUE(Has(kOpenTitle));
     S().Press(kbEsc);
+    EXPECT_FALSE(State().dataFile.IsOpen());
+    // Later About boxes say nothing more and lead nowhere.
+    S().Post(TEvent::Command(cmAbout));
+    EXPECT_FALSE(Has("was not found."));
+    S().Press(kbEnter);
+    EXPECT_FALSE(Has(kOpenTitle));
 }
 
 TEST_F(AppFixture, AboutWithAFileOpenKeepsFirstAbout) {
@@ -82,7 +88,7 @@ TEST_F(AppFixture, AboutWithAFileOpenKeepsFirstAbout) {
 }
 
 TEST_F(AppFixture, CommandStatesFollowTheFile) {
-    Start({"x"});
+    StartWithoutFile();
     SetFileCommandStates(true);
     S().RunUntilIdle();
     for (std::uint16_t cmd : CommandsEnabledWith(true)) EXPECT_TRUE(Enabled(cmd)) << cmd;
@@ -114,7 +120,7 @@ TEST_F(AppFixture, AQuitFromOutsideKeepsAFailedListsSaveForStandardError) {
 }
 
 TEST_F(AppFixture, EveryMenuOpensAndDataItemsAreDisabled) {
-    Start({"x"});
+    StartWithoutFile();
     S().Press(kbAltF);
     EXPECT_TRUE(Has("Change dir..."));
     EXPECT_TRUE(Has("DOS shell"));
@@ -128,6 +134,19 @@ TEST_F(AppFixture, EveryMenuOpensAndDataItemsAreDisabled) {
     S().Press(kbEsc);
 }
 
+TEST_F(AppFixture, TheEditMenuLettersOpenLoadAndSaveList) {
+    store::testing::WritePlantTable(dir_ / "PLANTS.DBF", {{"Acer rubrum"}});
+    Start({"plants"});
+    ASSERT_TRUE(State().dataFile.IsOpen());
+    Command(cmShowAllNames);  // Save list needs a name to save
+    for (const auto& [letter, title] : {std::pair{"o", "Open list file"}, std::pair{"v", "Save list file as"}}) {
+        S().Press(kbAltE);
+        S().Type(letter);
+        EXPECT_TRUE(Has(title)) << letter << "\n" << S().Text();
+        S().Press(kbEsc);
+    }
+}
+
 TEST_F(AppFixture, RightClickCancelsTheDialogInFront) {
     Start();
     ASSERT_TRUE(Has("About ORVA"));
@@ -139,7 +158,7 @@ TEST_F(AppFixture, RightClickCancelsTheDialogInFront) {
 }
 
 TEST_F(AppFixture, PaletteCommandsRedrawInTheNewColours) {
-    Start({"x"});
+    StartWithoutFile();
     const std::uint8_t desktopColour = static_cast<std::uint8_t>(DefaultAppPalette(apColor)[0]);
     EXPECT_EQ(S().AttrAt(10, 10), desktopColour);
     S().Post(TEvent::Command(cmMonochrome));
@@ -153,7 +172,7 @@ TEST_F(AppFixture, PaletteCommandsRedrawInTheNewColours) {
 }
 
 TEST_F(AppFixture, PalettesAreTheThreeApplicationPalettes) {
-    Start({"x"});
+    StartWithoutFile();
     // What the user sees of each palette (colour, black and white, monochrome), by entry.
     const struct { std::size_t entry; std::uint8_t colour, blackWhite, mono; const char* what; } seen[] = {
         {1, 0x71, 0x70, 0x70, "desktop"},
@@ -189,7 +208,7 @@ TEST_F(AppFixture, PalettesAreTheThreeApplicationPalettes) {
 }
 
 TEST_F(AppFixture, ChangeDirOpensTheDialog) {
-    Start({"x"});
+    StartWithoutFile();
     S().Press(kbAltF);
     S().Type("h");
     EXPECT_TRUE(Has("Change Directory"));
@@ -198,12 +217,12 @@ TEST_F(AppFixture, ChangeDirOpensTheDialog) {
 }
 
 TEST_F(AppFixture, VideoModeIsDisabledOnA25RowTerminal) {
-    Start({"x"});
+    StartWithoutFile();
     EXPECT_FALSE(Enabled(cmVideoMode));
 }
 
 TEST_F(AppFixture, VideoModeTogglesBetweenFullHeightAnd25Rows) {
-    Start({"x"}, 80, 50);
+    StartWithoutFile(80, 50);
     ASSERT_TRUE(Enabled(cmVideoMode));
     EXPECT_NE(S().Row(49).find("F1 Help"), std::string::npos);  // the status line on the last row
     S().Post(TEvent::Command(cmVideoMode));
@@ -217,14 +236,14 @@ TEST_F(AppFixture, VideoModeTogglesBetweenFullHeightAnd25Rows) {
 }
 
 TEST_F(AppFixture, VideoModeIsDisabledWithoutColours) {
-    Start({"x"}, 80, 50, false);
+    StartWithoutFile(80, 50, false);
     EXPECT_FALSE(Enabled(cmVideoMode));
 }
 
 // Started on 25 rows, the screen grows with the terminal and Video Mode is judged again
 // at every resize.
 TEST_F(AppFixture, VideoModeIsJudgedAgainAtEveryResize) {
-    Start({"x"});
+    StartWithoutFile();
     S().Driver().Resize(80, 50);
     S().RunUntilIdle();
     EXPECT_TRUE(Enabled(cmVideoMode));
@@ -238,7 +257,7 @@ TEST_F(AppFixture, VideoModeIsJudgedAgainAtEveryResize) {
 // 25 rows chosen, then a terminal too low for Video Mode: there is no way back through the
 // menu, so the screen follows the terminal again.
 TEST_F(AppFixture, LosingVideoModeEndsThe25RowChoice) {
-    Start({"x"}, 80, 50);
+    StartWithoutFile(80, 50);
     S().Post(TEvent::Command(cmVideoMode));
     ASSERT_NE(S().Row(24).find("F1 Help"), std::string::npos) << S().RowUtf8(24);
     S().Driver().Resize(80, 60);
@@ -268,7 +287,7 @@ void WriteHelpFile(const std::string& path) {
 
 TEST_F(AppFixture, HelpOpensNavigatesAndCloses) {
     WriteHelpFile(files_.helpFileName);
-    Start({"x"});
+    StartWithoutFile();
     S().Press(kbF1);
     EXPECT_TRUE(Has("Welcome to ORVA"));
     EXPECT_TRUE(State().inHelp);
@@ -290,7 +309,7 @@ TEST_F(AppFixture, HelpOpensNavigatesAndCloses) {
 
 TEST_F(AppFixture, HelpFromAMenuItemOpensItsTopic) {
     WriteHelpFile(files_.helpFileName);
-    Start({"x"});
+    StartWithoutFile();
     S().Press(kbAltF);
     S().Press(kbUp);  // Exit
     EXPECT_NE(StatusRow().find("quit program, return to DOS"), std::string::npos) << S().RowUtf8(24);
@@ -320,7 +339,7 @@ TEST_F(AppFixture, AltF1GoesToTheGeneralTopicAndOneClickFollowsAReference) {
 }
 
 TEST_F(AppFixture, MissingHelpFileGivesAMessage) {
-    Start({"x"});
+    StartWithoutFile();
     S().Press(kbF1);
     EXPECT_TRUE(Has("Could not open help file."));
     S().Press(kbEnter);
@@ -329,14 +348,14 @@ TEST_F(AppFixture, MissingHelpFileGivesAMessage) {
 }
 
 TEST_F(AppFixture, DemoIsDisabledWithoutAScript) {
-    Start({"x"});
+    StartWithoutFile();
     EXPECT_FALSE(Enabled(cmDemo));
 }
 
 TEST_F(AppFixture, DemoPlaysItsScriptAfterConfirmation) {
     std::ofstream(dir_ / "dazuzuza.scr", std::ios::binary)
         << "T 100\r\nM Welcome to the demo\r\nK kbEsc\r\nK kbAltF\r\nK kbEsc\r\n";
-    Start({"x"});
+    StartWithoutFile();
     ASSERT_TRUE(Enabled(cmDemo));
     S().Press(kbAltD);
     EXPECT_TRUE(Has("Start the self-running demo?"));
@@ -359,6 +378,31 @@ TEST_F(AppFixture, DemoPlaysItsScriptAfterConfirmation) {
         S().Post(TEvent{});
     }
     EXPECT_FALSE(app_->DemoPlaying());
+}
+
+// The script the program ships with, on the program's own help file: it plays to its last
+// line and leaves the desktop as it found it.
+TEST_F(AppFixture, TheShippedDemoPlaysToItsEnd) {
+    std::filesystem::copy_file(ORVA_DEMO_SCRIPT, dir_ / "DAZUZUZA.SCR");
+    files_.helpFileName = ORVA_HELP_FILE;
+    StartWithoutFile();
+    S().Press(kbAltD);
+    S().Press(kbAltY);
+    ASSERT_TRUE(app_->DemoPlaying());
+    bool welcomed = false;
+    bool lastMessage = false;
+    for (int i = 0; i < 2000 && app_->DemoPlaying(); ++i) {
+        clock_ += 250;
+        S().Post(TEvent{});
+        welcomed = welcomed || Has("Welcome to ORVA, the plant");
+        lastMessage = lastMessage || Has("Enjoy ORVA!");
+    }
+    EXPECT_FALSE(app_->DemoPlaying());
+    EXPECT_TRUE(welcomed);
+    EXPECT_TRUE(lastMessage);
+    EXPECT_EQ(app_->ModalView(), app_) << S().Text();
+    EXPECT_FALSE(State().inHelp);
+    EXPECT_FALSE(S().Finished());
 }
 
 TEST(DBFErrorBox, ShowsTheCodeItsTextAndTheLayersMessage) {

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "app/orva_status_line.h"
+#include "framework/cells.h"
 #include "framework/help_file.h"
 #include "framework/keys.h"
 #include "framework/resource.h"
@@ -46,8 +48,8 @@ const ItemCase kItems[] = {
     {"~E~dit", "Cu~t~ Name", cmCutName, kbShiftDel, "Shift-Del", 1065, false},
     {"~E~dit", "C~l~ear List", cmClearList, kbCtrlDel, "Ctrl-Del", 1066, false},
     {"~E~dit", "~S~how All Names", cmShowAllNames, 0, "", 1067, false},
-    {"~E~dit", "~L~oad list...", cmLoadList, 0, "", 1060, false},
-    {"~E~dit", "~S~ave list...", cmSaveList, 0, "", 1061, false},
+    {"~E~dit", "L~o~ad list...", cmLoadList, 0, "", 1060, false},
+    {"~E~dit", "Sa~v~e list...", cmSaveList, 0, "", 1061, false},
     {"~R~ecord", "~A~dd...", cmAddRecord, 0, "", 1069, false},
     {"~R~ecord", "~M~odify...", cmModifyRecord, 0, "", 1071, false},
     {"~R~ecord", "~D~elete...", cmDeleteRecord, 0, "", 1072, false},
@@ -67,9 +69,9 @@ const ItemCase kItems[] = {
     {"~W~indow", "~N~ext", cmNext, kbF6, "F6", 65317, true},
     {"~W~indow", "~P~revious", cmPrev, kbShiftF6, "Shift-F6", 1103, true},
     {"~W~indow", "~V~ideo Mode", cmVideoMode, 0, "", 1108, false},
-    {"~P~alette", "~C~olor", cmColor, 0, "", 1105, false},
-    {"~P~alette", "~B~lack & White", cmBlackWhite, 0, "", 1106, false},
-    {"~P~alette", "~M~onochrome", cmMonochrome, 0, "", 1107, false},
+    {"P~a~lette", "~C~olor", cmColor, 0, "", 1105, false},
+    {"P~a~lette", "~B~lack & White", cmBlackWhite, 0, "", 1106, false},
+    {"P~a~lette", "~M~onochrome", cmMonochrome, 0, "", 1107, false},
 };
 
 // Every item of the tree, with the title of the menu it is in, depth first.
@@ -98,7 +100,7 @@ TEST(Resources, MenuBarItemsInOrder) {
     std::size_t i = 0;
     Walk(*menu, "", [&](const std::string& title, const TMenuItem& item) {
         if (item.subMenu) {
-            if (item.name == "~P~alette") {
+            if (item.name == "P~a~lette") {
                 EXPECT_EQ(item.helpCtx, 1104);
             }
             return;
@@ -114,6 +116,25 @@ TEST(Resources, MenuBarItemsInOrder) {
         EXPECT_EQ(item.disabled, c.disabled) << c.label;
     });
     EXPECT_EQ(i, std::size(kItems));
+}
+
+// A menu's letter chooses the first item that has it: each letter may stand for one item only.
+void ExpectDistinctHotLetters(const TMenu& menu, const std::string& title) {
+    std::map<char, std::string> taken;
+    for (const TMenuItem& item : menu.items) {
+        if (item.IsSeparator()) continue;
+        const char hot = HotKey(item.name);
+        EXPECT_NE(hot, 0) << item.name << " in " << title << " has no letter";
+        const auto [it, fresh] = taken.emplace(hot, item.name);
+        EXPECT_TRUE(fresh) << item.name << " and " << it->second << " in " << title << " share " << hot;
+        if (item.subMenu) ExpectDistinctHotLetters(*item.subMenu, item.name);
+    }
+}
+
+TEST(Resources, NoTwoItemsOfAMenuShareTheirLetter) {
+    const auto menu = Resources().LoadMenu("MENUBAR_1");
+    ASSERT_TRUE(menu);
+    ExpectDistinctHotLetters(*menu, "the menu bar");
 }
 
 TEST(Resources, StatusLineDefinitionsInOrder) {
@@ -193,19 +214,33 @@ TEST(Resources, HelpFileHasATopicForEveryContext) {
     for (std::uint16_t c : contexts) EXPECT_NE(help->Topic(c), nullptr) << c;
 }
 
+// The text of the help topic of a context, its blocks one per line; empty without one.
+std::string HelpText(std::uint16_t context) {
+    std::string error;
+    const auto help = THelpFile::Open(ORVA_HELP_FILE, &error);
+    EXPECT_TRUE(help) << error;
+    const THelpTopic* topic = help ? help->Topic(context) : nullptr;
+    EXPECT_NE(topic, nullptr) << context;
+    std::string text;
+    if (topic) {
+        for (const THelpBlock& block : topic->blocks) text += block.text + "\n";
+    }
+    return text;
+}
+
 // The Plant List's help names the keys as its list moves the highlight: Home and End go
 // to the top and bottom row shown, Ctrl-PgUp and Ctrl-PgDn to the first and last name.
 TEST(Resources, PlantListHelpNamesTheListKeysAsTheyWork) {
-    std::string error;
-    const auto help = THelpFile::Open(ORVA_HELP_FILE, &error);
-    ASSERT_TRUE(help) << error;
-    const THelpTopic* topic = help->Topic(1000);
-    ASSERT_NE(topic, nullptr);
-    std::string text;
-    for (const THelpBlock& block : topic->blocks) text += block.text + "\n";
+    const std::string text = HelpText(1000);
     EXPECT_NE(text.find("Home End    Top or bottom row shown"), std::string::npos) << text;
     EXPECT_NE(text.find("Ctrl-PgUp   First name"), std::string::npos) << text;
     EXPECT_NE(text.find("Ctrl-PgDn   Last name"), std::string::npos) << text;
+}
+
+TEST(Resources, DemoHelpSaysThatAnyKeyStopsIt) {
+    const std::string text = HelpText(1656);
+    EXPECT_NE(text.find("Any key stops it at once"), std::string::npos) << text;
+    EXPECT_EQ(text.find("no key stops it"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -23,29 +23,7 @@ using architecture::ReadText;
 // folder -> the folders it may use directly, from the ```layers block of src/README.md.
 using Arrows = std::map<std::string, std::set<std::string>>;
 
-Arrows ReadArrows() {
-    Arrows arrows;
-    std::istringstream lines(ReadText(kSourceDir / "README.md"));
-    std::string line;
-    bool inBlock = false;
-    while (std::getline(lines, line)) {
-        if (line.starts_with("```")) {
-            if (inBlock) break;
-            inBlock = line == "```layers";
-            continue;
-        }
-        if (!inBlock || line.empty()) continue;
-        const auto colon = line.find(':');
-        if (colon == std::string::npos) {
-            ADD_FAILURE() << "src/README.md: a layer line without a colon: " << line;
-            continue;
-        }
-        std::set<std::string>& uses = arrows[line.substr(0, colon)];
-        std::istringstream words(line.substr(colon + 1));
-        for (std::string word; words >> word;) uses.insert(word);
-    }
-    return arrows;
-}
+Arrows ReadArrows() { return architecture::ReadReadmeBlock("layers"); }
 
 // Everything a folder may use: the arrows followed to their ends. A folder met again on
 // the way it is being expanded is a cycle.
@@ -96,45 +74,24 @@ protected:
     bool MayUse(const std::string& from, const std::string& to) const {
         return from == to || (allowed.contains(from) && allowed.at(from).contains(to));
     }
-    std::vector<fs::path> Files(const std::regex& name) const {
-        std::vector<fs::path> files;
-        for (const auto& entry : fs::recursive_directory_iterator(kSourceDir)) {
-            if (entry.is_regular_file() && std::regex_match(entry.path().filename().string(), name)) {
-                files.push_back(entry.path());
-            }
-        }
-        std::sort(files.begin(), files.end());
-        return files;
-    }
-    // The directory of a file under src/, relative to src/ ("" at its top).
-    static std::string Directory(const fs::path& file) {
-        const std::string directory = fs::relative(file.parent_path(), kSourceDir).generic_string();
-        return directory == "." ? std::string() : directory;
-    }
 
     Arrows arrows;
     std::map<std::string, std::set<std::string>> allowed;
 };
 
 TEST_F(Layers, EveryIncludeGoesAlongAnArrow) {
-    const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
-    for (const fs::path& file : Files(std::regex(R"(.*\.(h|cpp))"))) {
-        const std::string from = FolderOf(arrows, Directory(file));
+    for (const fs::path& file : architecture::SourceFiles(std::regex(R"(.*\.(h|cpp))"))) {
+        const std::string from = FolderOf(arrows, architecture::DirectoryOf(file));
         const std::string shown = fs::relative(file, kSourceDir.parent_path()).generic_string();
         ASSERT_FALSE(from.empty()) << shown << " is in a folder that the layer table does not name";
-        std::istringstream lines(ReadText(file));
-        std::string line;
-        for (int number = 1; std::getline(lines, line); ++number) {
-            std::smatch m;
-            if (!std::regex_search(line, m, include)) continue;
-            const std::string target = fs::path(m[1].str()).parent_path().generic_string();
-            const std::string to = FolderOf(arrows, target);
-            EXPECT_FALSE(to.empty()) << shown << ":" << number << " includes " << m[1] << " from outside the table";
+        architecture::ForEachInclude(file, [&](int number, const std::string& included) {
+            const std::string to = FolderOf(arrows, fs::path(included).parent_path().generic_string());
+            EXPECT_FALSE(to.empty()) << shown << ":" << number << " includes " << included << " from outside the table";
             if (!to.empty()) {
-                EXPECT_TRUE(MayUse(from, to)) << shown << ":" << number << " includes " << m[1] << ": " << from
-                                              << " may not use " << to;
+                EXPECT_TRUE(MayUse(from, to))
+                    << shown << ":" << number << " includes " << included << ": " << from << " may not use " << to;
             }
-        }
+        });
     }
 }
 
@@ -144,11 +101,11 @@ TEST_F(Layers, EveryLinkGoesAlongAnArrow) {
     const std::regex library(R"((?:add_library|add_executable)\((orva_\w+|dovuza)\b)");
     const std::regex link(R"(target_link_libraries\((\w+)([^)]*)\))");
     const std::regex linked(R"(\borva_\w+)");
-    std::vector<fs::path> lists = Files(std::regex("CMakeLists.txt"));
+    std::vector<fs::path> lists = architecture::SourceFiles(std::regex("CMakeLists.txt"));
     for (const fs::path& list : lists) {
         const std::string text = ReadText(list);
         for (std::sregex_iterator m(text.begin(), text.end(), library), end; m != end; ++m) {
-            if ((*m)[1] != "dovuza") folderOfLibrary[(*m)[1]] = FolderOf(arrows, Directory(list));
+            if ((*m)[1] != "dovuza") folderOfLibrary[(*m)[1]] = FolderOf(arrows, architecture::DirectoryOf(list));
         }
     }
     for (const fs::path& list : lists) {

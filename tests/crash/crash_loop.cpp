@@ -35,7 +35,7 @@
 #include "platform/codepage.h"
 #include "store/data_file_table.h"
 #include "store/index/index_commands.h"
-#include "store/table/index_hooks.h"
+#include "store/table/record_access.h"
 #include "store/table/table.h"
 #include "table_image.h"
 #include "workload_log.h"

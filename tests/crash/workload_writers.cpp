@@ -14,10 +14,11 @@
 #include "platform/dos_error.h"
 #include "printout.h"
 #include "search/list_file.h"
+#include "store/bulk_append.h"
 #include "store/data_file_table.h"
 #include "store/index/index_commands.h"
 #include "store/record_schema.h"
-#include "store/table/index_hooks.h"
+#include "store/table/record_access.h"
 #include "store/table/table.h"
 
 namespace crash {
@@ -114,9 +115,9 @@ TableCode FileWriters::Print(const Operation& op, const Model& model) const {
 
 TableCode FileWriters::Import(const Operation& op) const {
     const std::string path = PathOf(op);
-    if (op.verb == "IMPD") return interchange::AppendWithIndexBuiltOnce([&path] { return interchange::ImportTable(path); });
+    if (op.verb == "IMPD") return store::AppendWithIndexBuiltOnce([&path] { return interchange::ImportTable(path); });
     const char separator = SeparatorOf(op.verb);
-    return interchange::AppendWithIndexBuiltOnce([&] { return interchange::ImportDelimited(path, separator, {}); });
+    return store::AppendWithIndexBuiltOnce([&] { return interchange::ImportDelimited(path, separator, {}); });
 }
 
 }  // namespace crash

@@ -1,8 +1,9 @@
 #!/bin/sh
 # dovuza in tmux (80 x 25): start without a file (About, then the Open dialog, Esc,
 # Alt-X and the shell screen back), the resource file missing (exit 255 and the
-# message), the fatal report of the table layer (layout, key, exit code), and the demo
-# playing a short script.
+# message), the fatal report of the table layer (layout, key, exit code), a start-up
+# name that does not exist (reported, then About and Open), and the demo playing a
+# short script.
 set -eu
 program=$1
 probe=$2
@@ -68,8 +69,16 @@ fi
 # 4. The demo plays a script from the current folder: a message, the File menu, Alt-X.
 printf 'T 150\r\nM Welcome to the ORVA demo\r\nW 600\r\nK kbEsc\r\nK kbAltF\r\nW 400\r\nK kbEsc\r\nK kbAltX\r\n' \
     > "$work/DAZUZUZA.SCR"
+# A name that does not exist is reported; About and the Open dialog follow.
 run "'$program' nofile"
-wait_for "Alt-D Demo"
+wait_for "was not found."
+screen | grep -qF "nofile.DBF" || fail "the missing name is not shown"
+keys Enter
+wait_for "About ORVA"
+keys Enter
+wait_for "Open file"
+keys Escape
+wait_for "Alt-X Exit"
 keys M-d
 wait_for "Start the self-running demo?"
 keys y

@@ -7,14 +7,11 @@
 set -eu
 build=$1
 source=$2
-unset TMUX
 socket="orva-e2e-install-$$"
+session=install
+. "$(dirname "$0")/tmux_harness.sh"
 dest=$(mktemp -d)
-work=$(mktemp -d)
-tm() { tmux -L "$socket" "$@"; }
-cleanup() { tm kill-server 2>/dev/null || true; rm -rf "$dest" "$work"; }
-trap cleanup EXIT INT TERM
-fail() { echo "$1" >&2; exit 1; }
+trap 'cleanup; rm -rf "$dest"' EXIT INT TERM
 
 for goal in run install; do
     builds=$(make -s -n -C "$source" BUILD="$build" "$goal" | grep "cmake --build")
@@ -46,25 +43,17 @@ rm -r "$work/away" "$work/out.txt" "$work/err.txt"
 
 cp -R "$root/share/orva/sample/." "$work/"
 tm -f /dev/null new-session -d -s install -x 80 -y 25 "cd '$work' && '$root/bin/dovuza'; echo EXIT=\$?; sleep 60"
-screen() { tm capture-pane -p -t install; }
-wait_for() {
-    i=0
-    while ! screen | grep -qF -- "$1"; do
-        i=$((i + 1))
-        [ "$i" -gt 100 ] && { screen >&2; fail "timed out waiting for: $1"; }
-        sleep 0.05
-    done
-}
 wait_for "About ORVA"
 tm send-keys -t install F1
-wait_for "Help"
-screen | grep -qF "Could not open help file." && fail "the help file was not found"
+helped() { shows "Esc Exit" || shows "Could not open help file."; }
+poll helped || fail "F1 showed no help"
+shows "Could not open help file." && fail "the help file was not found"
 tm send-keys -t install Escape
-sleep 0.2
+wait_gone "Esc Exit"
 tm send-keys -t install Escape
-sleep 0.2
+wait_for "Open file"
 tm send-keys -t install Escape
-sleep 0.2
+wait_gone "Open file"
 tm send-keys -t install M-x
 wait_for "EXIT=0"
 echo "ok"

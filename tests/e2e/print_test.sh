@@ -18,14 +18,14 @@ record=${4:-}
 socket="orva-e2e-print-$$"
 . "$(dirname "$0")/tmux_harness.sh"
 keys() { tm send-keys -t e2e "$@"; }
-# print_with SETUP_KEYS...: File, Print, Start, then the keys for Printer Setup (its
+# print_with SETUP_KEYS...: File, Print, Start (Enter), then the keys for Printer Setup (its
 # choices, Enter for OK, and what is to be typed ahead of the printout).
 print_with() {
     keys M-f
     wait_for "Print..."
     keys p
     wait_for "Ensure that the device is ready."
-    keys M-s
+    keys Enter  # Start has the focus
     wait_for "Printer Setup"
     keys "$@"
 }

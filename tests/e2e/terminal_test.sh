@@ -57,7 +57,11 @@ wait_for "EXIT=131"
 terminal_is_back
 
 # 5. The DOS shell gets the user's own TERM, and a resize while in it is applied on return.
-run "env TERM=orva-unknown '$program' nofile"
+run "env TERM=orva-unknown '$program'"
+wait_for "About ORVA"
+keys Enter
+wait_for "Open file"
+keys Escape
 wait_for "Alt-X Exit"
 keys M-f
 wait_for "DOS shell"

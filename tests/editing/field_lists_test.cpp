@@ -12,7 +12,7 @@
 #include "editing/field_lists.h"
 #include "store/record_schema.h"
 #include "store/table/dbf_layout.h"
-#include "store/table/index_hooks.h"
+#include "store/table/record_access.h"
 #include "store/table/table.h"
 
 namespace editing::testing {

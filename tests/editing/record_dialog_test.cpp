@@ -6,7 +6,7 @@
 #include "editing/record_dialog.h"
 #include "framework/history_block.h"
 #include "platform/scroll_lock.h"
-#include "store/table/index_hooks.h"
+#include "store/table/record_access.h"
 #include "store/table/table.h"
 
 namespace editing::testing {

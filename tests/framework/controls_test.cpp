@@ -70,7 +70,7 @@ struct FormData {
 class Controls : public AppTest {
 protected:
     // Runs the form modally; the result and the form stay readable from the test.
-    void RunForm(std::function<void(Form&)> setup = nullptr) {
+    void RunForm(const std::function<void(Form&)>& setup = nullptr) {
         Run([this, setup](TApplication& app) {
             Form f;
             form_ = &f;
@@ -126,6 +126,24 @@ TEST_F(Controls, InputLineEditing) {
     session_.Click(13, 3);
     EXPECT_EQ(line.curPos, 2);
     EXPECT_EQ(session_.Cursor().x, 13);
+}
+
+TEST_F(Controls, InputLineShowsATextThatFitsWholeAndItsStartWhenLeft) {
+    TInputLine* zone = nullptr;
+    RunForm([&zone](Form& f) {
+        zone = f.dialog.Insert(std::make_unique<TInputLine>(TRect(30, 16, 37, 17), 20));  // 5 cells of text
+        zone->SetText("3/-40");
+    });
+    const auto shown = [this] { return session_.Row(17).substr(30, 7); };
+    EXPECT_EQ(shown(), " 3/-40 ") << "a text as wide as the line, without the focus";
+    session_.Click(32, 17);
+    session_.Press(kbEnd);
+    EXPECT_EQ(shown(), " 3/-40 ") << "with the cursor after its end";
+    EXPECT_EQ(session_.Cursor().x, 36);
+    session_.Type(" F");
+    EXPECT_EQ(shown(), "\x11" "40 F  ") << "a longer text scrolls while edited";
+    session_.Press(kbTab);
+    EXPECT_EQ(shown(), " 3/-40\x10") << "leaving the line scrolls it back to its start";
 }
 
 TEST_F(Controls, FocusedButtonTakesEnterElseTheDefault) {
@@ -201,6 +219,24 @@ TEST_F(Controls, RadioButtonsAndCheckBoxes) {
     EXPECT_EQ(flags.value, 3);
     session_.Click(5, 9);  // Italic off again
     EXPECT_EQ(flags.value, 1);
+}
+
+TEST_F(Controls, SettingARadioValuePutsTheFocusOnTheChosenItem) {
+    RunForm([](Form& f) {
+        const std::uint16_t herbaceous = 1;
+        const std::uint16_t italic = 2;
+        f.kind->SetData(&herbaceous);
+        f.flags->SetData(&italic);
+        f.kind->Select();
+    });
+    TRadioButtons& kind = *form_->kind;
+    EXPECT_EQ(kind.sel, 1);
+    EXPECT_EQ(kind.GetHelpCtx(), 1123) << "the hint is the chosen item's";
+    EXPECT_EQ(form_->flags->sel, 0) << "check boxes keep their focused item";
+    session_.Press(kbUp);
+    EXPECT_EQ(kind.value, 0) << "Up from the chosen item goes to the one above it";
+    session_.Press(kbDown);
+    EXPECT_EQ(kind.value, 1);
 }
 
 TEST_F(Controls, ListBoxKeysMouseAndScrollBar) {

@@ -14,7 +14,7 @@
 #include "interchange/export_records.h"
 #include "store/data_file_table.h"
 #include "store/record_schema.h"
-#include "store/table/index_hooks.h"
+#include "store/table/record_access.h"
 #include "store/table/table.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"

@@ -191,7 +191,7 @@ TEST(File, ATemporaryFolderGoesWithWhatItHolds) {
         File inside;
         ASSERT_EQ(inside.Create(held + "PLANTS.IND"), kDosOk);
         TemporaryFolder moved = std::move(folder);
-        EXPECT_EQ(folder.Dir(), "");
+        EXPECT_EQ(folder.Dir(), "");  // NOLINT(bugprone-use-after-move): the moved-from folder is empty
         EXPECT_EQ(moved.Dir(), held);
     }
     EXPECT_FALSE(std::filesystem::exists(held));

@@ -104,7 +104,7 @@ TEST(Printer, AFullPipeKeepsTheDataPendingInsteadOfBlocking) {
     PortSetting setting(3, "|sleep 30");  // never reads
     PrinterPort port;
     ASSERT_EQ(port.Open(3), PrinterStatus::Ready);
-    const std::string chunk(16 * 1024, 'x');
+    const std::string chunk(std::size_t{16} * 1024, 'x');
     PrinterStatus status = PrinterStatus::Ready;
     for (int i = 0; i < 64 && status == PrinterStatus::Ready; ++i) status = port.Write(chunk);
     EXPECT_EQ(status, PrinterStatus::NotSelected);

@@ -273,5 +273,47 @@ TEST_F(Print, AnEmptyListPrintsNothing) {
     EXPECT_FALSE(Has("Print Plant List"));
 }
 
+// The demo plays until the screen shows text (the clock runs 60 ms a turn); false if it never does.
+class DemoPrint : public Print {
+protected:
+    void OpenWithScript(const std::string& script, int names) {
+        dir_.WriteFile("DAZUZUZA.SCR", script);
+        OpenAndList(names);
+        app_->StartDemo();
+    }
+    bool PlayUntil(const std::string& text) {
+        for (int i = 0; i < 100 && !Has(text) && S().Row(0).find(text) == std::string::npos; ++i) {
+            clock_ += 60;
+            S().Post(TEvent{});
+        }
+        return Has(text) || S().Row(0).find(text) != std::string::npos;
+    }
+    // A key stops the demo: whatever work dialog it opened ends, and the desktop is back.
+    void ExpectStoppedBackOnTheDesktop() {
+        S().Press('x');
+        for (int i = 0; i < 5; ++i) S().Post(TEvent{});
+        EXPECT_FALSE(app_->DemoPlaying());
+        EXPECT_FALSE(Has("Print Plant List")) << S().Text();
+        EXPECT_FALSE(Has("Program Aborted by User")) << "the demo's boxes close with it";
+        EXPECT_EQ(S().Row(0).find("Waiting for printer"), std::string::npos) << "the top line is back";
+        EXPECT_EQ(app_->ModalView(), app_);
+        EXPECT_FALSE(S().Finished());
+    }
+};
+
+TEST_F(DemoPrint, AKeyThatStopsTheDemoEndsThePrintProgressDialog) {
+    OpenWithScript("T 20\r\nK kbAltF\r\nK p\r\nW 60000\r\n", 2);
+    ASSERT_TRUE(PlayUntil("Ensure that the device is ready.")) << S().Text();
+    ExpectStoppedBackOnTheDesktop();
+    EXPECT_FALSE(Exists("PLANTS.PRN"));
+}
+
+TEST_F(DemoPrint, AKeyThatStopsTheDemoEndsThePrinterWait) {
+    ::setenv("ORVA_LPT3", "|sleep 30", 1);  // takes nothing: the pipe fills up
+    OpenWithScript("T 20\r\nK kbAltF\r\nK p\r\nK kbAltS\r\nK kbAlt3\r\nK kbEnter\r\nW 60000\r\n", 120);
+    ASSERT_TRUE(PlayUntil("Waiting for printer.")) << S().Text();
+    ExpectStoppedBackOnTheDesktop();
+}
+
 }  // namespace
 }  // namespace print

@@ -71,6 +71,17 @@ TEST_F(WorkDialogTest, StartRunsTheWorkToItsResult) {
     EXPECT_EQ(result_, kWorkDone);
 }
 
+TEST_F(WorkDialogTest, ItOpensWithStartFocusedAndEnterStarts) {
+    Open(3);
+    const auto* focused = dynamic_cast<const TButton*>(dialog_->current);
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->title, "~S~tart");
+    session_.Press(kbEnter);
+    while (!finished_) session_.RunUntilIdle();
+    EXPECT_TRUE(called_);
+    EXPECT_EQ(result_, kWorkDone);
+}
+
 TEST_F(WorkDialogTest, PauseHoldsTheWorkUntilContinue) {
     Open();
     session_.Press(kbAltS);

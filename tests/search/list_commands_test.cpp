@@ -108,7 +108,7 @@ TEST_F(ListCommands, AReadFailureIsShownAndKeepsTheNamesAddedSoFar) {
 
     // The same first line, then more than the first block: its second read fails.
     std::string bytes = "Ilex\r\n";
-    bytes += std::string(100 * 1024, '\n');
+    bytes += std::string(std::size_t{100} * 1024, '\n');
     dir_.WriteFile("BIG.LST", bytes + "Zelkova\r\n");
     Command(session::cmLoadList);
     S().Type("big");

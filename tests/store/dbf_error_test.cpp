@@ -1,4 +1,4 @@
-// The DBFError report text.
+// The DBFError report text, and which failure a report names.
 #include "store/dbf_error.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +23,18 @@ TEST(DBFError, TheMessageTakesTheLayersText) {
               "DBFError:210 Not a dBASE data file\r/d/X.DBF is not a dBASE database.");
     EXPECT_EQ(store::table::ErrorMessage(), "");
     EXPECT_EQ(TakeDBFErrorReport(2), "DBFError:2 File not found\r");
+    store::table::ResetTableLayer();
+}
+
+TEST(DBFError, TheFirstFailureOutlivesTheCleanUpsErrors) {
+    store::table::SetErrorHalt(false);
+    store::table::ReportError(4, "cleaning up");
+    EXPECT_EQ(FirstFailure(0, "", 4), 4) << "no first failure: the later code";
+    EXPECT_EQ(store::table::ErrorMessage(), "cleaning up");
+    store::table::ReportError(5, "closing failed too");
+    EXPECT_EQ(FirstFailure(29, "the write failed", 5), 29);
+    EXPECT_EQ(store::table::ErrorCode(), 29);
+    EXPECT_EQ(store::table::ErrorMessage(), "the write failed");
     store::table::ResetTableLayer();
 }
 

@@ -10,7 +10,7 @@
 
 #include "store/data_file_table.h"
 #include "store/record_schema.h"
-#include "store/table/index_hooks.h"
+#include "store/table/record_access.h"
 #include "store/table/table.h"
 
 namespace store::testing {

@@ -88,8 +88,8 @@ protected:
             app_ = nullptr;
         });
     }
-    void StartWithoutFile() {
-        Start();
+    void StartWithoutFile(int width = 80, int height = 25, bool colors = true) {
+        Start({}, width, height, colors);
         S().Press(kbEnter);  // the About box
         S().Press(kbEsc);    // the Open dialog after it
     }

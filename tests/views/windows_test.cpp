@@ -2,12 +2,15 @@
 // data file opened as the program opens it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "framework/keys.h"
 #include "framework/memory.h"
 #include "store/plant_fixture.h"
 #include "support/app_fixture.h"
 #include "views/plant_list_window.h"
 #include "views/record_display_window.h"
+#include "views/window_messages.h"
 
 namespace views {
 namespace {
@@ -67,6 +70,30 @@ TEST_F(Windows, TheListKeepsNamesSortedOnceAndTrimmedAndShowsItsCounts) {
     Command(session::cmClearList);  // on an empty list: nothing happens
     Command(session::cmCutName);
     EXPECT_TRUE(Listed().empty());
+}
+
+TEST_F(Windows, TheTypedMessagesReachBothWindowsAndGoNowhereWithoutAFile) {
+    const session::DataFileState closed;
+    ListName(closed, "Acer");
+    CutFocusedName(closed);
+    ShowRecordOf(closed, "Acer");
+    EXPECT_TRUE(ListIsEmpty(closed));
+    OpenPlants({{"Acer rubrum"}, {"Betula nigra"}});
+    const session::DataFileState& file = State().dataFile;
+    ListName(file, " Betula nigra ");
+    const std::vector<std::string_view> names{"Acer rubrum", "Cornus"};
+    ListNames(file, names);
+    EXPECT_EQ(Listed(), (Names{"Acer rubrum", "Betula nigra", "Cornus"}));
+    const std::string focused = FocusedPlantName(file);
+    ASSERT_FALSE(focused.empty());
+    CutFocusedName(file);
+    const Names left = Listed();
+    EXPECT_EQ(left.size(), 2u);
+    EXPECT_EQ(std::find(left.begin(), left.end(), focused), left.end());
+    ShowRecordOf(file, "betula");
+    EXPECT_NE(Log().find("Betula nigra"), std::string::npos);
+    ClearPlantList(file);
+    EXPECT_TRUE(ListIsEmpty(file));
 }
 
 TEST_F(Windows, ABatchOfNamesIsListedAsSingleAddsWouldListIt) {

@@ -55,7 +55,7 @@ std::string WritePlantTable(store::DataKind kind, const std::vector<SourceRecord
     if (!rc) rc = store::table::USE(table.Path(), buffer.data(), buffer.size());
     if (!rc) rc = AppendRecords(kind, records, buffer);
     if (rc) {
-        const std::string error = Failure(rc);
+        std::string error = Failure(rc);
         (void)store::table::USE("", nullptr, 0);  // the failure above is the one to report
         return error;
     }

@@ -145,6 +145,7 @@ std::uint32_t NowMs() {
 
 std::string TermString(const char* cap) {
     char* s = tigetstr(const_cast<char*>(cap));
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): (char*)-1 is how terminfo says "not a string"
     if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
     return s;
 }

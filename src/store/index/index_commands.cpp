@@ -1,11 +1,15 @@
 #include "store/index/index_commands.h"
 
+#include <functional>
+#include <utility>
+
 #include "platform/paths.h"
 #include "store/index/index_file_open.h"
 #include "store/index/key_check.h"
 #include "store/index/key_transform.h"
 #include "store/index/record_keys.h"
 #include "store/index/tree_build.h"
+#include "store/table/record_access.h"
 #include "store/table/table.h"
 
 namespace store::index {
@@ -44,6 +48,43 @@ Status LoadFirstVisible(IndexTree& tree, std::int32_t record) {
     if (Status s = tree.Last(&last); !s.ok()) return s;
     tree.SetEof(true);
     return Ok();
+}
+
+// Order 1 of the selected table for FIND and FindRecord; null, with the failure reported
+// and its code in *rc, without a table or an index.
+OpenOrder* PrimaryOrder(std::string_view text, const char* operation, store::table::TableCode* rc) {
+    if (!TableOpen()) {
+        *rc = Report(Fail(store::table::kNoTable, std::string("No database in use [") + operation +
+                                                      "]  WorkArea = " + std::to_string(store::table::CurrentArea())));
+        return nullptr;
+    }
+    TableIndexes* indexes = SelectedIndexes();
+    OpenOrder* primary = indexes ? indexes->Order(1) : nullptr;
+    if (primary == nullptr) {
+        *rc =
+            Report(Fail(store::table::kIndexNotOpen, "Index not open. while searching for \"" + std::string(text) +
+                                                         "\" in " + store::table::DbfName() + " [" + operation + "]"));
+    }
+    return primary;
+}
+
+// Whether the record of an index entry is one FIND may stand on (a failure: the layer's code).
+using VisibleTest = std::function<store::table::TableCode(std::int32_t record, bool* visible)>;
+
+// Walks the tree from the first key that starts with key to the first entry whose record is
+// visible; *match tells whether there is one, and the tree stands on it.
+store::table::TableCode FirstVisibleMatch(IndexTree& tree, const std::string& key, const VisibleTest& visible,
+                                          bool* match) {
+    if (store::table::TableCode code = Report(tree.Find(key, match))) return code;
+    while (*match) {
+        bool shown = false;
+        if (store::table::TableCode code = visible(tree.Current().record, &shown)) return code;
+        if (shown) break;
+        std::int32_t next = 0;
+        if (store::table::TableCode code = Report(tree.Next(&next))) return code;
+        *match = !tree.Eof() && tree.Current().key.compare(0, key.size(), key) == 0;
+    }
+    return 0;
 }
 
 Status OpenOrderFile(const KeyMaker& keyMaker, const IndexSpec& spec, int order, IndexCheck check, OpenOrder* out) {
@@ -171,36 +212,50 @@ store::table::TableCode BuildAndOpen(const KeyMaker& keyMaker, std::string_view 
 
 store::table::TableCode FIND(std::string_view text) {
     store::table::ClearErrorCode();
-    if (!TableOpen()) {
-        return Report(Fail(store::table::kNoTable,
-                           "No database in use [FIND]  WorkArea = " + std::to_string(store::table::CurrentArea())));
-    }
-    TableIndexes* indexes = SelectedIndexes();
-    OpenOrder* primary = indexes ? indexes->Order(1) : nullptr;
-    if (primary == nullptr) {
-        return Report(Fail(store::table::kIndexNotOpen, "Index not open. while searching for \"" + std::string(text) +
-                                                            "\" in " + store::table::DbfName() + " [FIND]"));
-    }
     found = false;
+    store::table::TableCode rc = 0;
+    OpenOrder* primary = PrimaryOrder(text, "FIND", &rc);
+    if (primary == nullptr) return rc;
     if (text.empty() || store::table::RecCount() == 0) return 0;
     IndexTree& tree = *primary->tree;
+    const auto loaded = [](std::int32_t record, bool* visible) {
+        if (store::table::LoadRecordQuietly(record) != 0) return store::table::ErrorCode();
+        *visible = CurrentVisible();
+        return store::table::TableCode{0};
+    };
     const std::string key = FindKeyFor(primary->spec.keys, text, tree.KeyLength());
-    if (store::table::TableCode code = Report(tree.Find(key, &found))) return code;
-    while (found) {
-        if (store::table::LoadRecordQuietly(tree.Current().record) != 0) return store::table::ErrorCode();
-        if (CurrentVisible()) break;
-        std::int32_t next = 0;
-        if (store::table::TableCode code = Report(tree.Next(&next))) return code;
-        found = !tree.Eof() && tree.Current().key.compare(0, key.size(), key) == 0;
-    }
+    if (store::table::TableCode code = FirstVisibleMatch(tree, key, loaded, &found)) return code;
     if (!found) {
         store::table::PositionPastEnd();
         std::int32_t last = 0;
         if (store::table::TableCode code = Report(tree.Last(&last))) return code;
         tree.SetEof(true);
     }
-    indexes->CaptureKeys();
+    SelectedIndexes()->CaptureKeys();
     return store::table::ErrorCode();
+}
+
+store::table::TableCode FindRecord(std::string_view text, store::table::RecordNumber* record) {
+    store::table::ClearErrorCode();
+    *record = 0;
+    store::table::TableCode rc = 0;
+    OpenOrder* primary = PrimaryOrder(text, "FindRecord", &rc);
+    if (primary == nullptr) return rc;
+    if (text.empty() || store::table::RecCount() == 0) return 0;
+    IndexTree& tree = *primary->tree;
+    const bool hideDeleted = store::table::DeletedFilterOn();
+    const auto stored = [hideDeleted](std::int32_t n, bool* visible) {
+        const std::uint8_t* raw = store::table::PeekRawRecord(n);
+        if (raw == nullptr) return store::table::ErrorCode();
+        *visible = !(hideDeleted && store::table::IsDeletedRecord(raw));
+        return store::table::TableCode{0};
+    };
+    IndexTree::Position kept = tree.Where();
+    bool match = false;
+    rc = FirstVisibleMatch(tree, FindKeyFor(primary->spec.keys, text, tree.KeyLength()), stored, &match);
+    if (rc == 0 && match) *record = tree.Current().record;
+    tree.Return(std::move(kept));
+    return rc;
 }
 
 store::table::TableCode KeyAfterCurrent(std::string* key, KeyAfter* after) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "store/index/index_file_open.h"
 #include "store/index/node_file.h"
@@ -32,6 +33,20 @@ public:
     const Node& Current() const { return current_; }
     void SetEof(bool on) { eof_ = on; }
     void SetWriteThrough(bool on);
+
+    // Where the tree stands (the current node, BOF, EOF), so that a look that walks it can
+    // put it back.
+    struct Position {
+        Node current;
+        bool bof = false;
+        bool eof = false;
+    };
+    Position Where() const { return {current_, bof_, eof_}; }
+    void Return(Position position) {
+        current_ = std::move(position.current);
+        bof_ = position.bof;
+        eof_ = position.eof;
+    }
 
     // Which end of the key order a walk heads for.
     enum class Toward { First, Last };

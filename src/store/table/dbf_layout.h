@@ -22,6 +22,10 @@ namespace store::table {
 
 using RecordNumber = std::int64_t;
 
+// The first byte of a stored record: kDeletedFlag marks it deleted, kLiveFlag not.
+inline constexpr std::uint8_t kDeletedFlag = '*';
+inline constexpr std::uint8_t kLiveFlag = ' ';
+
 // A field as a caller defines it for CreateDbf.
 struct FieldDef {
     std::string name;  // up to 10 characters

@@ -1,4 +1,5 @@
-// How a work area calls its open indexes, and what the index component may use of it.
+// How a work area calls its open indexes, and what the index component may use of it
+// besides the reads of record_access.h.
 //
 // Contract. The index component installs one IndexHooks object per work area (for all
 // of that area's orders) with AttachIndexHooks; the area owns it from then on. Without
@@ -18,16 +19,10 @@
 //   Pack     Reindex;   closing the table  Close (with error halting off), then destroy
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <span>
-#include <string>
-#include <vector>
 
-#include "store/table/dbf_layout.h"
 #include "store/table/layer_state.h"
-#include "store/table/record_file.h"
-#include "store/table/record_view.h"
+#include "store/table/record_access.h"
 
 namespace store::table {
 
@@ -54,26 +49,11 @@ void AttachIndexHooks(std::unique_ptr<IndexHooks> hooks);
 std::unique_ptr<IndexHooks> DetachIndexHooks();
 IndexHooks* AttachedIndexHooks();  // of the selected work area, or null
 
-// Reads that do not move the selected work area. Record n must be 1..RecCount
-// (kBadRecordPosition otherwise, kNoTable without a table).
-[[nodiscard]] TableCode ReadRawRecord(RecordNumber n, std::vector<std::uint8_t>* raw);
-// The raw bytes of record n without a copy, valid until the next call into the layer;
-// null after an error. Records asked for in physical order are read in large blocks.
-const std::uint8_t* PeekRawRecord(RecordNumber n);
-// Every record's raw bytes handed to visit in blocks, read by up to `threads` threads at
-// once; visit runs on those threads (RecordFile::VisitAll), so it may only touch what
-// belongs to the records it is given. The work area does not move.
-[[nodiscard]] TableCode VisitRawRecords(unsigned threads, const RecordFile::RecordsVisitor& visit);
-[[nodiscard]] TableCode ReadFieldText(RecordNumber n, int field, std::string* text);  // stored text, full width
 // Fills the record buffer with record n and makes it current, without calling any hook
 // (for building an index: the key maker reads the buffer and RecNo).
 [[nodiscard]] TableCode LoadRecordQuietly(RecordNumber n);
 // Blanks the record buffer and goes past the end (RecNo = RecCount + 1, dEOF true),
 // without an error and without calling any hook.
 void PositionPastEnd();
-
-// The selected work area's record buffer, typed (requires a table in the work area).
-RecordView CurrentRecord();
-const TableLayout& CurrentLayout();
 
 }  // namespace store::table

@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/file.h"
+#include "store/table/record_access.h"
 #include "store/table/table.h"
 #include "store/table/table_internal.h"
 
@@ -27,7 +28,7 @@ TableCode WritePacked(WorkArea& area, platform::File& out, RecordNumber* kept) {
     for (RecordNumber n = 1; n <= file.Count(); ++n) {
         const std::uint8_t* raw = nullptr;
         if (TableCode rc = file.Peek(n, &raw)) return rc;
-        if (raw[0] == '*') continue;
+        if (IsDeletedRecord(raw)) continue;
         chunk.insert(chunk.end(), raw, raw + area.layout.recordLength);
         ++*kept;
         if (chunk.size() >= kChunkBytes) {
@@ -76,7 +77,7 @@ bool AnyDeleted(WorkArea& area, TableCode* rc) {
     for (RecordNumber n = 1; n <= area.Count(); ++n) {
         const std::uint8_t* raw = nullptr;
         if ((*rc = area.file->Peek(n, &raw))) return false;
-        if (raw[0] == '*') return true;
+        if (IsDeletedRecord(raw)) return true;
     }
     return false;
 }

@@ -168,7 +168,7 @@ void RecordView::Clear() {
 }
 
 void RecordView::FromRaw(const std::uint8_t* raw) {
-    buffer_[0] = raw[0] == '*' ? 1 : 0;
+    buffer_[0] = raw[0] == kDeletedFlag ? 1 : 0;
     if (layout_.allCharacter) {  // the common case (every scan step), kept to plain copies
         std::uint8_t* out = buffer_.data() + 1;
         for (const FieldInfo& f : layout_.fields) {
@@ -208,7 +208,7 @@ void RecordView::FromRaw(const std::uint8_t* raw) {
 }
 
 void RecordView::ToRaw(std::uint8_t* raw) const {
-    raw[0] = buffer_[0] ? '*' : ' ';
+    raw[0] = buffer_[0] ? kDeletedFlag : kLiveFlag;
     for (const FieldInfo& f : layout_.fields) {
         const std::uint8_t* p = buffer_.data() + f.bufferOffset;
         std::uint8_t* dst = raw + f.fileOffset;

@@ -4,7 +4,7 @@
 //
 // FromRaw/ToRaw convert between the buffer and a raw file record: a C field is read at
 // full width (trailing blanks kept) and written cut or padded with blanks to its width;
-// the flag byte is 1 for "*" and writes "*" when nonzero, else a blank.
+// the flag byte is 1 for kDeletedFlag ("*") and writes kDeletedFlag when nonzero, else kLiveFlag.
 #pragma once
 
 #include <cstdint>

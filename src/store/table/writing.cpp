@@ -22,7 +22,7 @@ TableCode SetDeletedFlag(const char* operation, bool deleted) {
     if (!area) return ErrorCode();
     if (area->recNo < 1 || area->recNo > area->Count()) return 0;
     const char* const context = " [DeleteRec/RecallRec]";
-    const std::uint8_t flag = deleted ? '*' : ' ';
+    const std::uint8_t flag = deleted ? kDeletedFlag : kLiveFlag;
     if (TableCode rc = area->file->WriteFlag(area->recNo, flag)) return ReportError(rc, "File:  " + area->path + context);
     area->raw[0] = flag;
     BufferView(*area).SetDeleted(deleted);

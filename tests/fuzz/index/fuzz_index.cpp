@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "store/index/index_commands.h"
-#include "store/table/index_hooks.h"
+#include "store/table/record_access.h"
 #include "store/table/table.h"
 #include "support/temp_dir.h"
 

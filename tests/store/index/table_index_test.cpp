@@ -124,6 +124,32 @@ TEST_F(TableIndex, FindLandsOnTheFirstVisibleMatch) {
     EXPECT_EQ(store::table::RecNo(), 2);
 }
 
+TEST_F(TableIndex, FindRecordTellsWhatFindWouldFindWithoutMoving) {
+    AppendNames({"acer rubra", "abies", "acer alba", "acer nigra", "betula"});
+    store::table::RecordNumber record = 7;
+    EXPECT_EQ(FindRecord("ACER", &record), kIndexNotOpen);
+    EXPECT_EQ(record, 0);
+    BuildAndOpen();
+    store::table::SetDeleted(true);
+    ASSERT_EQ(store::table::GO(3), 0);
+    ASSERT_EQ(store::table::DeleteRec(), 0);
+    ASSERT_EQ(FIND("ABIES"), 0);
+    ASSERT_EQ(FindRecord("ACER", &record), 0);  // the deleted first match is passed over
+    EXPECT_EQ(record, 4);
+    ASSERT_EQ(FindRecord("CARYA", &record), 0);
+    EXPECT_EQ(record, 0);
+    ASSERT_EQ(FindRecord("", &record), 0);
+    EXPECT_EQ(record, 0);
+    EXPECT_EQ(store::table::RecNo(), 2);
+    EXPECT_EQ(Name(), "abies");
+    EXPECT_TRUE(Found());
+    ASSERT_EQ(store::table::SKIP(1), 0);  // the index still stands on abies
+    EXPECT_EQ(store::table::RecNo(), 4);
+    store::table::SetDeleted(false);
+    ASSERT_EQ(FindRecord("ACER A", &record), 0);
+    EXPECT_EQ(record, 3);
+}
+
 TEST_F(TableIndex, KeyAfterCurrentReadsTheNextEntryWithoutMoving) {
     AppendNames({"oak", "ash", "elm", "fir"});
     std::string key;

@@ -125,17 +125,7 @@ TEST_F(IndexHooksTest, AnIndexErrorStopsTheOperation) {
     EXPECT_EQ(ErrorMessage(), "Stored Key x not found.");
 }
 
-TEST_F(IndexHooksTest, ReadsThatDoNotMove) {
-    ASSERT_EQ(GO(3), 0);
-    std::string text;
-    ASSERT_EQ(ReadFieldText(4, 1, &text), 0);
-    EXPECT_EQ(text, "b         ");
-    std::vector<std::uint8_t> raw;
-    ASSERT_EQ(ReadRawRecord(2, &raw), 0);
-    EXPECT_EQ(raw[0], '*');
-    EXPECT_EQ(ReadRawRecord(5, &raw), kBadRecordPosition);
-    EXPECT_EQ(RecNo(), 3);
-    log.clear();
+TEST_F(IndexHooksTest, QuietLoadsCallNoHook) {
     ASSERT_EQ(LoadRecordQuietly(4), 0);
     EXPECT_EQ(Name(), "b");
     PositionPastEnd();

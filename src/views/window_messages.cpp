@@ -1,0 +1,41 @@
+#include "views/window_messages.h"
+
+#include "session/commands.h"
+#include "views/plant_list_window.h"
+#include "views/record_display_window.h"
+
+namespace views {
+namespace {
+
+// The broadcast to the Plant List; info, when given, must live until it returns.
+void ToPlantList(const session::DataFileState& file, std::uint16_t command, const void* info = nullptr) {
+    if (file.IsOpen()) message(file.open->plantListWindow, evBroadcast, command, const_cast<void*>(info));
+}
+
+}  // namespace
+
+bool ListIsEmpty(const session::DataFileState& file) { return !file.IsOpen() || file.open->names.Count() == 0; }
+
+std::string FocusedPlantName(const session::DataFileState& file) {
+    if (!file.IsOpen()) return {};
+    const auto* window = dynamic_cast<const TPlantListWindow*>(file.open->plantListWindow);
+    return window ? window->ListBox->FocusedName() : std::string();
+}
+
+void ListName(const session::DataFileState& file, const std::string& name) {
+    ToPlantList(file, session::cmListAddName, &name);
+}
+
+void ListNames(const session::DataFileState& file, std::span<const std::string_view> names) {
+    ToPlantList(file, session::cmListAddNames, &names);
+}
+
+void CutFocusedName(const session::DataFileState& file) { ToPlantList(file, session::cmListCutFocused); }
+void ClearPlantList(const session::DataFileState& file) { ToPlantList(file, session::cmListClear); }
+void RedrawListCounts(const session::DataFileState& file) { ToPlantList(file, session::cmListChanged); }
+
+void ShowRecordOf(const session::DataFileState& file, const std::string& name) {
+    if (file.IsOpen()) SendShowRecord(file.open->recordDisplayWindow, name);
+}
+
+}  // namespace views

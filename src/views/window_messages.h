@@ -1,0 +1,34 @@
+// How the commands reach the open data file's two windows: typed broadcasts to the Plant
+// List, which owns every change to the names (plant_list_window.h), and to the Record
+// Display (record_display_window.h), and reading the list's state. Without an open file or
+// without the window a broadcast goes nowhere.
+//   ListIsEmpty       no file open, or no name listed
+//   FocusedPlantName  the highlighted name, empty when there is none
+//   ListName          the name listed (cmListAddName)
+//   ListNames         a batch listed with one redraw (cmListAddNames)
+//   CutFocusedName    the highlighted name taken off the list (cmListCutFocused)
+//   ClearPlantList    every name taken off (cmListClear)
+//   RedrawListCounts  the information pane drawn again, after the file's records changed
+//                     (cmListChanged)
+//   ShowRecordOf      the record of the name appended to the Record Display (cmShowRecord)
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "session/program_state.h"
+
+namespace views {
+
+bool ListIsEmpty(const session::DataFileState& file);
+std::string FocusedPlantName(const session::DataFileState& file);
+
+void ListName(const session::DataFileState& file, const std::string& name);
+void ListNames(const session::DataFileState& file, std::span<const std::string_view> names);
+void CutFocusedName(const session::DataFileState& file);
+void ClearPlantList(const session::DataFileState& file);
+void RedrawListCounts(const session::DataFileState& file);
+void ShowRecordOf(const session::DataFileState& file, const std::string& name);
+
+}  // namespace views
