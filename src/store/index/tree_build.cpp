@@ -1,6 +1,7 @@
 #include "store/index/tree_build.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -59,44 +60,69 @@ private:
     std::vector<std::int32_t> runStart_;  // see SortedItems::RunStarts
 };
 
-// Writes nodes 1..plan.size()-1 in order, in pieces of about pieceBytes. Items sorted in
-// memory are encoded on several threads, each a stretch of the piece; the piece is then
-// written on this thread.
-Status WriteNodes(platform::File& file, const std::string& name, std::size_t keyLength, SortedItems& items,
-                  const std::vector<PlannedNode>& plan, std::size_t pieceBytes) {
+// Encodes nodes first..first+n-1 into piece. Items sorted in memory are encoded on the
+// pass threads, each a stretch of the piece, started into *workers (the piece is whole
+// once they are joined); items in the work file are read and encoded here and now.
+Status EncodePiece(SortedItems& items, const std::vector<PlannedNode>& plan, std::size_t first, std::size_t n,
+                   std::uint8_t* piece, std::vector<std::jthread>* workers) {
+    const std::size_t keyLength = items.KeyLength();
     const std::size_t nodeSize = NodeSize(keyLength);
-    const std::size_t perPiece = std::max<std::size_t>(1, pieceBytes / nodeSize);
-    const bool inMemory = items.InMemory(1) != nullptr;
-    const std::size_t threads = inMemory ? platform::PassThreads() : 1;
-    std::vector<std::uint8_t> piece(perPiece * nodeSize);
+    const auto encode = [&plan, keyLength, nodeSize, first, piece](std::size_t i, std::string_view key, std::int32_t record) {
+        const PlannedNode& planned = plan[first + i];
+        EncodeNode({record, static_cast<std::int32_t>(first + i), planned.right, planned.left, planned.parent}, key,
+                   keyLength, piece + i * nodeSize);
+    };
+    if (items.InMemory(1) != nullptr) {
+        const std::size_t threads = platform::PassThreads();
+        for (std::size_t part = 0; part < threads; ++part) {
+            platform::StartOrRun(*workers, [&items, &plan, encode, keyLength, first, n, part, threads] {
+                for (std::size_t i = n * part / threads; i < n * (part + 1) / threads; ++i) {
+                    const std::uint8_t* item = items.InMemory(plan[first + i].position);
+                    encode(i, {reinterpret_cast<const char*>(item), keyLength}, GetInt32(item + keyLength + 2));
+                }
+            });
+        }
+        return Ok();
+    }
     std::string key;
     std::int32_t record = 0;
-    for (std::size_t first = 1; first < plan.size(); first += perPiece) {
+    for (std::size_t i = 0; i < n; ++i) {
+        if (Status s = items.Get(plan[first + i].position, &key, &record); !s.ok()) return s;
+        encode(i, key, record);
+    }
+    return Ok();
+}
+
+// Writes nodes 1..plan.size()-1 in order, in pieces of about pieceBytes, each written on
+// this thread while the next one is encoded.
+Status WriteNodes(platform::File& file, const std::string& name, SortedItems& items, const std::vector<PlannedNode>& plan,
+                  std::size_t pieceBytes) {
+    const std::size_t nodeSize = NodeSize(items.KeyLength());
+    const std::size_t perPiece = std::max<std::size_t>(1, pieceBytes / nodeSize);
+    std::array<std::vector<std::uint8_t>, 2> pieces;
+    for (auto& piece : pieces) piece.resize(std::min(perPiece, plan.size()) * nodeSize);
+    std::vector<std::jthread> encoding;  // declared after the pieces: joined before they go
+    std::size_t current = 0;
+    if (Status s = EncodePiece(items, plan, 1, std::min(perPiece, plan.size() - 1), pieces[current].data(), &encoding);
+        !s.ok()) {
+        return s;
+    }
+    for (std::size_t first = 1; first < plan.size();) {
         const std::size_t n = std::min(perPiece, plan.size() - first);
-        if (inMemory) {
-            std::vector<std::jthread> workers;
-            for (std::size_t part = 0; part < threads; ++part) {
-                platform::StartOrRun(workers, [&, part] {
-                    for (std::size_t i = n * part / threads; i < n * (part + 1) / threads; ++i) {
-                        const PlannedNode& planned = plan[first + i];
-                        const std::uint8_t* item = items.InMemory(planned.position);
-                        EncodeNode({GetInt32(item + keyLength + 2), static_cast<std::int32_t>(first + i), planned.right,
-                                    planned.left, planned.parent},
-                                   {reinterpret_cast<const char*>(item), keyLength}, keyLength, piece.data() + i * nodeSize);
-                    }
-                });
-            }
-        } else {
-            for (std::size_t i = 0; i < n; ++i) {
-                const PlannedNode& planned = plan[first + i];
-                if (Status s = items.Get(planned.position, &key, &record); !s.ok()) return s;
-                EncodeNode({record, static_cast<std::int32_t>(first + i), planned.right, planned.left, planned.parent}, key,
-                           keyLength, piece.data() + i * nodeSize);
+        encoding.clear();  // joined: the piece at first is whole
+        const std::size_t next = first + n;
+        if (next < plan.size()) {
+            if (Status s = EncodePiece(items, plan, next, std::min(perPiece, plan.size() - next), pieces[1 - current].data(),
+                                       &encoding);
+                !s.ok()) {
+                return s;
             }
         }
-        if (platform::DosCode rc = file.WriteAt(static_cast<std::int64_t>(first * nodeSize), piece.data(), n * nodeSize)) {
+        if (platform::DosCode rc = file.WriteAt(static_cast<std::int64_t>(first * nodeSize), pieces[current].data(), n * nodeSize)) {
             return Fail(rc, "Error writing index file: " + name + "." + " [Index_On/MakeIndex]");
         }
+        first = next;
+        current = 1 - current;
     }
     return Ok();
 }
@@ -148,7 +174,7 @@ Status WriteTree(platform::File& file, const std::string& name, std::size_t keyL
         if (result != nullptr) result->usedWorkFile = items.UsedWorkFile();
         std::vector<PlannedNode> plan;
         if (Status s = TreePlanner(items).Plan(&plan); !s.ok()) return s;
-        if (Status s = WriteNodes(file, name, keyLength, items, plan, limits.outputBufferBytes); !s.ok()) return s;
+        if (Status s = WriteNodes(file, name, items, plan, limits.outputBufferBytes); !s.ok()) return s;
         std::string key;
         if (Status s = items.Get(1, &key, &header.firstRecord); !s.ok()) return s;
         if (Status s = items.Get(count, &key, &header.lastRecord); !s.ok()) return s;
