@@ -35,9 +35,10 @@ bool ZeroCutPage(std::uintptr_t address) {
         const std::uintptr_t begin = slot.begin.load(std::memory_order_acquire);
         if (begin == 0 || address < begin || address - begin >= slot.length.load(std::memory_order_relaxed)) continue;
         void* page = reinterpret_cast<void*>(address & ~(pageBytes - 1));
-        if (::mmap(page, pageBytes, PROT_READ, MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) == MAP_FAILED) return false;
-        slot.cut.store(true, std::memory_order_release);
-        return true;
+        const bool zeroed =
+            ::mmap(page, pageBytes, PROT_READ, MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) != MAP_FAILED;
+        if (zeroed) slot.cut.store(true, std::memory_order_release);
+        return zeroed;
     }
     return false;
 }
@@ -88,7 +89,9 @@ FileMap::~FileMap() {
 }
 
 FileMap::FileMap(FileMap&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)), length_(std::exchange(other.length_, 0)), slot_(std::exchange(other.slot_, -1)) {}
+    : data_(std::exchange(other.data_, nullptr)),
+      length_(std::exchange(other.length_, 0)),
+      slot_(std::exchange(other.slot_, -1)) {}
 
 FileMap& FileMap::operator=(FileMap&& other) noexcept {
     if (this != &other) {

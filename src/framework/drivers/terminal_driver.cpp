@@ -10,10 +10,10 @@
 #include <chrono>
 #include <climits>
 #include <clocale>
-#include <cwchar>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <string_view>
 
@@ -241,8 +241,9 @@ void RestoreTerminal() {
     WriteAll(kStatusRequest, sizeof kStatusRequest - 1);
     const auto deadline = std::chrono::steady_clock::now() + kDrainMs;
     std::string seen;
-    for (struct pollfd p {STDIN_FILENO, POLLIN, 0}; seen.find(kStatusReply) == std::string::npos;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    for (struct pollfd p{STDIN_FILENO, POLLIN, 0}; seen.find(kStatusReply) == std::string::npos;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         char buf[256];
         if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
         const ssize_t got = ::read(STDIN_FILENO, buf, sizeof buf);

@@ -17,7 +17,11 @@ constexpr std::size_t kMapRoomBytes = std::size_t{16} << 20;
 }  // namespace
 
 NodeFile::NodeFile(platform::File file, std::size_t keyLength, std::int32_t nodeCount, NodeReads reads)
-    : file_(std::move(file)), keyLength_(keyLength), nodeSize_(NodeSize(keyLength)), count_(nodeCount), buffer_(nodeSize_) {
+    : file_(std::move(file)),
+      keyLength_(keyLength),
+      nodeSize_(NodeSize(keyLength)),
+      count_(nodeCount),
+      buffer_(nodeSize_) {
     if (reads == NodeReads::Mapped) MapFile();
 }
 

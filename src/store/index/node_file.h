@@ -51,7 +51,9 @@ public:
     [[nodiscard]] platform::DosCode Close();
 
 private:
-    std::int64_t Offset(std::int32_t n) const { return static_cast<std::int64_t>(n) * static_cast<std::int64_t>(nodeSize_); }
+    std::int64_t Offset(std::int32_t n) const {
+        return static_cast<std::int64_t>(n) * static_cast<std::int64_t>(nodeSize_);
+    }
     void MapFile();
     [[nodiscard]] platform::DosCode WriteBytes(std::int32_t n, const std::uint8_t* bytes);
 

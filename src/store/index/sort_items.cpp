@@ -93,7 +93,9 @@ public:
             for (std::size_t slice = 0; slice < Slices(); ++slice) {
                 std::size_t cut = k == 0 ? SliceBegin(slice) : SliceEnd(slice);
                 if (k > 0 && k < parts && !sample.empty()) {
-                    cut = static_cast<std::size_t>(std::lower_bound(At(slice), At(slice + 1), sample[k * sample.size() / parts], Less{this}) - order_.get());
+                    cut = static_cast<std::size_t>(
+                        std::lower_bound(At(slice), At(slice + 1), sample[k * sample.size() / parts], Less{this}) -
+                        order_.get());
                 }
                 cuts[k].push_back(cut);
             }
@@ -121,12 +123,14 @@ private:
     // Merges [heads[j], ends[j]) of every slice j into its place in the sorted output,
     // after every entry that lies before heads in the slices.
     void MergePart(std::vector<std::size_t> heads, const std::vector<std::size_t>& ends,
-                   std::vector<std::uint32_t>* positions, std::vector<std::uint8_t>* sameKey, std::size_t keyLength) const {
+                   std::vector<std::uint32_t>* positions, std::vector<std::uint8_t>* sameKey,
+                   std::size_t keyLength) const {
         std::size_t out = 0;
         const SortEntry* previous = nullptr;  // the entry before the part's first, in the whole order
         for (std::size_t j = 0; j < heads.size(); ++j) {
             out += heads[j] - SliceBegin(j);
-            if (heads[j] > SliceBegin(j) && (!previous || Before(*previous, order_[heads[j] - 1]))) previous = &order_[heads[j] - 1];
+            if (heads[j] > SliceBegin(j) && (!previous || Before(*previous, order_[heads[j] - 1])))
+                previous = &order_[heads[j] - 1];
         }
         while (true) {
             const SortEntry* least = nullptr;
@@ -222,8 +226,9 @@ Status SortedItems::TakeAllAndSort(const AllKeysSupplier& keys, std::uint8_t* it
 Status SortedItems::SortInMemory(const KeySource& keys) {
     // The items are filled completely before they are read, so they are not zeroed first.
     items_ = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(count_) * ItemBytes());
-    const Status s = keys.all ? TakeAllAndSort(keys.all, items_.get(), &order_, &sameKey_)
-                              : MakeAndSort(1, static_cast<std::size_t>(count_), keys.each, items_.get(), &order_, &sameKey_);
+    const Status s =
+        keys.all ? TakeAllAndSort(keys.all, items_.get(), &order_, &sameKey_)
+                 : MakeAndSort(1, static_cast<std::size_t>(count_), keys.each, items_.get(), &order_, &sameKey_);
     if (!s.ok()) items_.reset();
     return s;
 }

@@ -97,8 +97,8 @@ private:
     std::size_t keyLength_ = 0;
     std::string name_;
     std::unique_ptr<std::uint8_t[]> items_;  // all items in record order, when sorted in memory
-    std::vector<std::uint32_t> order_;       // the item at each sorted position, in memory
-    std::vector<std::uint8_t> sameKey_;      // in memory: 1 where a position's key is the one before's
+    std::vector<std::uint32_t> order_;  // the item at each sorted position, in memory
+    std::vector<std::uint8_t> sameKey_;  // in memory: 1 where a position's key is the one before's
     platform::File workFile_;
     std::int64_t sortedOffset_ = 0;  // where the merged items start in the work file
     std::vector<std::uint8_t> readBlock_;

@@ -67,7 +67,8 @@ Status EncodePiece(SortedItems& items, const std::vector<PlannedNode>& plan, std
                    std::uint8_t* piece, std::vector<std::jthread>* workers) {
     const std::size_t keyLength = items.KeyLength();
     const std::size_t nodeSize = NodeSize(keyLength);
-    const auto encode = [&plan, keyLength, nodeSize, first, piece](std::size_t i, std::string_view key, std::int32_t record) {
+    const auto encode = [&plan, keyLength, nodeSize, first, piece](std::size_t i, std::string_view key,
+                                                                   std::int32_t record) {
         const PlannedNode& planned = plan[first + i];
         EncodeNode({record, static_cast<std::int32_t>(first + i), planned.right, planned.left, planned.parent}, key,
                    keyLength, piece + i * nodeSize);
@@ -95,8 +96,8 @@ Status EncodePiece(SortedItems& items, const std::vector<PlannedNode>& plan, std
 
 // Writes nodes 1..plan.size()-1 in order, in pieces of about pieceBytes, each written on
 // this thread while the next one is encoded.
-Status WriteNodes(platform::File& file, const std::string& name, SortedItems& items, const std::vector<PlannedNode>& plan,
-                  std::size_t pieceBytes) {
+Status WriteNodes(platform::File& file, const std::string& name, SortedItems& items,
+                  const std::vector<PlannedNode>& plan, std::size_t pieceBytes) {
     const std::size_t nodeSize = NodeSize(items.KeyLength());
     const std::size_t perPiece = std::max<std::size_t>(1, pieceBytes / nodeSize);
     std::array<std::vector<std::uint8_t>, 2> pieces;
@@ -112,13 +113,14 @@ Status WriteNodes(platform::File& file, const std::string& name, SortedItems& it
         encoding.clear();  // joined: the piece at first is whole
         const std::size_t next = first + n;
         if (next < plan.size()) {
-            if (Status s = EncodePiece(items, plan, next, std::min(perPiece, plan.size() - next), pieces[1 - current].data(),
-                                       &encoding);
+            if (Status s = EncodePiece(items, plan, next, std::min(perPiece, plan.size() - next),
+                                       pieces[1 - current].data(), &encoding);
                 !s.ok()) {
                 return s;
             }
         }
-        if (platform::DosCode rc = file.WriteAt(static_cast<std::int64_t>(first * nodeSize), pieces[current].data(), n * nodeSize)) {
+        if (platform::DosCode rc =
+                file.WriteAt(static_cast<std::int64_t>(first * nodeSize), pieces[current].data(), n * nodeSize)) {
             return Fail(rc, "Error writing index file: " + name + "." + " [Index_On/MakeIndex]");
         }
         first = next;

@@ -13,7 +13,11 @@ constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 }  // namespace
 
 RecordFile::RecordFile(platform::File file, std::size_t headerLength, std::size_t recordLength, RecordNumber count)
-    : file_(std::move(file)), headerLength_(headerLength), recordLength_(recordLength), count_(count), written_(count) {}
+    : file_(std::move(file)),
+      headerLength_(headerLength),
+      recordLength_(recordLength),
+      count_(count),
+      written_(count) {}
 
 std::uint8_t* RecordFile::CachedRecord(RecordNumber n) {
     if (n < cacheFirst_ || n >= cacheFirst_ + cacheCount_) return nullptr;

@@ -46,7 +46,8 @@ Scrambled ScrambledKeys(std::int32_t n) {
 // The names in the folder, sorted.
 std::vector<std::string> FolderEntries(const TempDir& dir) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Dir())) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Dir()))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -198,7 +199,8 @@ TEST(IndexBuild, SlicesMergedOnSeveralThreadsGiveTheWorkFilesOrder) {
         const std::size_t keyLength = prefix.size() + 6;
         std::vector<std::string> keys;
         for (std::int64_t i = 0; i < 400'000; ++i) {
-            keys.push_back((i % 3 == 0 ? std::string(prefix.size(), 'A') : prefix) + std::to_string(100000 + (i * 7919) % 250'000));
+            keys.push_back((i % 3 == 0 ? std::string(prefix.size(), 'A') : prefix) +
+                           std::to_string(100000 + (i * 7919) % 250'000));
         }
         const std::string inMemory = ReadAll(BuildFile(dir, keys, keyLength));
         BuildResult result;
