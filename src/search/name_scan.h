@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,6 +40,15 @@ struct ScanHooks {
 };
 
 enum class ScanEnd { Complete, LowMemory, TableError };
+
+// The records that pass test (which sees each raw record, on several threads at once),
+// found by threads reading the table together (the table does not move) and handed on in
+// physical order: block by block, match(name) for each match, its plant name without the
+// trailing blanks (nullopt for a record marked deleted), then blockDone(the block's record
+// count). A match returning false stops the scan with LowMemory.
+ScanEnd ForEachMatchInRecordOrder(const std::function<bool(const std::uint8_t* raw)>& test,
+                                  const std::function<bool(std::optional<std::string_view> name)>& match,
+                                  const std::function<void(std::int64_t records)>& blockDone);
 
 ScanEnd AddNamesWithPrefix(std::string_view key, const ScanHooks& hooks);
 ScanEnd AddNamesContaining(int field, std::string_view key, const ScanHooks& hooks);
