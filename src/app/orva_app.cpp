@@ -13,6 +13,7 @@
 #include "session/exec_dialog.h"
 #include "session/help_contexts.h"
 #include "store/table/layer_state.h"
+#include "views/window_messages.h"
 
 namespace app {
 namespace {
@@ -113,6 +114,11 @@ void TOrvaApp::HandleEvent(TEvent& event) {
     if (event.what == evCommand && RunCommand(event.command)) ClearEvent(event);
 }
 
+void TOrvaApp::Idle() {
+    demo::TDemoApp::Idle();
+    views::ListIdle(state_.dataFile);
+}
+
 void TOrvaApp::OutOfMemory() {
     messageBox("There is not enough memory available to complete operation.", mfError | mfOKButton);
 }
@@ -120,6 +126,7 @@ void TOrvaApp::OutOfMemory() {
 bool TOrvaApp::RunCommand(std::uint16_t cmd) {
     for (const CommandAction& action : CommandTable()) {
         if (action.command == cmd) {
+            views::BeginListCommand(state_.dataFile);
             action.run(*this);
             return true;
         }

@@ -18,6 +18,8 @@ class TStringCollection {
 public:
     TStringCollection();
     ~TStringCollection();
+    TStringCollection(const TStringCollection& other);
+    TStringCollection& operator=(const TStringCollection& other);
     TStringCollection(TStringCollection&&) noexcept;
     TStringCollection& operator=(TStringCollection&&) noexcept;
 

@@ -58,7 +58,8 @@ enum class FileNeed : std::uint8_t {
     X(cmShowAllNames, 128, open)          \
     X(cmUndelete, 129, open)              \
     X(cmUpdateFieldLists, 130, open)      \
-    X(cmVideoMode, 131, any)
+    X(cmVideoMode, 131, any)              \
+    X(cmUndoListChange, 132, open)
 
 struct ProgramCommand {
     std::uint16_t number;

@@ -11,6 +11,10 @@
 //   RedrawListCounts  the information pane drawn again, after the file's records changed
 //                     (cmListChanged)
 //   ShowRecordOf      the record of the name appended to the Record Display (cmShowRecord)
+//   BeginListCommand  a command begins: its first change to the list is what Undo reverts
+//   UndoListChange    the list as it stood before the last command that changed it, with
+//                     its focused name; a second Undo redoes the change
+//   ListIdle          the program is idle: a lapsed type-ahead text leaves the pane
 #pragma once
 
 #include <span>
@@ -30,5 +34,8 @@ void CutFocusedName(const session::DataFileState& file);
 void ClearPlantList(const session::DataFileState& file);
 void RedrawListCounts(const session::DataFileState& file);
 void ShowRecordOf(const session::DataFileState& file, const std::string& name);
+void BeginListCommand(const session::DataFileState& file);
+void UndoListChange(const session::DataFileState& file);
+void ListIdle(const session::DataFileState& file);
 
 }  // namespace views
