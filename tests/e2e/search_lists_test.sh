@@ -2,8 +2,8 @@
 # The herbaceous sample in tmux (80 x 25): a search by two characteristics whose values are
 # picked from the drop-downs lists the expected plants; Save list writes them as CR LF
 # lines; Clear List empties the list and Alt-Backspace (Undo list change) brings it back,
-# and after a second Clear List, Load list brings them back; typing a name's first letters moves the
-# highlight to it and Enter shows its record.
+# and after a second Clear List, Load list brings them back; typing a name's first letters
+# moves the highlight to it and Enter shows its record.
 # Usage: search_lists_test.sh PROGRAM SAMPLE_DIR HERB_FACTS
 set -eu
 program=$1
