@@ -2,15 +2,18 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "interchange/delimited_format.h"
+#include "platform/blanks.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "store/data_file_table.h"
 #include "store/dbf_error.h"
 #include "store/record_schema.h"
 #include "store/table/record_access.h"
+#include "session/text.h"
 #include "store/table/table.h"
 
 namespace interchange {
@@ -55,6 +58,29 @@ TableCode AppendFileLines(platform::File& in, char separator, const RecordCounte
     }
 }
 
+// The plant names of the records appended from record `first` on, trimmed at both ends
+// where they are not (a name with blanks before it could never be found through the index).
+TableCode TrimNamesFrom(store::table::RecordNumber first) {
+    std::string stored;
+    for (store::table::RecordNumber n = first; n <= store::table::RecCount(); ++n) {
+        if (TableCode rc = store::table::ReadFieldText(n, store::kNameField, &stored)) return rc;
+        const std::string_view name = session::TrimmedView(stored);
+        if (name == platform::TrimBlanksRight(stored)) continue;
+        if (TableCode rc = store::table::GO(n)) return rc;
+        store::table::CurrentRecord().SetFieldText(store::kNameField, name);
+        if (TableCode rc = store::table::Replace()) return rc;
+    }
+    return 0;
+}
+
+// Runs append, then trims the names of the records it appended, also after a failure.
+TableCode AppendTrimmed(const std::function<TableCode()>& append) {
+    const store::table::RecordNumber first = store::table::RecCount() + 1;
+    const TableCode rc = append();
+    const TableCode trimmed = TrimNamesFrom(first);
+    return rc ? rc : trimmed;
+}
+
 }  // namespace
 
 TableCode ImportDelimited(const std::string& path, char separator, const RecordCounter& counted) {
@@ -68,12 +94,12 @@ TableCode ImportDelimited(const std::string& path, char separator, const RecordC
     }
     platform::File in;
     if (TableCode rc = in.Open(source, platform::OpenMode::Read)) return rc;
-    return AppendFileLines(in, separator, counted);
+    return AppendTrimmed([&] { return AppendFileLines(in, separator, counted); });
 }
 
 TableCode ImportTable(const std::string& path) {
     store::ErrorHaltOff halt;
-    return store::table::AppendFrom(path);
+    return AppendTrimmed([&path] { return store::table::AppendFrom(path); });
 }
 
 TableCode FirstFieldName(const std::string& path, std::string* name) {
