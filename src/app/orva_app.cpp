@@ -4,6 +4,7 @@
 #include "app/help.h"
 #include "app/orva_status_line.h"
 #include "app/termination.h"
+#include "editing/record_dialog.h"
 #include "framework/history_block.h"
 #include "framework/keys.h"
 #include "framework/menu.h"
@@ -103,7 +104,8 @@ void TOrvaApp::GetEvent(TEvent& event) {
         ShowHelp(files_.helpFileName, false, state_.inHelp);
     } else if (event.what == evMouseDown && event.mouse.buttons == mbRightButton) {
         ClearEvent(event);
-        message(this, evCommand, cmClose, nullptr);
+        // A right click closes what is in front, but never a record form: its typing would go.
+        if (!dynamic_cast<const editing::TRecordDialog*>(ModalView())) message(this, evCommand, cmClose, nullptr);
     } else if (event.what == evMouseDown && GetHelpCtx() == session::hcHelpWindow) {
         event.mouse.doubleClick = true;
     }

@@ -7,7 +7,8 @@
 //     dialog. A named file that does not exist is reported in a box, and the start goes
 //     on as one without a name (About, then Open).
 //   GetEvent filters every event: Alt-F1 and cmHelp open help (not while help is shown),
-//     a right click becomes cmClose for the window or dialog in front, and in the help
+//     a right click becomes cmClose for the window or dialog in front (not for a record
+//     form, whose typing it would throw away: there it does nothing), and in the help
 //     window every click counts as a double click.
 //   HandleEvent: the framework first, then the program's command table (CommandTable, in
 //     app/command_table.cpp): one action for each command of the registry in
