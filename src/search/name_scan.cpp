@@ -10,6 +10,7 @@
 #include "platform/codepage.h"
 #include "platform/parallel_read.h"
 #include "search/name_block.h"
+#include "session/text.h"
 #include "store/index/index_commands.h"
 #include "store/record_schema.h"
 #include "store/table/record_access.h"
@@ -28,19 +29,21 @@ void ShowCount(const ScanHooks& hooks, std::int64_t count) {
 // stays small, enough that a redraw of the list a batch costs nothing beside them.
 constexpr std::size_t kBatchSize = 4096;
 
-}  // namespace
-
-ScanEnd AddNamesWithPrefix(std::string_view key, const ScanHooks& hooks) {
+// The walk of AddNamesWithPrefix from FIND(prefix), prefix upper-cased; with wholeNames
+// only the names that equal it trimmed, which come first in key order among those that
+// begin with it (a name's key is the name padded with blanks).
+ScanEnd AddNamesFrom(const std::string& prefix, bool wholeNames, const ScanHooks& hooks) {
     // FIND positions the table whatever it stood on, so nothing goes to the top first:
     // a list load calls this once a line and would pay a record read for each.
-    const std::string prefix = platform::UpCaseText(key);
     if (store::index::FIND(prefix) != 0) return ScanEnd::TableError;
     if (!store::index::Found()) return ScanEnd::Complete;
     std::int64_t count = 0;
     std::string nextKey;
     while (!store::table::dEOF()) {
         const std::string name = store::table::FieldText(store::kNameField);
-        if (platform::UpCaseText(name).compare(0, prefix.size(), prefix) != 0) break;
+        const std::string upper = platform::UpCaseText(name);
+        if (upper.compare(0, prefix.size(), prefix) != 0) break;
+        if (wholeNames && session::TrimmedView(upper) != prefix) break;
         if (LowMemory(hooks)) return ScanEnd::LowMemory;
         hooks.addName(name);
         ShowCount(hooks, ++count);
@@ -54,6 +57,17 @@ ScanEnd AddNamesWithPrefix(std::string_view key, const ScanHooks& hooks) {
         if (store::table::SKIP(1) != 0) return ScanEnd::TableError;
     }
     return ScanEnd::Complete;
+}
+
+}  // namespace
+
+ScanEnd AddNamesWithPrefix(std::string_view key, const ScanHooks& hooks) {
+    return AddNamesFrom(platform::UpCaseText(key), false, hooks);
+}
+
+ScanEnd AddNamesEqualTo(std::string_view name, const ScanHooks& hooks) {
+    const std::string key = platform::UpCaseText(session::TrimmedView(name));
+    return key.empty() ? ScanEnd::Complete : AddNamesFrom(key, true, hooks);
 }
 
 ScanEnd ForEachMatchInRecordOrder(const std::function<bool(const std::uint8_t* raw)>& test,

@@ -6,6 +6,9 @@
 //   AddNamesWithPrefix: the records whose upper-cased name begins with the upper-cased key
 //     (not trimmed: trailing blanks must match blanks), found through the index and
 //     walked in key order until the first name without the prefix.
+//   AddNamesEqualTo: the records whose name is the given name as a whole, both trimmed,
+//     in any case: FIND of the upper-cased trimmed name, and of what it finds only the
+//     names equal to it. A name that trims to nothing finds nothing.
 //   AddNamesContaining: the records whose field n contains the key in any case, by
 //     LOCATE's test, in physical order as LOCATE and CONTINUE find them; the table is
 //     read by several threads at once and does not move. Deleted matches are counted but
@@ -51,6 +54,7 @@ ScanEnd ForEachMatchInRecordOrder(const std::function<bool(const std::uint8_t* r
                                   const std::function<void(std::int64_t records)>& blockDone);
 
 ScanEnd AddNamesWithPrefix(std::string_view key, const ScanHooks& hooks);
+ScanEnd AddNamesEqualTo(std::string_view name, const ScanHooks& hooks);
 ScanEnd AddNamesContaining(int field, std::string_view key, const ScanHooks& hooks);
 ScanEnd AddAllNames(const ScanHooks& hooks);
 

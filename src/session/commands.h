@@ -60,7 +60,8 @@ enum class FileNeed : std::uint8_t {
     X(cmShowAllNames, 128, open)          \
     X(cmUndelete, 129, writable)          \
     X(cmUpdateFieldLists, 130, writable)  \
-    X(cmVideoMode, 131, any)
+    X(cmVideoMode, 131, any)              \
+    X(cmUndoListChange, 132, open)
 
 struct ProgramCommand {
     std::uint16_t number;

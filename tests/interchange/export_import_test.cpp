@@ -92,6 +92,7 @@ protected:
         WriteRows(dir_ / "PLANTS.DBF", {acer, FullRow("Acer saccharum", "s"), bola, FullRow("Zelkova", "z")});
         WriteRows(dir_ / "EMPTY.DBF", {});
         WriteRows(dir_ / "HERBS.DBF", {FullRow("Aster", "h")}, store::DataKind::Herbaceous);
+        WriteRows(dir_ / "BLANKS.DBF", {FullRow(" \tTaxus baccata", "t")});
         Start({"plants"});
         ASSERT_TRUE(State().dataFile.IsOpen());
     }
@@ -365,6 +366,23 @@ TEST_F(ExportImport, TextImportTakesEachLineAsTheValuesCome) {
     EXPECT_EQ(Split(line("Wide") + ",", ",").size(), 30u);
     EXPECT_TRUE(line("Wide").ends_with(",w27,w28,w29")) << line("Wide");
     EXPECT_EQ(line("Bin"), "Bin\x01\xff,tail" + std::string(28, ','));
+}
+
+TEST_F(ExportImport, ImportedPlantNamesAreTrimmedSoThatTheIndexFindsThem) {
+    dir_.WriteFile("BLANKS.TXT", "  Pinus nigra \tpine\r\n");
+    Import("n", 0, "blanks");
+    Import("n", 1, "blanks");
+    SearchPrefix("taxus");
+    SearchPrefix("pinus");
+    const TStringCollection& names = State().dataFile.open->names;
+    ASSERT_EQ(names.Count(), 2u) << S().Text();
+    EXPECT_EQ(names.At(0), "Pinus nigra");
+    EXPECT_EQ(names.At(1), "Taxus baccata");
+    Export(1, "found");
+    const std::vector<std::string> lines = Split(dir_.ReadFile("found.TXT"), "\r\n");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].starts_with("Pinus nigra\tpine\t")) << lines[0];
+    EXPECT_TRUE(lines[1].starts_with("Taxus baccata\tt2\t")) << lines[1];
 }
 
 TEST_F(ExportImport, TheBackupIsTheDataFileWithItsTimeAndIsReplacedNextTime) {
