@@ -34,7 +34,8 @@ bool ZeroCutPage(std::uintptr_t address) {
     for (MapSlot& slot : slots) {
         const std::uintptr_t begin = slot.begin.load(std::memory_order_acquire);
         if (begin == 0 || address < begin || address - begin >= slot.length.load(std::memory_order_relaxed)) continue;
-        void* page = reinterpret_cast<void*>(address & ~(pageBytes - 1));
+        // The faulting address comes from the signal as a number; it names a page of the map.
+        void* page = reinterpret_cast<void*>(address & ~(pageBytes - 1));  // NOLINT(performance-no-int-to-ptr)
         const bool zeroed =
             ::mmap(page, pageBytes, PROT_READ, MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) != MAP_FAILED;
         if (zeroed) slot.cut.store(true, std::memory_order_release);

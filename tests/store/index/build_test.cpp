@@ -221,7 +221,7 @@ TEST(IndexBuild, ItemsEqualInKeyAndTieBreakComeOutInRecordOrder) {
     const std::vector<std::string> keys(70'000, "AB");
     const std::string inMemory = ReadAll(BuildFile(dir, keys, 2));
     BuildResult result;
-    const BuildLimits small{10'000 * 8, 4096};
+    const BuildLimits small{std::size_t{10'000} * 8, 4096};
     ASSERT_TRUE(WriteIndexFile(dir / "W.IND", 2, 70'000, KeysOf(keys), small, &result).ok());
     EXPECT_TRUE(result.usedWorkFile);
     EXPECT_TRUE(ReadAll(dir / "W.IND") == inMemory) << "the work file's runs gave another order";

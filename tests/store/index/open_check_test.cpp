@@ -114,7 +114,7 @@ TEST(IndexOpenCheck, AnIndexCutShortWhileOpenGivesAReadError) {
     const std::string path = BuildFile(dir, keys, 6);
     auto tree = MustOpen(path, static_cast<std::int32_t>(keys.size()));
     ASSERT_TRUE(tree);
-    std::filesystem::resize_file(path, 2 * 4096);  // the first nodes of the right-hand path stay
+    std::filesystem::resize_file(path, std::uintmax_t{2} * 4096);  // the first nodes of the right-hand path stay
     std::int32_t record = 0;
     const Status last = tree->Last(&record);
     EXPECT_EQ(last.code, platform::kDosReadFault);
@@ -137,6 +137,7 @@ TEST(IndexOpenCheck, EmptyIndexMustBeThePlaceholderAlone) {
 // failure is the result only when the tree passed.
 TEST(IndexOpenCheck, WorkAlongsideRunsOnceAndYieldsToTheTreesFailure) {
     std::vector<std::string> manyKeys;
+    manyKeys.reserve(300);
     for (int i = 0; i < 300; ++i) manyKeys.push_back(std::to_string(100 + i));
     const Status workFailed = Fail(kIndexCorrupted, "work failed");
     struct Case {
