@@ -91,7 +91,7 @@ std::string BackupPathFor(std::string_view tablePath) { return BesideTable(table
 std::string PrintPathFor(std::string_view tablePath) { return BesideTable(tablePath, ".PRN"); }
 
 OpenedTable OpenTableAndIndex(std::string_view tablePath, std::span<std::uint8_t> buffer,
-                              const RebuildNotice& rebuildNotice) {
+                              const RebuildNotice& rebuildNotice, bool readOnly) {
     ErrorHaltOff halt;
     OpenedTable result;
     const auto fail = [](store::table::TableCode code) {
@@ -116,7 +116,7 @@ OpenedTable OpenTableAndIndex(std::string_view tablePath, std::span<std::uint8_t
     result.headerCount = store::table::HeaderRecCount();
     result.recordCount = store::table::RecCount();
 
-    result.readOnly = SelectedTableReadOnly();
+    result.readOnly = readOnly || SelectedTableReadOnly();
     if (!result.readOnly && store::table::FileRecCount() > result.headerCount) {
         result.uncountedRemoved = store::table::FileRecCount() - result.headerCount;
         if (store::table::TableCode rc = store::table::CutBack(result.recordCount)) return fail(rc);

@@ -63,9 +63,11 @@ struct OpenedTable {
     bool readOnly = false;  // nothing may be written to the table, its index or its history
 };
 
+// readOnly: open it read-only whatever the file allows (a caller that does not hold the
+// table's lock must write nothing, not even the cut-off of uncounted records).
 using RebuildNotice = std::function<void(bool starting)>;
 [[nodiscard]] OpenedTable OpenTableAndIndex(std::string_view tablePath, std::span<std::uint8_t> buffer,
-                                            const RebuildNotice& rebuildNotice);
+                                            const RebuildNotice& rebuildNotice, bool readOnly = false);
 
 // The plant index of the selected table: OpenPlantIndex opens it (" NOCACHE", order 1, the
 // plant key maker); BuildPlantIndex writes it anew over all records, then opens it.

@@ -186,6 +186,7 @@ TEST_F(DataFileTable, ATableOrIndexWithoutWritePermissionIsReadOnly) {
         store::table::CloseDatabases();
         std::filesystem::permissions(dir / name, std::filesystem::perms::owner_all);
     }
+    EXPECT_TRUE(OpenTableAndIndex(dir / "PLANTS.DBF", buffer, {}, true).readOnly) << "asked for";
 }
 
 TEST_F(DataFileTable, TheFirstFieldDecidesTheKind) {
