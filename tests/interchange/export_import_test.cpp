@@ -14,6 +14,7 @@
 #include "platform/fault.h"
 #include "store/plant_fixture.h"
 #include "support/app_fixture.h"
+#include "support/swept_faults.h"
 
 namespace interchange {
 namespace {
@@ -457,14 +458,7 @@ TEST_F(ExportImport, AFailureAtAnyFileOperationOfAnImportLosesNothing) {
     dir_.WriteFile("NEW.CSV", "Zz one,c\r\nZz two,c\r\nZz three,c\r\n");
     const std::string blanks(28, ',');
     const std::vector<std::string> added = {"Zz one,c" + blanks, "Zz three,c" + blanks, "Zz two,c" + blanks};
-    const struct {
-        platform::DosCode code;
-        platform::FaultWrite write;
-    } faults[] = {{platform::kDosWriteFault, platform::FaultWrite::Whole},
-                  {platform::kDosWriteFault, platform::FaultWrite::Short},
-                  {platform::kDosAccessDenied, platform::FaultWrite::Whole},
-                  {platform::kDosFileExists, platform::FaultWrite::Whole}};
-    for (const auto& fault : faults) {
+    for (const testing_support::SweptFault& fault : testing_support::kSweptFaults) {
         for (platform::FaultMode mode : {platform::FaultMode::Once, platform::FaultMode::FromThenOn}) {
             bool fired = true;
             for (std::uint64_t k = 1; fired; ++k) {
