@@ -139,7 +139,7 @@ bool TRecordDialog::Changed() const {
 bool TRecordDialog::DiscardAsked(const TEvent& event) {
     const bool cancels = event.command == cmCancel || (event.command == cmClose && (!event.info || event.info == this));
     if (!cancels || !(state & sfModal) || !Changed()) return false;
-    return messageBox("Discard the changes?", mfConfirmation | mfYesButton | mfNoButton) != cmYes;
+    return messageBox("Discard the changes?", mfConfirmation | mfYesButton | mfNoButton | mfNoDefault) != cmYes;
 }
 
 void TRecordDialog::HandleEvent(TEvent& event) {
