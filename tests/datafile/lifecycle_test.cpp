@@ -175,8 +175,8 @@ TEST_F(Lifecycle, DamagedListsAreReportedKeptAsideAndStartEmpty) {
     WritePlantTable(dir_ / "PLANTS.DBF", {{"Acer"}});
     StartWithoutFile();
     // Half a count, fewer bytes than counted, a count beyond the store.
-    for (const std::string& damaged : {std::string("\x05"), std::string("\xC8\x00\x00\x00\x69\x04Tree", 9),
-                                       std::string("\xFF\xFF", 2)}) {
+    for (const std::string& damaged :
+         {std::string("\x05"), std::string("\xC8\x00\x00\x00\x69\x04Tree", 9), std::string("\xFF\xFF", 2)}) {
         dir_.WriteFile("PLANTS.HST", damaged);
         HistoryBlock().Add(105, "stale");
         Open(dir_ / "PLANTS.DBF");
@@ -222,8 +222,9 @@ TEST_F(Lifecycle, ADataFileOpenForChangesInAnotherCopyOpensForReadingOnly) {
     ASSERT_TRUE(State().dataFile.IsOpen());
     EXPECT_TRUE(State().dataFile.open->readOnly);
     EXPECT_FALSE(fs::exists(dir_ / "PLANTS.IND")) << "the index is built elsewhere, not beside the table";
-    for (std::uint16_t cmd : {session::cmAddRecord, session::cmDeleteRecord, session::cmImport, session::cmModifyRecord,
-                              session::cmPack, session::cmRebuildIndex, session::cmUndelete, session::cmUpdateFieldLists}) {
+    for (std::uint16_t cmd :
+         {session::cmAddRecord, session::cmDeleteRecord, session::cmImport, session::cmModifyRecord, session::cmPack,
+          session::cmRebuildIndex, session::cmUndelete, session::cmUpdateFieldLists}) {
         EXPECT_FALSE(TView::CommandEnabled(cmd)) << cmd;
     }
     for (std::uint16_t cmd : {session::cmShowAllNames, session::cmSearchNotes, session::cmPrint, session::cmExport,
@@ -295,6 +296,7 @@ TEST_F(Lifecycle, RecordsPastTheHeadersCountAreCutOffAndReported) {
 
 // Root may write anywhere: for its lifetime, file access is checked as the user nobody.
 // A user other than root is refused by permissions alone and stays as it is.
+constexpr uid_t kNobody = 65534;
 class AsAnotherUser {
 public:
     AsAnotherUser() : switched_(::geteuid() == 0 && ::seteuid(kNobody) == 0) {}
@@ -307,7 +309,6 @@ public:
     bool Active() const { return switched_ || ::geteuid() != 0; }
 
 private:
-    static constexpr uid_t kNobody = 65534;
     bool switched_;
 };
 
@@ -377,44 +378,54 @@ TEST_F(ReadOnlyFile, ATableWithoutWritePermissionOpensReadOnly) {
 }
 
 // A folder the user cannot write, holding a data file without its index: the file opens
-// read-only with its index built in a temporary folder, which is gone again at once.
+// read-only with its index built in a temporary folder, which is gone again at once. So does
+// a data file the user may write there, as the folder's mode says: nothing writes it.
 TEST_F(ReadOnlyFile, AFileInAFolderThatCannotBeWrittenOpensReadOnly) {
-    fs::create_directory(dir_ / "ro");
-    WritePlantTable(dir_ / "ro/PLANTS.DBF", {{"Ilex opaca"}, {"Acer rubrum"}});
-    fs::permissions(dir_ / "ro/PLANTS.DBF", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    fs::permissions(dir_.Dir(), fs::perms::all);
-    {
-        AsAnotherUser user;
-        if (!user.Active()) GTEST_SKIP() << "cannot run as another user";
-        StartWithoutFile();
-        Open(dir_ / "ro/PLANTS.DBF");
-        ASSERT_TRUE(State().dataFile.IsOpen()) << S().Text();
-        EXPECT_TRUE(Has("PLANTS.DBF is read-only.")) << S().Text();
-        EXPECT_TRUE(Has("Changes cannot be saved.")) << S().Text();
-        S().Press(kbEnter);
-        EXPECT_FALSE(Has("read-only")) << "said once";
-        Command(session::cmShowAllNames);
-        EXPECT_TRUE(Has("Acer rubrum"));
-        EXPECT_TRUE(Has("Ilex opaca"));
-        EXPECT_EQ(store::index::FIND("ILEX"), 0);
-        EXPECT_TRUE(store::index::Found());
-        EXPECT_TRUE(fs::is_empty(temporaries_.Dir())) << "the index's folder went as soon as the index was open";
-        ExpectOnlyReadingCommands();
-        {
-            const store::ErrorHaltOff halt;  // halting would end the program on the refusal
-            EXPECT_EQ(store::table::DeleteRec(), platform::kDosAccessDenied) << "writing is refused as before";
+    constexpr fs::perms readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    for (const fs::perms tableMode : {readable, readable | fs::perms::owner_write}) {
+        const fs::path folder = dir_ / ("ro" + std::to_string(static_cast<int>(tableMode)));
+        fs::create_directory(folder);
+        WritePlantTable(folder / "PLANTS.DBF", {{"Ilex opaca"}, {"Acer rubrum"}});
+        const std::string table = dir_.ReadFile((folder.filename() / "PLANTS.DBF").string());
+        fs::permissions(folder / "PLANTS.DBF", tableMode);
+        // Root checks access as nobody, who must own the table for its write bit to count.
+        if (::geteuid() == 0 && ::chown((folder / "PLANTS.DBF").c_str(), kNobody, kNobody) != 0) {
+            ADD_FAILURE() << "chown";
         }
+        fs::permissions(folder, readable | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+        fs::permissions(dir_.Dir(), fs::perms::all);
+        {
+            AsAnotherUser user;
+            if (!user.Active()) GTEST_SKIP() << "cannot run as another user";
+            StartWithoutFile();
+            Open(folder / "PLANTS.DBF");
+            ASSERT_TRUE(State().dataFile.IsOpen()) << S().Text();
+            EXPECT_TRUE(Has("PLANTS.DBF is read-only.")) << S().Text();
+            EXPECT_TRUE(Has("Changes cannot be saved.")) << S().Text();
+            S().Press(kbEnter);
+            EXPECT_FALSE(Has("read-only")) << "said once";
+            Command(session::cmShowAllNames);
+            EXPECT_TRUE(Has("Acer rubrum"));
+            EXPECT_TRUE(Has("Ilex opaca"));
+            EXPECT_EQ(store::index::FIND("ILEX"), 0);
+            EXPECT_TRUE(store::index::Found());
+            EXPECT_TRUE(fs::is_empty(temporaries_.Dir())) << "the index's folder went as soon as the index was open";
+            ExpectOnlyReadingCommands();
+            if ((tableMode & fs::perms::owner_write) == fs::perms::none) {
+                const store::ErrorHaltOff halt;  // halting would end the program on the refusal
+                EXPECT_EQ(store::table::DeleteRec(), platform::kDosAccessDenied) << "writing is refused as before";
+            }
 
-        Command(session::cmCloseFile);
-        EXPECT_FALSE(Has("Could not create")) << S().Text();
-        EXPECT_FALSE(State().dataFile.IsOpen());
-        S().Stop();
+            Command(session::cmCloseFile);
+            EXPECT_FALSE(Has("Could not create")) << S().Text();
+            EXPECT_FALSE(State().dataFile.IsOpen());
+            S().Stop();
+        }
+        EXPECT_TRUE(fs::is_empty(temporaries_.Dir()));
+        EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(folder), {}),
+                  std::vector<fs::path>{folder / "PLANTS.DBF"});
+        EXPECT_EQ(dir_.ReadFile((folder.filename() / "PLANTS.DBF").string()), table);
     }
-    EXPECT_TRUE(fs::is_empty(temporaries_.Dir()));
-    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir_ / "ro"), {}),
-              std::vector<fs::path>{dir_ / "ro/PLANTS.DBF"});
 }
 
 TEST_F(Lifecycle, TheTemporariesOfAnInterruptedWriteGoWhenTheFileOpens) {
