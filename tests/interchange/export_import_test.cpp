@@ -175,9 +175,20 @@ TEST_F(ExportImport, ExportNeverOverwritesAFileNorTheOpenDataFile) {
         Export(c.format, c.typed);
         EXPECT_TRUE(Has(std::string(c.shown) + " already exists.  Try")) << S().Text();
         S().Press(kbEnter);
+        // The file dialog again, on the name as typed; Esc ends the command.
+        EXPECT_TRUE(Has("Save file as ...")) << S().Text();
+        EXPECT_TRUE(TypedBeforeCursor(c.typed)) << S().Text();
+        S().Press(kbEsc);
+        EXPECT_FALSE(Has("Save file as ...")) << S().Text();
     }
     EXPECT_EQ(dir_.ReadFile("PLANTS.DBF"), data);
     EXPECT_EQ(dir_.ReadFile("OLD.CSV"), "keep");
+
+    Export(2, "old");
+    S().Press(kbEnter);
+    S().Type("new");  // in place of the refused name, in the format chosen
+    S().Press(kbEnter);
+    EXPECT_EQ(dir_.ReadFile("new.CSV").substr(0, 5), "Bola,");
 }
 
 TEST_F(ExportImport, TheFormatDialogsHintFollowsTheSelectedFormat) {
@@ -390,6 +401,7 @@ TEST_F(ExportImport, TheBackupIsTheDataFileWithItsTimeAndIsReplacedNextTime) {
     Import("y", 2, "none");
     EXPECT_TRUE(Has("none.CSV does not exist. Try again.")) << S().Text();
     S().Press(kbEnter);
+    S().Press(kbEsc);  // the file dialog that opened again
     const std::string data = dir_.ReadFile("PLANTS.DBF");
     EXPECT_EQ(dir_.ReadFile("PLANTS.DBK"), data);
     struct stat dataStat = {};
@@ -454,6 +466,22 @@ TEST_F(ExportImport, FailuresNameTheUsersFile) {
     Import("n", 1, "pipe");
     EXPECT_TRUE(Has("is not a regular file.")) << S().Text();
     S().Press(kbEnter);
+    S().Press(kbEsc);  // the file dialog that opened again
+}
+
+// A missing file to import brings back the file dialog on its name, not the backup
+// question: the name mended there imports.
+TEST_F(ExportImport, AMissingImportFileGoesBackToTheFileDialog) {
+    dir_.WriteFile("ONE.CSV", "Yucca\r\n");
+    Import("n", 2, "nofile");
+    EXPECT_TRUE(Has("nofile.CSV does not exist. Try")) << S().Text();  // wrapped
+    S().Press(kbEnter);
+    EXPECT_FALSE(Has("Create a backup file first?")) << S().Text();
+    EXPECT_TRUE(Has("Open import file ...")) << S().Text();
+    EXPECT_TRUE(TypedBeforeCursor("nofile")) << S().Text();
+    S().Type("one");
+    S().Press(kbEnter);
+    EXPECT_TRUE(Has("Plant Record File Count: 5")) << S().Text();
 }
 
 TEST_F(ExportImport, CancelAtAnyStepImportsNothing) {

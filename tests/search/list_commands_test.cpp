@@ -59,6 +59,12 @@ TEST_F(ListCommands, SaveWritesTheListedNamesAndNeverOverwrites) {
     EXPECT_TRUE(Has("OLD.LST already exists.  Try")) << S().Text();  // wrapped
     S().Press(kbEnter);
     EXPECT_EQ(dir_.ReadFile("OLD.LST"), "Zelkova\r\n");
+    // The dialog again, on the refused name, for another one.
+    EXPECT_TRUE(Has("Save list file as ...")) << S().Text();
+    EXPECT_TRUE(TypedBeforeCursor("old")) << S().Text();
+    S().Type("new");
+    S().Press(kbEnter);
+    EXPECT_EQ(dir_.ReadFile("new.LST"), dir_.ReadFile("trees.LST"));
 }
 
 TEST_F(ListCommands, SaveOfAnEmptyListDoesNothing) {
@@ -94,6 +100,10 @@ TEST_F(ListCommands, LoadAddsTheRecordOfEachWholeNameOnce) {
     ListCommand(session::cmLoadList, "absent");
     EXPECT_TRUE(Has("absent.LST does not exists.")) << S().Text();
     S().Press(kbEnter);
+    EXPECT_TRUE(Has("Open list file")) << S().Text();
+    EXPECT_TRUE(TypedBeforeCursor("absent")) << S().Text();
+    S().Press(kbEsc);
+    EXPECT_FALSE(Has("Open list file")) << S().Text();
 }
 
 // A pipe without a writer would make the open wait for ever; a folder cannot be read.
@@ -104,6 +114,7 @@ TEST_F(ListCommands, LoadRefusesWhatIsNotARegularFile) {
         ListCommand(session::cmLoadList, name);
         EXPECT_TRUE(Has("is not a regular file.")) << S().Text();
         S().Press(kbEnter);
+        S().Press(kbEsc);  // the dialog that opened again
     }
     EXPECT_TRUE(Listed().empty());
 }
