@@ -168,5 +168,35 @@ TEST_F(ListCommands, TheTextSearchesSayWhatTheyFound) {
     EXPECT_FALSE(Has("Last search found"));
 }
 
+// A key is found as it was typed into the record form, which stores double quotes as
+// back-quotes in every field but the family.
+TEST_F(ListCommands, TextSearchesFindWhatTheFormStoredFromTheKeyAsTyped) {
+    Command(session::cmAddRecord);
+    S().Type("Rosa x \"Gloire de Dijon\"");
+    S().Press(kbTab);
+    S().Type("Rose \"Gloire\"");
+    S().Press(kbTab);
+    S().Type("Ros\"aceae");
+    for (int i = 0; i < 4 + 25 - 2; ++i) S().Press(kbTab);  // the notes
+    S().Type("Said \"vigorous\"");
+    S().Press(kbAltA);
+    S().Press(kbAltN);  // no further record
+    ASSERT_EQ(store::table::RecCount(), 7) << S().Text();
+
+    struct Case {
+        std::uint16_t search;
+        const char* key;
+    };
+    for (const Case& c : {Case{session::cmSearchPlantName, "rosa x \"gl"}, Case{session::cmSearchCommonName, "\"gloire\""},
+                          Case{session::cmSearchFamily, "s\"ace"}, Case{session::cmSearchNotes, "\"vig"}}) {
+        Command(session::cmClearList);
+        Command(c.search);
+        S().Type(c.key);
+        S().Press(kbEnter);
+        EXPECT_EQ(Listed(), (Names{"Rosa x `Gloire de Dijon`"})) << c.key << "\n" << S().Text();
+        S().Press(kbEnter);  // the count found
+    }
+}
+
 }  // namespace
 }  // namespace search
