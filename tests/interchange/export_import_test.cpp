@@ -355,7 +355,8 @@ TEST_F(ExportImport, AnAccentedPlantSurvivesModifyAndEveryFormatByteForByte) {
 TEST_F(ExportImport, TextImportTakesEachLineAsTheValuesCome) {
     const std::string longName = "Long " + std::string(60, 'x');  // wider than the name field
     std::string lines = "Yucca\n";  // LF alone ends a line
-    lines += "\n";  // an empty line: a blank record
+    lines += "\n";  // an empty line and one of blanks and separators: no record
+    lines += " \t, ,\"  \",\r\n";
     lines += longName + ",\"Red \"\"Sunset\"\" form\"\r\n";
     std::string wide;  // 35 values
     for (int i = 1; i <= 35; ++i) wide += "w" + std::to_string(i) + ",";
@@ -363,10 +364,10 @@ TEST_F(ExportImport, TextImportTakesEachLineAsTheValuesCome) {
     lines += "Bin\x01\xff,tail\x1a";
     dir_.WriteFile("IN.CSV", lines);
     Import("n", 2, "in");
-    EXPECT_TRUE(Has("Plant Record File Count: 9")) << S().Text();
+    EXPECT_TRUE(Has("Plant Record File Count: 8")) << S().Text();
     EXPECT_EQ(State().dataFile.open->names.Count(), 0u);  // the list does not take the new names
 
-    // The blank record has no name to list, so it is not exported.
+    // Every record has its name in the list, and so in the export.
     const std::vector<std::string> all = Split(AllAsCsv("all"), "\r\n");
     ASSERT_EQ(all.size(), 8u) << S().Text();
     const auto line = [&all](const std::string& prefix) {
