@@ -57,8 +57,8 @@ std::optional<InterchangeFile> ChooseInterchangeFile(std::string_view formatTitl
     InterchangeFile chosen;
     chosen.format = static_cast<FileFormat>(choice);
     const std::string ext(ExtensionOf(chosen.format));
-    const bool taken = session::ChooseFileName(
-        "*" + ext, fileTitle, fdOKButton, hcNoContext, [&](const std::string& typed) {
+    const bool taken =
+        session::ChooseFileName("*" + ext, fileTitle, fdOKButton, hcNoContext, [&](const std::string& typed) {
             const std::optional<std::string> path = WithDefaultExtension(typed, ext);
             if (!path) return session::NameVerdict::Ended;
             chosen.path = *path;

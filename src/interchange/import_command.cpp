@@ -85,7 +85,8 @@ void ImportDbf(const InterchangeFile& source) {
 
 void AskAndImport() {
     if (!BackedUpAsAsked()) return;
-    const std::optional<InterchangeFile> source = ChooseInterchangeFile("Import File Format", "Open import file ...", CheckSource);
+    const std::optional<InterchangeFile> source =
+        ChooseInterchangeFile("Import File Format", "Open import file ...", CheckSource);
     if (!source) return;
     if (source->format == FileFormat::Dbf) {
         ImportDbf(*source);

@@ -55,46 +55,54 @@ platform::DosCode LoadLines(const session::DataFileState& file, platform::File& 
     }
 }
 
+// The list file (NAME.LST) chosen in the file dialog titled title, once check has taken
+// it; nothing after Cancel or an empty name.
+std::optional<std::string> ChooseListFile(std::string_view title, std::uint16_t buttons,
+                                          const session::NameCheck& check) {
+    std::string path;
+    const bool chosen =
+        session::ChooseFileName(kListWildcard, title, buttons, hcNoContext, [&](const std::string& typed) {
+            const std::optional<std::string> named = session::WithExtension(typed, kListExt);
+            if (!named) return session::NameVerdict::Ended;
+            path = *named;
+            return check(path);
+        });
+    if (!chosen) return std::nullopt;
+    return path;
+}
+
 }  // namespace
 
 void SaveList(const session::DataFileState& file) {
     if (views::ListIsEmpty(file)) return;
-    std::string path;
-    const bool chosen = session::ChooseFileName(
-        kListWildcard, "Save list file as ...", fdOKButton, hcNoContext, [&path](const std::string& typed) {
-            const std::optional<std::string> named = session::WithExtension(typed, kListExt);
-            if (!named) return session::NameVerdict::Ended;
-            path = *named;
-            if (!store::FileExists(path)) return session::NameVerdict::Taken;
-            session::RefuseExisting(path);
+    const std::optional<std::string> path =
+        ChooseListFile("Save list file as ...", fdOKButton, [](const std::string& named) {
+            if (!store::FileExists(named)) return session::NameVerdict::Taken;
+            session::RefuseExisting(named);
             return session::NameVerdict::Refused;
         });
-    if (!chosen) return;
-    const platform::DosCode rc = WriteListFile(path, file.open->names);
+    if (!path) return;
+    const platform::DosCode rc = WriteListFile(*path, file.open->names);
     if (rc == platform::kDosFileExists) {
-        session::RefuseExisting(path);  // it appeared after the check
+        session::RefuseExisting(*path);  // it appeared after the check
     } else {
         session::DBFError(rc);  // nothing for 0
     }
 }
 
 void LoadList(const session::DataFileState& file) {
-    std::string path;
-    const bool chosen = session::ChooseFileName(
-        kListWildcard, "Open list file", fdOpenButton, hcNoContext, [&path](const std::string& typed) {
-            const std::optional<std::string> named = session::WithExtension(typed, kListExt);
-            if (!named) return session::NameVerdict::Ended;
-            path = *named;
-            if (!store::FileExists(path)) {
-                const platform::PathParts parts = platform::SplitPath(path);
+    const std::optional<std::string> path =
+        ChooseListFile("Open list file", fdOpenButton, [](const std::string& named) {
+            if (!store::FileExists(named)) {
+                const platform::PathParts parts = platform::SplitPath(named);
                 messageBox(parts.name + parts.ext + " does not exists.  Try again.", mfWarning | mfOKButton);
                 return session::NameVerdict::Refused;
             }
-            return session::RefuseIfNotRegularFile(path) ? session::NameVerdict::Refused : session::NameVerdict::Taken;
+            return session::RefuseIfNotRegularFile(named) ? session::NameVerdict::Refused : session::NameVerdict::Taken;
         });
-    if (!chosen) return;
+    if (!path) return;
     platform::File in;
-    platform::DosCode rc = in.Open(platform::ResolveExisting(path).value_or(path), platform::OpenMode::Read);
+    platform::DosCode rc = in.Open(platform::ResolveExisting(*path).value_or(*path), platform::OpenMode::Read);
     if (rc == platform::kDosOk) rc = LoadLines(file, in);
     session::DBFError(rc);  // nothing for 0
 }

@@ -30,8 +30,8 @@ enum class Stored { AsTyped, BackQuoted };
 // Asks for the key under title, then runs scan with it, converted as the form stores the
 // field, while the progress notice "Scanning <what>" counts the records found, and
 // reports what it found.
-void SearchWithKey(const session::DataFileState& file, const std::string& title, const std::string& what,
-                   Stored stored, const std::function<ScanEnd(const std::string& key, const ScanHooks&)>& scan) {
+void SearchWithKey(const session::DataFileState& file, const std::string& title, const std::string& what, Stored stored,
+                   const std::function<ScanEnd(const std::string& key, const ScanHooks&)>& scan) {
     const std::string typed = AskKey(title);
     if (typed.empty()) return;
     const std::string key = stored == Stored::BackQuoted ? session::BackQuoted(typed) : typed;

@@ -19,7 +19,7 @@ bool ChooseFileName(std::string_view wildcard, std::string_view title, std::uint
                     const NameCheck& check) {
     const platform::PathParts pattern = platform::SplitPath(wildcard);
     std::string startOn(wildcard);  // the folder and wildcard the dialog shows
-    std::string typed(wildcard);    // its name line
+    std::string typed(wildcard);  // its name line
     for (;;) {
         auto dialog = std::make_unique<TFileDialog>(startOn, title, "~N~ame", buttons, kFileNameHistory);
         dialog->helpCtx = helpCtx;

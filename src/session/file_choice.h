@@ -25,9 +25,9 @@ namespace session {
 
 // What a command makes of the path chosen in its file dialog.
 enum class NameVerdict {
-    Taken,    // the command goes on with it
+    Taken,  // the command goes on with it
     Refused,  // the command has said why not: the dialog opens again on the name
-    Ended,    // the command ends
+    Ended,  // the command ends
 };
 using NameCheck = std::function<NameVerdict(const std::string& path)>;
 

@@ -187,8 +187,9 @@ TEST_F(ListCommands, TextSearchesFindWhatTheFormStoredFromTheKeyAsTyped) {
         std::uint16_t search;
         const char* key;
     };
-    for (const Case& c : {Case{session::cmSearchPlantName, "rosa x \"gl"}, Case{session::cmSearchCommonName, "\"gloire\""},
-                          Case{session::cmSearchFamily, "s\"ace"}, Case{session::cmSearchNotes, "\"vig"}}) {
+    for (const Case& c :
+         {Case{session::cmSearchPlantName, "rosa x \"gl"}, Case{session::cmSearchCommonName, "\"gloire\""},
+          Case{session::cmSearchFamily, "s\"ace"}, Case{session::cmSearchNotes, "\"vig"}}) {
         Command(session::cmClearList);
         Command(c.search);
         S().Type(c.key);
