@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "framework/msgbox.h"
 #include "interchange/export_records.h"
 #include "interchange/format_dialog.h"
 #include "platform/dos_error.h"
@@ -14,10 +13,6 @@
 
 namespace interchange {
 namespace {
-
-void RefuseExisting(const std::string& path) {
-    messageBox(session::NameOnDisk(path) + " already exists.  Try another name.", mfWarning | mfOKButton);
-}
 
 store::table::TableCode WriteExport(const session::DataFileState& file, const InterchangeFile& target,
                                     std::span<std::uint8_t> recordBuffer) {
@@ -33,15 +28,16 @@ store::table::TableCode WriteExport(const session::DataFileState& file, const In
 
 void ExportPlantList(const session::DataFileState& file, std::span<std::uint8_t> recordBuffer) {
     if (!file.IsOpen() || file.open->names.Count() == 0) return;
-    const std::optional<InterchangeFile> target = ChooseInterchangeFile("Export File Format", "Save file as ...");
+    const std::optional<InterchangeFile> target =
+        ChooseInterchangeFile("Export File Format", "Save file as ...", [](const InterchangeFile& chosen) {
+            if (!store::FileExists(chosen.path)) return session::NameVerdict::Taken;
+            session::RefuseExisting(chosen.path);
+            return session::NameVerdict::Refused;
+        });
     if (!target) return;
-    if (store::FileExists(target->path)) {
-        RefuseExisting(target->path);
-        return;
-    }
     const store::table::TableCode rc = WriteExport(file, *target, recordBuffer);
     if (rc == platform::kDosFileExists) {
-        RefuseExisting(target->path);  // it appeared while the export was written
+        session::RefuseExisting(target->path);  // it appeared while the export was written
     } else {
         session::DBFError(rc);  // nothing for 0
     }

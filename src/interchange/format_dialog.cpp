@@ -50,17 +50,21 @@ TFileFormatDialog::TFileFormatDialog(std::string_view title) : TDialog(TRect(13,
     formats->Select();
 }
 
-std::optional<InterchangeFile> ChooseInterchangeFile(std::string_view formatTitle, std::string_view fileTitle) {
+std::optional<InterchangeFile> ChooseInterchangeFile(std::string_view formatTitle, std::string_view fileTitle,
+                                                     const InterchangeCheck& check) {
     std::uint16_t choice = 0;
     if (session::ExecDialog(std::make_unique<TFileFormatDialog>(formatTitle), &choice) == cmCancel) return std::nullopt;
     InterchangeFile chosen;
     chosen.format = static_cast<FileFormat>(choice);
     const std::string ext(ExtensionOf(chosen.format));
-    const std::string typed = session::ChooseFileName("*" + ext, fileTitle, fdOKButton, hcNoContext);
-    if (typed.empty()) return std::nullopt;
-    const std::optional<std::string> path = WithDefaultExtension(typed, ext);
-    if (!path) return std::nullopt;
-    chosen.path = *path;
+    const bool taken =
+        session::ChooseFileName("*" + ext, fileTitle, fdOKButton, hcNoContext, [&](const std::string& typed) {
+            const std::optional<std::string> path = WithDefaultExtension(typed, ext);
+            if (!path) return session::NameVerdict::Ended;
+            chosen.path = *path;
+            return check(chosen);
+        });
+    if (!taken) return std::nullopt;
     return chosen;
 }
 

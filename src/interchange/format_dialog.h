@@ -7,15 +7,19 @@
 //   ChooseInterchangeFile  the format dialog (starting on .DBF), then the file dialog with
 //                      the wildcard "*" and the format's extension and the given title; the
 //                      chosen format and path, the format's extension added when none was
-//                      typed (a typed one stays). Nothing after a Cancel or an empty name.
+//                      typed (a typed one stays), once the command's check has taken
+//                      them; after a refusal the file dialog opens again on the name
+//                      (session/file_choice.h). Nothing after a Cancel or an empty name.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "framework/dialog.h"
 #include "interchange/delimited_format.h"
+#include "session/file_choice.h"
 
 namespace interchange {
 
@@ -29,6 +33,9 @@ struct InterchangeFile {
     std::string path;
 };
 
-std::optional<InterchangeFile> ChooseInterchangeFile(std::string_view formatTitle, std::string_view fileTitle);
+using InterchangeCheck = std::function<session::NameVerdict(const InterchangeFile& chosen)>;
+
+std::optional<InterchangeFile> ChooseInterchangeFile(std::string_view formatTitle, std::string_view fileTitle,
+                                                     const InterchangeCheck& check);
 
 }  // namespace interchange

@@ -96,6 +96,7 @@ TEST_F(Lifecycle, NewRefusesAnExistingNameEvenADirectory) {
     // The name as it is on disk, not as typed.
     EXPECT_TRUE(Has("PLANTS.DBF already exists.  Try")) << S().Text();  // wrapped
     S().Press(kbEnter);
+    S().Press(kbEsc);  // the dialog that opened again
     EXPECT_FALSE(State().dataFile.IsOpen());
 
     // Opening it (here at start-up; the Open dialog would enter the directory) takes the
@@ -108,6 +109,7 @@ TEST_F(Lifecycle, NewRefusesAnExistingNameEvenADirectory) {
     EXPECT_TRUE(TView::CommandEnabled(session::cmNew));
 }
 
+// No or Esc at the question goes back to the dialog, the name as typed in its name line.
 TEST_F(Lifecycle, OpenOfAMissingNameOffersToCreateIt) {
     StartWithoutFile();
     Command(session::cmOpen);
@@ -117,18 +119,54 @@ TEST_F(Lifecycle, OpenOfAMissingNameOffersToCreateIt) {
     EXPECT_TRUE(Has(dir_.Dir() + "garden"));
     EXPECT_TRUE(Has("does not exist."));
     EXPECT_TRUE(Has("Do you want to create a new file?"));
-    S().Press(kbEsc);
-    EXPECT_FALSE(fs::exists(dir_ / "garden.DBF"));
-
-    Command(session::cmOpen);
-    S().Type("garden");
-    S().Press(kbEnter);
+    for (const bool no : {false, true}) {
+        if (no) {
+            S().Type("n");
+        } else {
+            S().Press(kbEsc);
+        }
+        EXPECT_FALSE(Has("Do you want to create a new file?"));
+        EXPECT_TRUE(Has("Open file")) << S().Text();
+        EXPECT_TRUE(TypedBeforeCursor("garden.dbf")) << S().Text();
+        EXPECT_FALSE(fs::exists(dir_ / "garden.DBF"));
+        S().Press(kbEnter);
+    }
     S().Type("y");  // Yes
     ASSERT_TRUE(Has("ORVA Data File Selection"));
     S().Press(kbEnter);
     EXPECT_TRUE(fs::exists(dir_ / "garden.DBF"));
     EXPECT_TRUE(State().dataFile.IsOpen());
     EXPECT_TRUE(Has("Landscape Plant List"));
+}
+
+// The refused name comes back in the dialog, in the folder it was typed for; the user
+// mends it there, or leaves with Esc, which ends the command.
+TEST_F(Lifecycle, NewOfAnExistingNameGoesBackToTheDialog) {
+    fs::create_directory(dir_ / "gr\u00fcn");
+    WritePlantTable(dir_ / "gr\u00fcn/PLANTS.DBF", {{"Acer"}});
+    StartWithoutFile();
+    Command(session::cmNew);
+    S().Press(kbEnter);
+    S().Type("gr\x81n/plants");
+    S().Press(kbEnter);
+    EXPECT_TRUE(Has("PLANTS.DBF already exists.  Try")) << S().Text();
+    S().Press(kbEnter);
+    EXPECT_TRUE(Has("Save file as ...")) << S().Text();
+    EXPECT_TRUE(TypedBeforeCursor("plants")) << S().Text();
+    EXPECT_TRUE(Has("gr\x81n/*.DBF")) << S().Text();  // the info pane's folder
+    S().Press(kbEsc);
+    EXPECT_FALSE(Has("Save file as ...")) << S().Text();
+    EXPECT_FALSE(State().dataFile.IsOpen());
+
+    Command(session::cmNew);
+    S().Press(kbEnter);
+    S().Type("gr\x81n/plants");
+    S().Press(kbEnter);
+    S().Press(kbEnter);
+    S().Type("herbs");  // in place of the refused name
+    S().Press(kbEnter);
+    ASSERT_TRUE(State().dataFile.IsOpen()) << S().Text();
+    EXPECT_TRUE(fs::exists(dir_ / "gr\u00fcn/herbs.DBF"));
 }
 
 TEST_F(Lifecycle, MissingIndexAndHistoryAreMadeAgain) {
