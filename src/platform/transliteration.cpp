@@ -26,7 +26,7 @@ bool Cp437Transliterator::Open() {
     // Without C.UTF-8 the program's own locale lends its tables.
     locale_ = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
     const iconv_t cd = iconv_open("IBM437//TRANSLIT", "UTF-32LE");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
+    if (cd == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr): iconv_open's failure value
         failed_ = true;
         return false;
     }

@@ -174,6 +174,7 @@ pid_t StartWorkload(const std::vector<std::string>& args, const fs::path& output
         const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out >= 0) ::dup2(out, STDOUT_FILENO);
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
         ::execv(argv[0], argv.data());
@@ -329,7 +330,7 @@ int main(int argc, char** argv) {
         if (!result.failure.empty()) {
             ++failures;
             std::fprintf(
-                stderr, "trial %llu (seed %u, %s): %s\n", static_cast<unsigned long long>(i + 1), trial.seed,
+                stderr, "trial %llu (seed %u, %s): %s\n", static_cast<unsigned long long>(i) + 1, trial.seed,
                 eachOperation ? ("ended before file operation " + std::to_string(trial.stopAt)).c_str() : "killed",
                 result.failure.c_str());
         }

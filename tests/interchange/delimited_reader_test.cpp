@@ -126,8 +126,9 @@ TEST(DelimitedReader, LinesOfNothingButBlanksAndSeparatorsGiveNoRecord) {
     for (const bool utf8 : {false, true}) {
         for (const char separator : {',', '\t'}) {
             const std::string sep(1, separator);
-            const std::string file = "\r\n" + sep + sep + "\r\n\"  \"" + sep + " \t \r\nAcer" + sep +
-                                     "\xC3\xA9\r\n\r\n" + sep + "red\r\n   ";
+            std::string file = "\r\n";
+            file.append(sep).append(sep).append("\r\n\"  \"").append(sep).append(" \t \r\nAcer").append(sep);
+            file.append("\xC3\xA9\r\n\r\n").append(sep).append("red\r\n   ");
             const Read read = ReadAll(file, utf8, 1'000'000, separator);
             ASSERT_EQ(read.records.size(), 2u) << utf8 << int{separator};
             EXPECT_EQ(read.records[0][0], "Acer");

@@ -68,7 +68,7 @@ std::string RecordOf(const std::string& table, const std::string& name) {
     for (std::size_t n = 0; n < count; ++n) {
         const std::size_t at = store::kPlantHeaderLength + n * store::kPlantRecordLength;
         if (at + store::kPlantRecordLength > table.size()) break;
-        const std::string record = table.substr(at, store::kPlantRecordLength);
+        std::string record = table.substr(at, store::kPlantRecordLength);
         if (record.compare(1, name.size(), name) == 0) return record;
     }
     return {};
