@@ -10,6 +10,7 @@
 #include "interchange/export_command.h"
 #include "interchange/import_command.h"
 #include "print/print_command.h"
+#include "search/any_name_find.h"
 #include "search/characteristics_command.h"
 #include "search/list_commands.h"
 #include "search/text_search.h"
@@ -44,6 +45,7 @@ std::span<const TOrvaApp::CommandAction> TOrvaApp::CommandTable() {
         {cmSearchCommonName, [](TOrvaApp& a) { search::SearchCommonName(a.state_.dataFile); }},
         {cmSearchFamily, [](TOrvaApp& a) { search::SearchFamily(a.state_.dataFile); }},
         {cmSearchNotes, [](TOrvaApp& a) { search::SearchNotes(a.state_.dataFile); }},
+        {cmSearchAnyName, [](TOrvaApp& a) { search::FindByAnyName(a.state_.dataFile); }},
         {cmShowAllNames, [](TOrvaApp& a) { search::ShowAllNames(a.state_.dataFile); }},
         {cmCutName, [](TOrvaApp& a) { search::CutName(a.state_.dataFile); }},
         {cmAddRecord, [](TOrvaApp& a) { editing::AddRecord(a.state_.dataFile); }},

@@ -58,7 +58,8 @@ enum class FileNeed : std::uint8_t {
     X(cmShowAllNames, 128, open)          \
     X(cmUndelete, 129, open)              \
     X(cmUpdateFieldLists, 130, open)      \
-    X(cmVideoMode, 131, any)
+    X(cmVideoMode, 131, any)              \
+    X(cmSearchAnyName, 132, open)
 
 struct ProgramCommand {
     std::uint16_t number;
@@ -98,5 +99,6 @@ inline constexpr std::uint16_t cmListAddNames = 1113;  // info: a std::span<cons
 
 // Commands inside the program's own dialogs, handled there.
 inline constexpr std::uint16_t cmStartPause = 4700;  // the print progress dialog's Start/Pause/Continue button
+inline constexpr std::uint16_t cmListAllShown = 4701;  // Find by any name: list every plant shown
 
 }  // namespace session

@@ -26,5 +26,8 @@ inline constexpr std::uint16_t hcCommonNameField = 1134;
 inline constexpr std::uint16_t hcFamilyField = 1135;
 inline constexpr std::uint16_t hcIdCodeField = 1136;
 inline constexpr std::uint16_t hcHelpWindow = 1453;
+// Find by any name: the text typed and the list of plants found, and its button.
+inline constexpr std::uint16_t hcAnyNameText = 1081;
+inline constexpr std::uint16_t hcListAllShownButton = 1082;
 
 }  // namespace session

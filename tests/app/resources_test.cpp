@@ -58,6 +58,7 @@ const ItemCase kItems[] = {
     {"~S~earch", "~F~amily...", cmSearchFamily, 0, "", 1076, false},
     {"~S~earch", "C~h~aracteristics...", cmSearchCharacteristics, 0, "", 1077, false},
     {"~S~earch", "~N~otes...", cmSearchNotes, 0, "", 1078, false},
+    {"~S~earch", "~A~ny name...", cmSearchAnyName, 0, "", 1080, false},
     {"~U~tility", "~R~ebuild Index", cmRebuildIndex, 0, "", 1787, false},
     {"~U~tility", "~U~ndelete Records", cmUndelete, 0, "", 1816, false},
     {"~U~tility", "~P~ack File", cmPack, 0, "", 1786, false},

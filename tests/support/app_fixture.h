@@ -8,6 +8,7 @@
 //                         Open dialog that follow, as a user would
 //   Open(path)            opens a data file through the Open dialog
 //   State()               the program state, read between steps
+//   Listed()              the names in the Plant List, in its order
 #pragma once
 
 #include <gtest/gtest.h>
@@ -110,6 +111,12 @@ protected:
     bool Has(const std::string& cp437) const { return session_->Contains(cp437); }
     std::string StatusRow() const { return session_->Row(session_->Driver().Size().y - 1); }
     bool Enabled(std::uint16_t cmd) const { return app_->Commands().Has(cmd); }
+    std::vector<std::string> Listed() const {
+        std::vector<std::string> names;
+        const TStringCollection& listed = State().dataFile.open->names;
+        for (std::size_t i = 0; i < listed.Count(); ++i) names.push_back(listed.At(i));
+        return names;
+    }
 
     static std::string platform_cwd() {
         char buf[4096];

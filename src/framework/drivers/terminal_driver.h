@@ -41,6 +41,7 @@ public:
     bool GetMouseEvent(TEvent& event) override;
     bool GetKeyEvent(TEvent& event) override;
     void WaitForInput(int ms) override;
+    void Wake() override;
     bool TakeResize() override;
     bool QuitRequested() const override;
     void Suspend() override;
@@ -60,6 +61,8 @@ private:
     std::uint32_t lastMouseMs_ = 0;
     bool autoStarted_ = false;
     TColorDepth depth_ = TColorDepth::None;
+    // Readable after Wake; WaitForInput waits on it beside the terminal and empties it.
+    int wakeFd_ = -1;
 };
 
 // From the start of the program's shut-down: SIGINT, SIGTERM and SIGHUP are ignored, so
