@@ -2,10 +2,10 @@
 // the arguments (case-blind, ".DBF" added), or shows the About box and the Open dialog.
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/fatal_handler.h"
 #include "app/orva_app.h"
 #include "app/program_files.h"
@@ -15,19 +15,12 @@
 #include "platform/system.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::puts("ORVA (Orvantis) plant database, version 1.3e");
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::puts("usage: dovuza [data file]\n"
-                      "Opens the data file (NAME or NAME.DBF, found case-blind); without one, shows\n"
-                      "the About box and then the Open dialog.");
-            return 0;
-        }
-        args.emplace_back(argv[i]);
+    app::CommandLine line = app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (line.action) {
+        case app::CommandLine::Action::Help:
+        case app::CommandLine::Action::Version: std::fputs(line.message.c_str(), stdout); return 0;
+        case app::CommandLine::Action::UsageError: std::fputs(line.message.c_str(), stderr); return app::kUsageExitCode;
+        case app::CommandLine::Action::Run: break;
     }
 
     app::InstallTerminationHandler();
@@ -49,7 +42,7 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     std::string shutDownFailure;
     {
-        app::TOrvaApp application(*driver, *resources, files, std::move(args));
+        app::TOrvaApp application(*driver, *resources, files, std::move(line.fileWords));
         if (application.QueueReady()) {
             application.Run();
         } else {
@@ -60,7 +53,7 @@ int main(int argc, char** argv) {
         application.ShutDown();
         shutDownFailure = application.ShutDownFailure();
     }
-    driver.reset();  // the user's terminal is back: a failure that no box could show goes here
+    driver.reset();  // the user's terminal is back: the failure goes here too (a box may not have been seen)
     if (!shutDownFailure.empty()) {
         std::replace(shutDownFailure.begin(), shutDownFailure.end(), '\n', ' ');  // one line on the terminal
         std::fprintf(stderr, "dovuza: the choice lists were not saved. %s\n", shutDownFailure.c_str());

@@ -175,7 +175,7 @@ void ExportRows(const Base& base, const fs::path& dir, std::uint64_t n) {
             return benchgen::Seconds([&] {
                 const TableCode rc = t.format == interchange::FileFormat::Dbf
                                          ? interchange::ExportTable(names, t.path, buffer, {})
-                                         : interchange::ExportDelimited(names, t.path, interchange::SeparatorOf(t.format), {});
+                                         : interchange::ExportDelimited(names, t.path, t.format, {});
                 Check(rc == 0, t.what);
             });
         };

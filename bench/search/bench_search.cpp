@@ -1,9 +1,12 @@
 // The search by characteristics, the list files and the Plant List's type-ahead on
 // generated landscape tables of 10^5 and 10^6 records.
 //   Characteristics with 1, 3 and 23 criteria (23 exclusions that every record passes, so
-//   every criterion is tested on every record) against a warm read() of the table file in
-//   1 MiB blocks and against the table layer's own physical scan (every record peeked in
-//   physical order), paired per round. The longest gap between progress counts is printed.
+//   every criterion is tested on every record), with 3 comparisons by the scale mixed with
+//   | alternatives, and with excluded comparisons on all 8 ordered fields that seven in
+//   eight records pass (once more without the progress counts, whose clock reads cost as
+//   much as the matching), against a warm read() of the table file in 1 MiB blocks and against the table
+//   layer's own physical scan (every record peeked in physical order), paired per round.
+//   The longest gap between progress counts is printed.
 //   Load list of 10^4 names (each line through AddNamesWithPrefix, as the command does)
 //   against the same number of FINDs; Save list of 10^5 names (WriteListFile, as the command
 //   calls it: written beside, committed, renamed into place) against writing the same bytes
@@ -28,11 +31,14 @@
 
 #include "bench/common/bench_support.h"
 #include "bench/common/plant_generator.h"
+#include "framework/resource.h"
 #include "framework/string_collection.h"
 #include "platform/codepage.h"
 #include "search/characteristics.h"
 #include "search/list_file.h"
 #include "search/name_scan.h"
+#include "search/scales.h"
+#include "session/kind_lists.h"
 #include "store/data_file_table.h"
 #include "store/index/index_commands.h"
 #include "store/record_schema.h"
@@ -52,10 +58,20 @@ using benchgen::Samples;
 
 std::array<std::uint8_t, store::kPlantBufferSize> buffer;
 
+// The criteria of a landscape file, read against the program's own kind list.
 search::Criteria CriteriaOf(const std::vector<std::pair<int, std::string>>& texts) {
+    static const search::CriteriaFields fields = [] {
+        const std::optional<TResourceFile> resources = TResourceFile::Open(ORVA_RESOURCE_FILE);
+        Check(resources.has_value(), "resource file");
+        const std::optional<TStringList> kinds = resources->LoadStringList(session::kLandscapeKindList);
+        Check(kinds.has_value(), "kind list");
+        return search::CriteriaFieldsOf(store::DataKind::Landscape, *kinds);
+    }();
     search::TCriteriaData data{};
     for (const auto& [k, text] : texts) data.criteria[k - 1].Set(text);
-    return search::WorkingCriteria(data);
+    const search::CriteriaReading reading = search::WorkingCriteria(data, fields);
+    Check(reading.error.empty(), "criteria");
+    return reading.criteria;
 }
 
 void LayerScan() {
@@ -69,18 +85,20 @@ void LayerScan() {
     benchmark::DoNotOptimize(sum);
 }
 
-// The characteristics scan with nobody listening; the longest gap between counts.
+// The characteristics scan with nobody listening; the longest gap between counts, which
+// reads the clock at each count (no counts at all without longestGap: the matching alone).
 double Characteristics(const search::Criteria& criteria, double* longestGap) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     search::ScanHooks hooks;
     hooks.lowMemory = [] { return false; };
     hooks.addName = [](const std::string& name) { benchmark::DoNotOptimize(name.data()); };
-    hooks.showCount = [&](std::int64_t) {
-        const auto now = Clock::now();
-        *longestGap = std::max(*longestGap, std::chrono::duration<double>(now - last).count());
-        last = now;
-    };
+    if (longestGap)
+        hooks.showCount = [&](std::int64_t) {
+            const auto now = Clock::now();
+            *longestGap = std::max(*longestGap, std::chrono::duration<double>(now - last).count());
+            last = now;
+        };
     return benchgen::Seconds([&] {
         Check(search::AddNamesWithCharacteristics(criteria, hooks) == search::ScanEnd::Complete, "characteristics");
     });
@@ -92,6 +110,20 @@ void CharacteristicsRows(const std::string& table) {
     std::vector<std::pair<int, std::string>> all;
     for (int k = 1; k <= search::kCriterionCount; ++k) all.emplace_back(k, "-Q");
     const search::Criteria twentyThree = CriteriaOf(all);
+    // The generated values include "Medium" and "Fast", which are on the scales of density,
+    // texture and growth rate.
+    const search::Criteria compared =
+        CriteriaOf({{6, ">=Medium|Compact"}, {7, "Fine|<=Medium|Extra Coarse"}, {20, "Slow|>=Medium"}});
+    // Excluded comparisons on every ordered field; only the fast-growing eighth of the
+    // records meets one ("->Medium" on growth rate).
+    const search::Criteria ordered = CriteriaOf({{3, "-<=Over"},
+                                                 {4, "-<=Over"},
+                                                 {6, "-<Medium|->Medium"},
+                                                 {7, "-<Medium|->Medium"},
+                                                 {15, "-<=#10"},
+                                                 {18, "-<=Very Basic"},
+                                                 {20, "-<Medium|->Medium"},
+                                                 {21, "-<=Very High"}});
     benchgen::ReadFileOnce(table);  // warm
     double gap = 0;
     const std::vector<Samples> s = benchgen::PairedTimings({
@@ -100,12 +132,18 @@ void CharacteristicsRows(const std::string& table) {
         [&] { return Characteristics(one, &gap); },
         [&] { return Characteristics(three, &gap); },
         [&] { return Characteristics(twentyThree, &gap); },
+        [&] { return Characteristics(compared, &gap); },
+        [&] { return Characteristics(ordered, &gap); },
+        [&] { return Characteristics(ordered, nullptr); },
     });
     PrintPair("layer scan, physical order", s[1], "read()", s[0], "");
     PrintPair("characteristics, 1 criterion", s[2], "layer scan", s[1], "<= 3");
     PrintPair("characteristics, 3 criteria", s[3], "layer scan", s[1], "<= 3");
     PrintPair("characteristics, 23 criteria", s[4], "layer scan", s[1], "<= 3");
     PrintPair("characteristics, 23 criteria", s[4], "read()", s[0], "");
+    PrintPair("characteristics, 3 compared with |", s[5], "layer scan", s[1], "<= 2");
+    PrintPair("characteristics, 8 ordered excluded", s[6], "layer scan", s[1], "<= 3");
+    PrintPair("  the same without counts", s[7], "layer scan", s[1], "");
     std::printf("  %-36s %.4f s (target <= 0.1)\n", "longest gap between progress counts", gap);
 }
 

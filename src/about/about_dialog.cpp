@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <chrono>
+#include <string>
 
 #include "framework/controls.h"
 #include "session/help_contexts.h"
@@ -65,7 +66,7 @@ std::unique_ptr<TDialog> MakeAboutDialog(const TStringList& hints, const platfor
     for (int i = 0; i < kLineCount; ++i) {
         AddCentred(*dialog, 2 + i, hints.Get(static_cast<std::uint16_t>(kFirstLine + i)));
     }
-    AddCentred(*dialog, 12, kVersionText);
+    AddCentred(*dialog, 12, "Version " + std::string(kVersionNumber));
     AddCentred(*dialog, 13, kVersionDate);
     if (const auto date = ParseVersionDate(kVersionDate); date && VersionIsOld(*date, today)) {
         AddCentred(*dialog, 14, hints.Get(kOldNotice1));

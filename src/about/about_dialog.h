@@ -14,7 +14,7 @@
 
 namespace about {
 
-inline constexpr std::string_view kVersionText = "Version 1.3e";
+inline constexpr std::string_view kVersionNumber = "1.3e";
 inline constexpr std::string_view kVersionDate = "May 24 1993";
 
 // A date written "Mmm dd yyyy" (the month's first three letters), or nothing.

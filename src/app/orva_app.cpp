@@ -85,7 +85,7 @@ void TOrvaApp::ShutDown() {
     output_.SetOutputFile("");
     if (state_.dataFile.IsOpen()) {
         std::string failure = dataFiles_.CloseDataFile();
-        if (Quitting()) shutDownFailure_ = std::move(failure);
+        shutDownFailure_ = std::move(failure);
         HistoryBlock().Clear();
     }
     state_.hintList.reset();
@@ -118,9 +118,12 @@ void TOrvaApp::OutOfMemory() {
 }
 
 bool TOrvaApp::RunCommand(std::uint16_t cmd) {
+    if (dataFiles_.RefuseWriting(cmd)) return true;
     for (const CommandAction& action : CommandTable()) {
         if (action.command == cmd) {
-            action.run(*this);
+            // A disabled command that arrives all the same (put in the queue before it was
+            // disabled) does nothing: a file open for reading only must not be written.
+            if (CommandEnabled(cmd)) action.run(*this);
             return true;
         }
     }

@@ -15,9 +15,10 @@
 //   The application owns the program state (session/program_state.h) and lends it to the
 //     commands; the data-file part is written only through its DataFileCommands.
 //   ShutDown (also run by destruction, once is enough): an output file still set is
-//     closed, an open data file is closed, the hint list freed and the memory report disarmed. When the program was asked to quit
-//     from outside (SIGTERM, SIGHUP), no box can be seen: a failure to save the choice
-//     lists is kept in ShutDownFailure for the caller to report once the terminal is back.
+//     closed, an open data file is closed, the hint list freed and the memory report disarmed. A failure
+//     to save the choice lists is kept in ShutDownFailure for the caller, who reports it once
+//     the terminal is back (after a quit from outside, SIGTERM or SIGHUP, no box could be
+//     seen) and ends with exit status 1.
 // The resource file must hold MENUBAR_1, STATUSLINE_1 and HINT_1 (HasRequiredResources).
 #pragma once
 
@@ -31,6 +32,7 @@
 #include "framework/resource.h"
 #include "platform/clock.h"
 #include "print/output_device.h"
+#include "search/characteristics_command.h"
 #include "session/commands.h"
 #include "session/program_state.h"
 
@@ -93,6 +95,7 @@ private:
     session::ProgramState state_;
     datafile::DataFileCommands dataFiles_;
     print::OutputDevice output_;  // printing and the registration form
+    search::LastCriteria lastCriteria_;  // the characteristics form opens with them
     std::string shutDownFailure_;
     std::string missingStartUpFile_;  // the name the command line gave, until it is reported
 };

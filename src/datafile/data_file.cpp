@@ -32,26 +32,22 @@ namespace {
 constexpr const char* kDataFileExt = ".DBF";
 constexpr const char* kDataFileWildcard = "*.DBF";
 
-// Takes the table's lock. When another program holds it the user is told, and false.
-bool LockTable(const std::string& path, platform::FileLock& lock, bool* taken) {
-    const platform::FileLock::Result result = lock.Take(path);
-    *taken = result == platform::FileLock::Result::Taken;
-    if (result != platform::FileLock::Result::HeldElsewhere) return true;
-    messageBox(Centred(session::NameOnDisk(path) + " is open in another copy of ORVA.") + "\n" +
-                   Centred("Close it there first."),
-               mfError | mfOKButton);
-    return false;
+void ReportOpenElsewhere(const std::string& tablePath) {
+    messageBox(Centred(session::NameOnDisk(tablePath) + " is open for changes in another copy of ORVA.") + "\n" +
+                   Centred("It opens here for reading only."),
+               mfInformation | mfOKButton);
 }
 
 // What a write that was cut short (the program killed, the machine off) leaves beside a
-// table: the packed copy, and the index, history, backup and print files being written.
+// table: the packed copy, and the index, history, backup and print files being written;
+// also a link planted under one of those names.
 // Nothing else can be writing them while the table's lock is held here.
 void RemoveStaleTemporaries(const std::string& tablePath) {
     for (const std::string& temporary :
          {tablePath + ".pack", platform::BesidePath(store::IndexPathFor(tablePath)),
           platform::BesidePath(store::HistoryPathFor(tablePath)), platform::BesidePath(store::BackupPathFor(tablePath)),
           platform::BesidePath(store::PrintPathFor(tablePath))}) {
-        if (store::RegularFileExists(temporary)) (void)platform::RemoveFile(temporary);  // best effort
+        platform::RemoveStaleEntry(temporary);
     }
 }
 
@@ -64,6 +60,15 @@ void ReportCutShort(const std::string& tablePath, const store::OpenedTable& open
             "\n" +
             Centred("The data file opens with the " + held + "; saving a change will make that count permanent."),
         mfWarning | mfOKButton);
+}
+
+// The box for records that were past the header's count and have been cut off.
+void ReportUncountedRemoved(const std::string& tablePath, store::table::RecordNumber removed) {
+    messageBox(Centred(session::NameOnDisk(tablePath) + " held " + std::to_string(removed) +
+                       " records after the last one its header counts, left by an addition or import that was "
+                       "cut short.") +
+                   "\n" + Centred("They have been removed."),
+               mfWarning | mfOKButton);
 }
 
 template <class Window>
@@ -153,18 +158,21 @@ void DataFileCommands::LoadOrSetUpChoiceLists(const std::string& historyPath) {
 bool DataFileCommands::OpenDataFile(std::string_view path) {
     const std::string tablePath = platform::ResolveExisting(path).value_or(std::string(path));
     platform::FileLock lock;
-    bool locked = false;
-    if (!LockTable(tablePath, lock, &locked)) return false;
-    if (locked) RemoveStaleTemporaries(tablePath);
+    const platform::FileLock::Result locked = lock.Take(tablePath);
+    // Only the copy that has the table open for changes may clear what a cut-short write left.
+    if (locked == platform::FileLock::Result::Taken) RemoveStaleTemporaries(tablePath);
+    const bool openElsewhere = locked == platform::FileLock::Result::HeldElsewhere;
     TWindow* rebuildNotice = nullptr;
-    store::OpenedTable opened =
-        store::OpenTableAndIndex(path, recordBuffer_, [&rebuildNotice](bool starting) {
+    store::OpenedTable opened = store::OpenTableAndIndex(
+        path, recordBuffer_,
+        [&rebuildNotice](bool starting) {
             if (starting) {
                 rebuildNotice = views::OpenMessageWindow("Please wait...Creating new index");
             } else {
                 views::CloseMessageWindow(rebuildNotice);
             }
-        });
+        },
+        openElsewhere ? store::OpenFor::Reading : store::OpenFor::Changes);
     if (opened.code != 0) {
         session::DBFError(opened.code);
         return false;
@@ -173,6 +181,7 @@ bool DataFileCommands::OpenDataFile(std::string_view path) {
     session::OpenDataFile& file = state_.open.emplace();
     file.lock = std::move(lock);
     file.kind = opened.kind;
+    file.readOnly = opened.readOnly;
     file.kindList = resources_
                         .LoadStringList(opened.kind == store::DataKind::Herbaceous ? session::kHerbaceousKindList
                                                                                    : session::kLandscapeKindList)
@@ -185,30 +194,41 @@ bool DataFileCommands::OpenDataFile(std::string_view path) {
     file.plantListWindow =
         InsertWindow(std::make_unique<views::TPlantListWindow>(file.kind, file.names, file.recordDisplayWindow,
                                                                clock_));
-    session::SetFileCommandStates(true);
-    temporaryIndex_ = std::move(opened.temporaryIndex);
-    if (ReadOnly()) {
-        messageBox(
-            Centred(session::NameOnDisk(state_.path) + " is read-only.") + "\n" + Centred("Changes cannot be saved."),
-            mfInformation | mfOKButton);
+    session::SetFileCommandStates(true, file.readOnly);
+    if (openElsewhere) {
+        ReportOpenElsewhere(state_.path);
+    } else if (file.readOnly) {
+        ShowReadOnly();
     }
     if (opened.CutShort()) ReportCutShort(state_.path, opened);
+    if (opened.uncountedRemoved > 0) ReportUncountedRemoved(state_.path, opened.uncountedRemoved);
     return true;
 }
 
 void DataFileCommands::PackDataFile() { PackCommand(state_); }
+
+void DataFileCommands::ShowReadOnly() const {
+    messageBox(
+        Centred(session::NameOnDisk(state_.path) + " is read-only.") + "\n" + Centred("Changes cannot be saved."),
+        mfInformation | mfOKButton);
+}
+
+bool DataFileCommands::RefuseWriting(std::uint16_t command) const {
+    if (!state_.IsOpen() || !state_.open->readOnly || !session::WritesDataFile(command)) return false;
+    ShowReadOnly();
+    return true;
+}
 
 std::string DataFileCommands::CloseDataFile() {
     if (!state_.IsOpen()) return {};
     state_.path = store::table::DbfName();
     const std::string historyPath = store::HistoryPathFor(state_.path);
     std::string failure;
-    if (!ReadOnly() && SaveChoiceLists(historyPath, HistoryBlock()) != 0) {
+    if (!state_.open->readOnly && SaveChoiceLists(historyPath, HistoryBlock()) != 0) {
         failure = "Could not create\n" + historyPath;
         messageBox(Centred(failure), mfError | mfOKButton);
     }
     store::table::CloseDatabases();
-    temporaryIndex_ = {};
     RemoveWindow(state_.open->plantListWindow);
     RemoveWindow(state_.open->recordDisplayWindow);
     state_.open.reset();

@@ -13,12 +13,16 @@
 //   CloseDataFile        cmCloseFile and shut-down; the choice-list store is kept. Gives
 //                        the text of the box when the lists could not be saved (a box
 //                        shown while the program is quitting is not seen), else empty
-// A data file whose index cannot be written beside it (a folder the user cannot write)
-// opens read-only: its index lives in a temporary folder until the file closes, one box
-// says that changes cannot be saved, and its choice lists are not saved on closing.
+// A data file that cannot be written, or whose folder cannot be written, opens read-only
+// (store/data_file_table.h): one box says that changes cannot be saved, the commands that
+// would write the table, its index or its history are disabled, and its choice lists are
+// not saved on closing. A data file that another copy of the program (here or on another
+// machine sharing the folder) has open for changes opens read-only in the same way, and its
+// box says so instead.
 // A data file cut short (fewer complete records than its header counts) opens with the
 // records it holds, and one box gives both counts: saving a change makes the shorter
-// count permanent.
+// count permanent. Records past its header's count (an addition or import cut short) are
+// cut off at open, and one box says how many.
 // A data file's name always gets the extension ".DBF". The kind lists (HINT_WDY,
 // HINT_GRB) come from resources. Messages about an existing file name it as it is spelled
 // on disk.
@@ -48,19 +52,21 @@ public:
     bool OpenDataFile(std::string_view path);
     std::string CloseDataFile();
     void PackDataFile();  // cmPack (datafile/maintenance.h), as the writer of the open file's lock
+    // For a command that would write a read-only data file (they are disabled, but a
+    // command can still be posted): the read-only box again, and true.
+    bool RefuseWriting(std::uint16_t command) const;
 
 private:
+    void ShowReadOnly() const;
     // The chosen name with the extension ".DBF" as the state's path; false when its name
     // part is empty.
     bool TakeDataFileSpec(std::string_view chosen);
     void LoadOrSetUpChoiceLists(const std::string& historyPath);
-    bool ReadOnly() const { return !temporaryIndex_.Dir().empty(); }
 
     session::DataFileState& state_;
     std::span<std::uint8_t> recordBuffer_;
     const TResourceFile& resources_;
     views::Clock clock_;
-    platform::TemporaryFolder temporaryIndex_;  // the open file's index when it is read-only
 };
 
 // Creates an empty table of kind at path; an error is shown through DBFError.

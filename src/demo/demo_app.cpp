@@ -33,7 +33,9 @@ bool TDemoApp::GetKeyEvent(TEvent& event) {
         event = TEvent{};
         return true;
     }
-    // While playing, the keyboard comes before the queue, so the user's key is seen at once.
+    // While playing, the keyboard comes before the queue, so the user's key is seen at once:
+    // the application's own reading, past the queue's.
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call)
     if (player_.Playing() && TApplication::GetKeyEvent(event)) {
         if (event.what == evKeyDown) StopDemo(event);
         return true;

@@ -24,7 +24,7 @@ constexpr std::size_t kEntryOverhead = 3;  // a history entry costs its length p
 constexpr std::array<int, 26> ScannedFields() {
     std::array<int, 26> fields{store::kFamilyField};
     for (int n = store::kFirstChoiceField; n <= store::kLastChoiceField; ++n) {
-        fields[static_cast<std::size_t>(n - store::kFirstChoiceField + 1)] = n;
+        fields[static_cast<std::size_t>(n - store::kFirstChoiceField) + 1] = n;
     }
     return fields;
 }

@@ -17,7 +17,6 @@
 namespace editing {
 namespace {
 
-constexpr int kNotesWidth = 40;
 constexpr const char* kScrollLockMark = " [Scroll Lock]";
 
 // The data string's text, cut to its size.
@@ -26,16 +25,9 @@ void SetTrimmed(TDataString<N>& target, std::string_view value) {
     target.Set(session::TrimText(value));
 }
 
-// The notes as the memo edits them: wrapped at 40 columns, each line ending in CR LF.
-std::string WrappedNotes(std::string_view notes) {
-    std::string text;
-    session::SplitResult split{{}, session::TrimText(notes)};
-    while (!split.rest.empty()) {
-        split = session::SplitLine(split.rest, kNotesWidth, false);
-        text += split.line + "\r\n";
-    }
-    return text.substr(0, kNotesLength);
-}
+// The notes as the memo edits them: trimmed, on one line, which the memo shows wrapped at
+// its 40 columns, so notes of a full field fit it whole.
+std::string MemoNotes(std::string_view storedNotes) { return session::TrimText(storedNotes).substr(0, kNotesLength); }
 
 std::string BackQuoted(std::string text) {
     for (char& c : text) {
@@ -44,8 +36,9 @@ std::string BackQuoted(std::string text) {
     return text;
 }
 
-// The memo's text as one stored line: CR a blank, a quote a back-quote, printable ASCII
-// (and code 0) kept, everything else dropped.
+// The memo's text as one stored line: CR a blank, a quote a back-quote, the code page's
+// printable characters 32 to 126 and 128 to 254 (and code 0) kept; LF, Tab, the other
+// control characters, 127 and 255 dropped.
 std::string StoredNotes(std::string_view memo) {
     std::string stored;
     for (const char c : memo) {
@@ -54,7 +47,7 @@ std::string StoredNotes(std::string_view memo) {
             stored += ' ';
         } else if (code == '"') {
             stored += '`';
-        } else if (code == 0 || (code >= 32 && code <= 126)) {
+        } else if (code == 0 || (code >= 32 && code <= 126) || (code >= 128 && code <= 254)) {
             stored += c;
         }
     }
@@ -158,7 +151,7 @@ TRecordDialogData RecordToDialog() {
     SetTrimmed(data.family, FieldText(store::kFamilyField));
     SetTrimmed(data.idCode, FieldText(store::kIdCodeField));
     for (int i = 0; i < kChoiceCount; ++i) SetTrimmed(data.choices[i], FieldText(store::kFirstChoiceField + i));
-    const std::string notes = WrappedNotes(FieldText(store::kNotesField));
+    const std::string notes = MemoNotes(FieldText(store::kNotesField));
     data.notes.length = static_cast<std::uint16_t>(notes.size());
     std::memcpy(data.notes.buffer, notes.data(), notes.size());
     return data;
@@ -174,8 +167,11 @@ void DialogToRecord(const TRecordDialogData& data) {
         record.SetFieldText(store::kFirstChoiceField + i, BackQuoted(data.choices[i].Str()));
     }
     const std::size_t stored = data.notes.length;  // copied first: the packed field may be misaligned
-    const std::size_t length = std::min(stored, kNotesLength);
-    record.SetFieldText(store::kNotesField, StoredNotes(std::string_view(data.notes.buffer, length)));
+    const std::string_view memo(data.notes.buffer, std::min(stored, kNotesLength));
+    // Notes that were not edited stay as the buffer holds them, byte for byte.
+    if (memo != MemoNotes(record.FieldText(store::kNotesField))) {
+        record.SetFieldText(store::kNotesField, StoredNotes(memo));
+    }
 }
 
 }  // namespace editing

@@ -14,12 +14,16 @@
 //                       so Enter in a field does not close it. Its title shows
 //                       "[Scroll Lock]" while Scroll Lock is on; kbScrollLockToggle
 //                       switches the program-held state.
-//   RecordToDialog      the data from the record buffer: values trimmed and cut, the
-//                       notes wrapped into lines of 40 that each end in CR LF, cut to 254.
+//   RecordToDialog      the data from the record buffer: values trimmed and cut; the
+//                       notes trimmed on one line, which the memo shows wrapped at 40
+//                       columns (a full field of 254 characters fits whole).
 //   DialogToRecord      the record buffer from the data: double quotes become back-quotes
 //                       (not in family and ID code); in the notes CR becomes a blank, a
-//                       quote a back-quote, and every other control character or code
-//                       127..255 is dropped. Writing the buffer is the caller's business.
+//                       quote a back-quote, the code page's letters and signs (128..254)
+//                       stay, and every other control character, 127 and 255 are dropped.
+//                       Notes that were not edited (the memo holds what RecordToDialog
+//                       makes of the buffer's notes) stay in the buffer byte for byte.
+//                       Writing the buffer is the caller's business.
 // Both conversions work on the selected work area's record buffer (a plant table).
 #pragma once
 

@@ -5,7 +5,7 @@
 void TCellBuffer::Resize(int width, int height) {
     width_ = width;
     height_ = height;
-    cells_.assign(static_cast<std::size_t>(width * height), TCell{});
+    cells_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), TCell{});
 }
 
 std::string TCellBuffer::RowText(int y) const {

@@ -24,13 +24,17 @@ public:
     void Resize(int width, int height);
     int Width() const { return width_; }
     int Height() const { return height_; }
-    TCell& At(int x, int y) { return cells_[static_cast<std::size_t>(y * width_ + x)]; }
-    const TCell& At(int x, int y) const { return cells_[static_cast<std::size_t>(y * width_ + x)]; }
+    TCell& At(int x, int y) { return cells_[Index(x, y)]; }
+    const TCell& At(int x, int y) const { return cells_[Index(x, y)]; }
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
     // The characters of row y as CP437 bytes (no attributes).
     std::string RowText(int y) const;
 
 private:
+    std::size_t Index(int x, int y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+    }
+
     int width_ = 0;
     int height_ = 0;
     std::vector<TCell> cells_;

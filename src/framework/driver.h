@@ -13,6 +13,9 @@ public:
     // The usable screen size in cells.
     virtual TPoint Size() const = 0;
     virtual bool HasColors() const = 0;
+    // True when the user asked for no colours (NO_COLOR): the program then starts in its
+    // black-and-white palette.
+    virtual bool BlackAndWhite() const = 0;
     // Shows the cells; the cursor is shown at `cursor` when `cursorVisible`.
     virtual void Flush(const TCellBuffer& cells, TPoint cursor, bool cursorVisible, bool insertCursor) = 0;
     // The next input event, when the oldest waiting one is of that kind.

@@ -139,6 +139,7 @@ void THelpViewer::SelectRef(int index) {
 void THelpViewer::Follow() {
     if (selected_ < 0 || selected_ >= static_cast<int>(refs_.size())) return;
     const std::uint16_t target = refs_[static_cast<std::size_t>(selected_)].target;
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): a broadcast's info carries the context number
     message(owner, evBroadcast, cmHelpFollow, reinterpret_cast<void*>(static_cast<std::intptr_t>(target)));
 }
 

@@ -164,7 +164,7 @@ void TMemo::Draw() {
     for (int y = 0; y < size.y; ++y) {
         TDrawBuffer b(size.x);
         b.MoveChar(0, ' ', color, size.x);
-        const std::size_t line = static_cast<std::size_t>(top_ + y);
+        const std::size_t line = static_cast<std::size_t>(top_) + static_cast<std::size_t>(y);
         if (line < lines_.size()) {
             const ShownLine& l = lines_[line];
             const std::size_t shown = std::min<std::size_t>(l.length, static_cast<std::size_t>(size.x));

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr std::size_t kReserveBytes = 64 * 1024;
+constexpr std::size_t kReserveBytes = std::size_t{64} * 1024;
 std::unique_ptr<char[]> reserve;
 bool forced = false;
 

@@ -15,7 +15,12 @@ TPoint TProgram::shadowSize{2, 1};
 
 namespace {
 constexpr int kIdleWaitMs = 20;
+
+// The palette that a video kind (the low byte of a screen mode) starts with.
+int PaletteOfKind(std::uint16_t kind) {
+    return kind == smMono ? apMonochrome : kind == smBW80 ? apBlackWhite : apColor;
 }
+}  // namespace
 
 TProgram::TProgram(TScreenDriver& driver) : TGroup(TRect(0, 0, kMinWidth, kMinHeight)), driver_(driver) {
     application = this;
@@ -25,8 +30,9 @@ TProgram::TProgram(TScreenDriver& driver) : TGroup(TRect(0, 0, kMinWidth, kMinHe
     modalStack_.push_back(this);
     for (std::uint16_t cmd : {cmZoom, cmClose, cmResize, cmNext, cmPrev}) commands_.Disable(cmd);
     // Full height: the screen follows the terminal's rows until 25 rows are chosen.
-    screenMode = static_cast<std::uint16_t>((driver_.HasColors() ? smCO80 : smMono) | smFont8x8);
-    appPalette = driver_.HasColors() ? apColor : apMonochrome;
+    const std::uint16_t kind = !driver_.HasColors() ? smMono : driver_.BlackAndWhite() ? smBW80 : smCO80;
+    screenMode = static_cast<std::uint16_t>(kind | smFont8x8);
+    appPalette = PaletteOfKind(kind);
     const TRect r = ScreenRect();
     size = r.Size();
     screen_.Resize(size.x, size.y);
@@ -118,6 +124,7 @@ void TProgram::HandleEvent(TEvent& event) {
     if (event.what == evKeyDown) {
         const char c = CharOfAltCode(event.keyCode);
         if (c >= '1' && c <= '9') {
+            // NOLINTNEXTLINE(performance-no-int-to-ptr): a broadcast's info carries the window number
             if (message(deskTop, evBroadcast, cmSelectWindowNum, reinterpret_cast<void*>(std::intptr_t{c - '0'}))) {
                 ClearEvent(event);
                 return;
@@ -161,7 +168,7 @@ void TProgram::SetScreenMode(std::uint16_t mode) {
     // one in use, which may have been chosen apart from the mode.
     const std::uint16_t kind = mode & 0xFF;
     if (kind != (screenMode & 0xFF)) {
-        appPalette = kind == smMono ? apMonochrome : (kind == smBW80 ? apBlackWhite : apColor);
+        appPalette = PaletteOfKind(kind);
     }
     screenMode = mode;
     FollowScreenSize();

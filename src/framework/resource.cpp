@@ -96,15 +96,15 @@ std::optional<TResourceFile> TResourceFile::Open(const std::string& path, std::s
         SetError(error, (rc == platform::kDosReadFault ? "cannot read resource file " : "cannot open resource file ") + path);
         return std::nullopt;
     }
-    return FromBytes(std::move(bytes), error);
+    return FromBytes(bytes, error);
 }
 
-std::optional<TResourceFile> TResourceFile::FromBytes(std::string bytes, std::string* error) {
+std::optional<TResourceFile> TResourceFile::FromBytes(std::string_view bytes, std::string* error) {
     if (bytes.compare(0, kResourceMagic.size(), kResourceMagic) != 0) {
         SetError(error, "not a resource file");
         return std::nullopt;
     }
-    ByteReader r(std::string_view(bytes).substr(kResourceMagic.size()));
+    ByteReader r(bytes.substr(kResourceMagic.size()));
     TResourceFile file;
     const std::uint16_t count = r.U16();
     for (std::uint16_t i = 0; i < count && r.ok(); ++i) {

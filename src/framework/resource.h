@@ -32,7 +32,7 @@ class TResourceFile {
 public:
     // nullopt with *error set when the file cannot be read or is damaged.
     static std::optional<TResourceFile> Open(const std::string& path, std::string* error = nullptr);
-    static std::optional<TResourceFile> FromBytes(std::string bytes, std::string* error = nullptr);
+    static std::optional<TResourceFile> FromBytes(std::string_view bytes, std::string* error = nullptr);
 
     std::vector<std::string> Names() const;
     std::unique_ptr<TMenu> LoadMenu(std::string_view name) const;

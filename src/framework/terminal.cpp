@@ -57,7 +57,7 @@ void TTerminal::Draw() {
     for (int y = 0; y < size.y; ++y) {
         TDrawBuffer b(size.x);
         b.MoveChar(0, ' ', color, size.x);
-        const std::size_t lineNo = static_cast<std::size_t>(delta.y + y);
+        const std::size_t lineNo = static_cast<std::size_t>(delta.y) + static_cast<std::size_t>(y);
         if (lineNo < lines.size() && static_cast<std::size_t>(delta.x) < lines[lineNo].size()) {
             b.MoveStr(0, std::string_view(lines[lineNo]).substr(static_cast<std::size_t>(delta.x)), color);
         }

@@ -1,5 +1,8 @@
 #include "interchange/delimited_format.h"
 
+#include <algorithm>
+
+#include "platform/codepage.h"
 #include "session/text.h"
 
 namespace interchange {
@@ -7,10 +10,23 @@ namespace {
 
 constexpr char kQuote = '"';
 
-std::string ExportValue(std::string_view fieldText) {
-    std::string value = session::TrimText(fieldText);
-    if (value.find(',') == std::string::npos) return value;
-    return kQuote + value + kQuote;
+// Appends the trimmed value to line, in quotes with its own quotes doubled when it holds a
+// comma, the separator, a quote or a line end, so that every reader takes it as one value.
+void AppendExportValue(std::string& line, std::string_view fieldText, char separator) {
+    const std::string_view value = session::TrimmedView(fieldText);
+    const auto splits = [separator](char c) {
+        return c == ',' || c == separator || c == kQuote || c == '\r' || c == '\n';
+    };
+    if (std::none_of(value.begin(), value.end(), splits)) {
+        line += value;
+        return;
+    }
+    line += kQuote;
+    for (const char c : value) {
+        if (c == kQuote) line += kQuote;
+        line += c;
+    }
+    line += kQuote;
 }
 
 // A quoted value at the front of rest (after its opening quote): the text up to the
@@ -53,7 +69,8 @@ std::string TakeValue(std::string_view& rest, char separator) {
 std::string_view ExtensionOf(FileFormat format) {
     switch (format) {
         case FileFormat::Tab: return ".TXT";
-        case FileFormat::Comma: return ".CSV";
+        case FileFormat::Comma:
+        case FileFormat::Spreadsheet: return ".CSV";
         case FileFormat::Dbf: break;
     }
     return ".DBF";
@@ -61,22 +78,31 @@ std::string_view ExtensionOf(FileFormat format) {
 
 char SeparatorOf(FileFormat format) { return format == FileFormat::Tab ? '\t' : ','; }
 
+bool HasFieldNamesLine(FileFormat format) { return format == FileFormat::Spreadsheet; }
+
 std::string DelimitedLine(const std::vector<std::string>& fieldTexts, char separator) {
     std::string line;
     for (std::size_t i = 0; i < fieldTexts.size(); ++i) {
         if (i > 0) line += separator;
-        line += ExportValue(fieldTexts[i]);
+        AppendExportValue(line, fieldTexts[i], separator);
     }
-    return line + "\r\n";
+    line += "\r\n";
+    return line;
 }
 
-DelimitedValues SplitDelimitedValues(std::string_view line, char separator) {
+std::string ExportedLine(const std::vector<std::string>& fieldTexts, FileFormat format) {
+    std::string line = DelimitedLine(fieldTexts, SeparatorOf(format));
+    if (format == FileFormat::Spreadsheet) return platform::Cp437ToUtf8(line);
+    return line;
+}
+
+DelimitedValues SplitDelimitedValues(std::string_view line, char separator, std::size_t maxValue) {
     DelimitedValues values;
     std::string_view rest = line;
     for (std::string& value : values) {
         if (rest.empty()) break;
         value = TakeValue(rest, separator);
-        if (value.size() > kMaxDelimitedValue) value.resize(kMaxDelimitedValue);
+        if (value.size() > maxValue) value.resize(maxValue);
     }
     return values;
 }

@@ -26,7 +26,7 @@ store::table::TableCode WriteExport(const session::DataFileState& file, const In
     const NameCounter counted = [&progress](std::int64_t count) { progress.Show(count); };
     const TStringCollection& names = file.open->names;
     if (target.format == FileFormat::Dbf) return ExportTable(names, target.path, recordBuffer, counted);
-    return ExportDelimited(names, target.path, SeparatorOf(target.format), counted);
+    return ExportDelimited(names, target.path, target.format, counted);
 }
 
 }  // namespace

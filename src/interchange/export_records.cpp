@@ -22,12 +22,19 @@ std::vector<std::string> CurrentFieldTexts() {
     return texts;
 }
 
-TableCode WriteLines(const TStringCollection& names, char separator, platform::File& out, const NameCounter& counted) {
-    std::string block;
+std::vector<std::string> FieldNames() {
+    std::vector<std::string> names;
+    for (int n = 1; n <= store::table::FieldCount(); ++n) names.push_back(store::table::Field(n));
+    return names;
+}
+
+TableCode WriteLines(const TStringCollection& names, FileFormat format, platform::File& out,
+                     const NameCounter& counted) {
+    std::string block = HasFieldNamesLine(format) ? ExportedLine(FieldNames(), format) : std::string();
     for (std::size_t i = 0; i < names.Count(); ++i) {
         bool found = false;
         if (TableCode rc = store::FindListedName(names.At(i), &found)) return rc;
-        if (found) block += DelimitedLine(CurrentFieldTexts(), separator);
+        if (found) block += ExportedLine(CurrentFieldTexts(), format);
         if (block.size() >= kWriteBlock) {
             if (TableCode rc = out.Write(block.data(), block.size())) return rc;
             block.clear();
@@ -67,18 +74,29 @@ TableCode FillTable(const TStringCollection& names, const std::string& tablePath
     return store::FirstFailure(rc, message, InArea(exportArea, [] { return store::table::USE("", nullptr, 0); }));
 }
 
+// The failure's code, its message naming the user's file: the layer's message with the
+// temporary's name made the file's, or "Error writing " and the path when there is none.
+TableCode NamingTheFile(TableCode rc, const std::string& path) {
+    if (rc == 0) return 0;
+    std::string message = store::table::TakeErrorMessage();
+    const std::string beside = platform::BesidePath(path);
+    for (std::size_t at; (at = message.find(beside)) != std::string::npos;) message.replace(at, beside.size(), path);
+    if (message.empty()) message = "Error writing " + path + " [Export]";
+    return store::table::ReportError(rc, message);
+}
+
 }  // namespace
 
-TableCode ExportDelimited(const TStringCollection& names, const std::string& path, char separator,
+TableCode ExportDelimited(const TStringCollection& names, const std::string& path, FileFormat format,
                           const NameCounter& counted) {
     store::ErrorHaltOff halt;
     platform::File out;
     TableCode rc = out.Create(platform::BesidePath(path));
-    if (rc != 0) return rc;
-    rc = WriteLines(names, separator, out, counted);
+    if (rc != 0) return NamingTheFile(rc, path);
+    rc = WriteLines(names, format, out, counted);
     if (rc == 0) rc = out.Commit();
     const TableCode closed = out.Close();
-    return platform::PlaceNewFile(path, rc != 0 ? rc : closed);
+    return NamingTheFile(platform::PlaceNewFile(path, rc != 0 ? rc : closed), path);
 }
 
 TableCode ExportTable(const TStringCollection& names, const std::string& path, std::span<std::uint8_t> recordBuffer,
@@ -87,7 +105,7 @@ TableCode ExportTable(const TStringCollection& names, const std::string& path, s
     const std::string beside = platform::BesidePath(path);
     TableCode rc = store::table::CopyStruTo(beside);
     if (rc == 0) rc = FillTable(names, beside, recordBuffer, counted);
-    return platform::PlaceNewFile(path, rc);
+    return NamingTheFile(platform::PlaceNewFile(path, rc), path);
 }
 
 }  // namespace interchange

@@ -6,8 +6,11 @@
 // A file that appears at path meanwhile is not replaced: the result is then
 // kDosFileExists. counted(i) follows the i-th name; a name not found is skipped. Error
 // halting is off meanwhile; the result is the table layer's code (a DOS code for a failing
-// file operation), its message left for the caller's report.
-//   ExportDelimited  one line per record (delimited_format.h), written in large blocks
+// file operation), its message, which names the file at path (never the one beside it),
+// left for the caller's report.
+//   ExportDelimited  one line per record in the text format (ExportedLine of
+//                    delimited_format.h; the spreadsheet format's field names first),
+//                    written in large blocks
 //   ExportTable      a table with the data file's structure (CopyStruTo), opened in the
 //                    work area after the selected one with the program's record buffer, to
 //                    which each record that FIND loads into that shared buffer is appended
@@ -18,6 +21,7 @@
 #include <span>
 #include <string>
 
+#include "interchange/delimited_format.h"
 #include "store/table/layer_state.h"
 
 class TStringCollection;
@@ -27,7 +31,7 @@ namespace interchange {
 using NameCounter = std::function<void(std::int64_t count)>;
 
 [[nodiscard]] store::table::TableCode ExportDelimited(const TStringCollection& names, const std::string& path,
-                                                      char separator, const NameCounter& counted);
+                                                      FileFormat format, const NameCounter& counted);
 [[nodiscard]] store::table::TableCode ExportTable(const TStringCollection& names, const std::string& path,
                                                   std::span<std::uint8_t> recordBuffer, const NameCounter& counted);
 

@@ -21,17 +21,30 @@ std::optional<std::string> WithDefaultExtension(std::string_view path, std::stri
     return parts.dir + parts.name + (parts.ext.empty() ? std::string(ext) : parts.ext);
 }
 
+// The formats, whose hints follow the focused one: 1124 to 1126 for the first three, and
+// for the spreadsheet format its own (1127, next in line, is the registration form's).
+class TFormatButtons : public TRadioButtons {
+public:
+    explicit TFormatButtons(const TRect& bounds)
+        : TRadioButtons(bounds, {"ORVA .~D~BF Format", "~T~ab Delimited Format", "~C~omma Delimited Format",
+                                 "CSV for ~s~preadsheets (UTF-8, field names)"}) {
+        helpCtx = session::hcFileFormatButtons;
+    }
+    std::uint16_t GetHelpCtx() const override {
+        const std::uint16_t context = TRadioButtons::GetHelpCtx();
+        const int spreadsheet = session::hcFileFormatButtons + static_cast<int>(FileFormat::Spreadsheet);
+        return context == spreadsheet ? session::hcSpreadsheetFormat : context;
+    }
+};
+
 }  // namespace
 
-TFileFormatDialog::TFileFormatDialog(std::string_view title) : TDialog(TRect(19, 3, 61, 15), title) {
+TFileFormatDialog::TFileFormatDialog(std::string_view title) : TDialog(TRect(13, 3, 67, 16), title) {
     options |= ofCentered;
-    auto* formats = Insert(std::make_unique<TRadioButtons>(
-        TRect(7, 4, 35, 7),
-        std::vector<std::string>{"ORVA .~D~BF Format", "~T~ab Delimited Format", "~C~omma Delimited Format"}));
-    formats->helpCtx = session::hcFileFormatButtons;
-    Insert(std::make_unique<TButton>(TRect(8, 8, 18, 10), "~O~K", cmOK, bfDefault))->helpCtx = session::hcOkButton;
+    auto* formats = Insert(std::make_unique<TFormatButtons>(TRect(4, 4, 50, 8)));
+    Insert(std::make_unique<TButton>(TRect(14, 9, 24, 11), "~O~K", cmOK, bfDefault))->helpCtx = session::hcOkButton;
     // C belongs to Comma Delimited, which comes first: Cancel takes A.
-    Insert(std::make_unique<TButton>(TRect(24, 8, 34, 10), "C~a~ncel", cmCancel, bfNormal))->helpCtx =
+    Insert(std::make_unique<TButton>(TRect(30, 9, 40, 11), "C~a~ncel", cmCancel, bfNormal))->helpCtx =
         session::hcCancelButton;
     Insert(std::make_unique<TStaticText>(TRect(4, 2, 35, 3), "The import/export file is in a:"));
     formats->Select();

@@ -1,9 +1,9 @@
 // The format dialog of export and import and the file choice that follows it.
-//   TFileFormatDialog  42 x 12, centred, with the caller's title: three radio buttons
-//                      (.DBF, tab-delimited, comma-delimited; their hints follow the
-//                      selected one), OK and Cancel, and the line "The import/export file is
-//                      in a:". Its data is the 16-bit format choice; the radio buttons are
-//                      focused when it opens.
+//   TFileFormatDialog  54 x 13, centred, with the caller's title: four radio buttons
+//                      (.DBF, tab-delimited, comma-delimited, CSV for spreadsheets; their
+//                      hints follow the selected one), OK and Cancel, and the line "The
+//                      import/export file is in a:". Its data is the 16-bit format choice;
+//                      the radio buttons are focused when it opens.
 //   ChooseInterchangeFile  the format dialog (starting on .DBF), then the file dialog with
 //                      the wildcard "*" and the format's extension and the given title; the
 //                      chosen format and path, the format's extension added when none was

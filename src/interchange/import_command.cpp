@@ -8,6 +8,7 @@
 #include "interchange/import_records.h"
 #include "platform/paths.h"
 #include "session/dbf_error_box.h"
+#include "session/file_choice.h"
 #include "store/bulk_append.h"
 #include "store/data_file_table.h"
 #include "store/table/table.h"
@@ -32,23 +33,35 @@ bool BackedUpAsAsked() {
     return !session::DBFError(store::table::CopyFile(dataPath, store::BackupPathFor(dataPath)));
 }
 
+constexpr const char* kNothingImported = "Nothing was imported.";
+
+// The end message of a UTF-8 import that had to replace characters.
+std::string ReplacedValuesText(std::int64_t values) {
+    return std::to_string(values) + (values == 1 ? " imported value" : " imported values") +
+           " had characters replaced by the nearest ones ORVA can store.";
+}
+
 void ImportText(const InterchangeFile& source) {
     if (!store::FileExists(source.path)) {
         const platform::PathParts parts = platform::SplitPath(source.path);
         messageBox(parts.name + parts.ext + " does not exist. Try again.", mfWarning | mfOKButton);
         return;
     }
+    if (session::RefuseIfNotRegularFile(source.path)) return;
     TableCode rc = 0;
+    std::int64_t replaced = 0;
     {
         views::ProgressNotice progress("Importing Records", "Records imported:");
         const RecordCounter counted = [&progress](std::int64_t count) { progress.Show(count); };
         rc = store::AppendWithIndexBuiltOnce(
-            [&] { return ImportDelimited(source.path, SeparatorOf(source.format), counted); });
+            [&] { return ImportDelimited(source.path, SeparatorOf(source.format), counted, &replaced); });
     }
-    session::DBFError(rc);
+    if (session::DBFError(rc, kNothingImported)) return;
+    if (replaced > 0) messageBox(ReplacedValuesText(replaced), mfInformation | mfOKButton);
 }
 
 void ImportDbf(const InterchangeFile& source) {
+    if (store::FileExists(source.path) && session::RefuseIfNotRegularFile(source.path)) return;
     std::string firstField;
     if (session::DBFError(FirstFieldName(source.path, &firstField))) return;
     if (firstField != store::table::Field(1)) {
@@ -61,7 +74,7 @@ void ImportDbf(const InterchangeFile& source) {
         views::MessageNotice notice("Please wait...Importing .DBF records.");
         rc = store::AppendWithIndexBuiltOnce([&source] { return ImportTable(source.path); });
     }
-    session::DBFError(rc);
+    session::DBFError(rc, kNothingImported);
 }
 
 void AskAndImport() {

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
-#include "interchange/delimited_format.h"
+#include "interchange/delimited_reader.h"
+#include "platform/codepage.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "store/data_file_table.h"
@@ -20,44 +22,63 @@ using store::table::TableCode;
 
 constexpr std::size_t kReadBlock = 64 * 1024;
 
-TableCode AppendLine(std::string_view line, char separator) {
+TableCode AppendValues(const DelimitedValues& values) {
     if (TableCode rc = store::table::ClearRecord()) return rc;
-    const DelimitedValues values = SplitDelimitedValues(line, separator);
     store::table::RecordView record = store::table::CurrentRecord();
     for (std::size_t i = 0; i < values.size(); ++i) record.SetFieldText(static_cast<int>(i + 1), values[i]);
     return store::table::Append();
 }
 
-TableCode AppendLines(const std::vector<std::string>& lines, char separator, std::int64_t& count,
-                      const RecordCounter& counted) {
-    for (const std::string& line : lines) {
-        if (TableCode rc = AppendLine(line, separator)) return rc;
-        if (counted) counted(++count);
-    }
-    return 0;
-}
-
-TableCode AppendFileLines(platform::File& in, char separator, const RecordCounter& counted) {
-    platform::TextLineSplitter splitter(kDelimitedLines);
+// Reads the file from its start to its end, giving each block to use; a failure to read
+// names the file.
+TableCode ReadBlocks(platform::File& in, const std::function<TableCode(std::string_view block)>& use) {
+    const auto failed = [&in](TableCode rc) {
+        return store::table::ReportError(rc, "Error reading " + in.Path() + " [ImportDelimited]");
+    };
+    if (TableCode rc = in.Seek(0)) return failed(rc);
     std::string block(kReadBlock, '\0');
-    std::int64_t count = 0;
     for (;;) {
         std::size_t got = 0;
-        if (TableCode rc = in.Read(block.data(), block.size(), &got)) return rc;
-        std::vector<std::string> lines;
-        if (got == 0) {
-            splitter.Finish(lines);
-        } else {
-            splitter.Feed(std::string_view(block.data(), got), lines);
-        }
-        if (TableCode rc = AppendLines(lines, separator, count, counted)) return rc;
+        if (TableCode rc = in.Read(block.data(), block.size(), &got)) return failed(rc);
+        if (TableCode rc = use(std::string_view(block.data(), got))) return rc;
         if (got == 0) return 0;
     }
 }
 
+TableCode IsUtf8File(platform::File& in, bool* utf8) {
+    platform::Utf8Validator check;
+    const TableCode rc = ReadBlocks(in, [&check](std::string_view block) {
+        check.Feed(block);
+        return TableCode{0};
+    });
+    *utf8 = check.Valid() && check.BeyondAscii();  // plain ASCII reads alike either way, and faster as it stands
+    return rc;
+}
+
+TableCode AppendFileRecords(platform::File& in, char separator, const RecordCounter& counted,
+                            std::int64_t* replacedValues) {
+    bool utf8 = false;
+    if (TableCode rc = IsUtf8File(in, &utf8)) return rc;
+    DelimitedReader reader(separator, utf8);
+    std::int64_t count = 0;
+    TableCode appended = 0;
+    const RecordSink append = [&](const DelimitedValues& values) {
+        appended = AppendValues(values);
+        if (appended == 0 && counted) counted(++count);
+        return appended == 0;
+    };
+    const TableCode rc = ReadBlocks(in, [&](std::string_view block) {
+        const bool read = block.empty() ? reader.Finish(append) : reader.Feed(block, append);
+        return read ? TableCode{0} : appended;
+    });
+    if (replacedValues) *replacedValues = reader.ReplacedValues();
+    return rc;
+}
+
 }  // namespace
 
-TableCode ImportDelimited(const std::string& path, char separator, const RecordCounter& counted) {
+TableCode ImportDelimited(const std::string& path, char separator, const RecordCounter& counted,
+                          std::int64_t* replacedValues) {
     store::ErrorHaltOff halt;
     const std::string source = platform::ResolveExisting(path).value_or(path);
     // Reading the table while appending to it would never reach the end.
@@ -67,8 +88,10 @@ TableCode ImportDelimited(const std::string& path, char separator, const RecordC
                                          "Attempting to append file to itself. [ImportDelimited(" + path + ")]");
     }
     platform::File in;
-    if (TableCode rc = in.Open(source, platform::OpenMode::Read)) return rc;
-    return AppendFileLines(in, separator, counted);
+    if (TableCode rc = in.Open(source, platform::OpenMode::Read)) {
+        return store::table::ReportError(rc, "Failure to open " + path + " [ImportDelimited]");
+    }
+    return AppendFileRecords(in, separator, counted, replacedValues);
 }
 
 TableCode ImportTable(const std::string& path) {

@@ -13,7 +13,7 @@ std::uint32_t ClockMs() {
     const time_t secs = tv.tv_sec;
     ::localtime_r(&secs, &local);
     const std::uint32_t ms = static_cast<std::uint32_t>(
-        ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 + tv.tv_usec / 1000);
+        ((local.tm_hour * 60L + local.tm_min) * 60 + local.tm_sec) * 1000 + tv.tv_usec / 1000);
     return ms / 10 * 10;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/codepage.h"
 
 #include <array>
+#include <cstring>
 #include <unordered_map>
 
 namespace platform {
@@ -44,6 +45,16 @@ constexpr std::array<std::uint8_t, 38> kUpperHigh = {
     0,   154, 69, 65, 142, 65, 143, 128, 69, 69, 69, 73, 73, 73, 0, 0,  // 128..143
     0,   146, 0,  79, 153, 79, 85,  85,  89, 0,  0,  0,  0,  0,  0, 0,  // 144..159
     65,  73,  79, 85, 165, 0};                                           // 160..165
+
+// The length of the run of ASCII bytes that starts bytes, in whole words of eight.
+std::size_t AsciiRun(std::string_view bytes) {
+    std::size_t n = 0;
+    for (std::uint64_t word = 0; n + sizeof word <= bytes.size(); n += sizeof word) {
+        std::memcpy(&word, bytes.data() + n, sizeof word);
+        if ((word & 0x8080808080808080u) != 0) break;
+    }
+    return n;
+}
 
 }  // namespace
 
@@ -119,6 +130,37 @@ std::string Utf8ToCp437(std::string_view utf8) {
         if (auto c = UnicodeToCp437(*cp)) out += static_cast<char>(*c);
     }
     return out;
+}
+
+void Utf8Validator::Feed(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size() && valid_; ++i) {
+        if (pending_ == 0) i += AsciiRun(bytes.substr(i));
+        if (i >= bytes.size()) return;
+        const auto b = static_cast<std::uint8_t>(bytes[i]);
+        if (pending_ > 0) {
+            valid_ = b >= low_ && b <= high_;
+            --pending_;
+            low_ = 0x80;
+            high_ = 0xBF;
+            continue;
+        }
+        if (b < 0x80) continue;
+        beyondAscii_ = true;
+        // The lead byte fixes the length and the range of the first continuation byte.
+        if (b >= 0xC2 && b <= 0xDF) {
+            pending_ = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            pending_ = 2;
+            if (b == 0xE0) low_ = 0xA0;  // no overlong forms
+            if (b == 0xED) high_ = 0x9F;  // no surrogates
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            pending_ = 3;
+            if (b == 0xF0) low_ = 0x90;
+            if (b == 0xF4) high_ = 0x8F;  // nothing past U+10FFFF
+        } else {
+            valid_ = false;
+        }
+    }
 }
 
 std::uint8_t UpCaseChar(std::uint8_t c) {

@@ -29,6 +29,25 @@ std::optional<char32_t> DecodeUtf8(std::string_view bytes, std::size_t& pos);
 std::string Cp437ToUtf8(std::string_view text);
 std::string Utf8ToCp437(std::string_view utf8);
 
+// Whether bytes fed in pieces of any size are well-formed UTF-8: shortest forms only, no
+// surrogates, nothing past U+10FFFF; a character may be cut between two pieces. Plain
+// ASCII is UTF-8 too.
+class Utf8Validator {
+public:
+    void Feed(std::string_view bytes);
+    // The bytes so far, with no character left unfinished.
+    bool Valid() const { return valid_ && pending_ == 0; }
+    // Whether a byte above 127 came: without one the bytes read the same in any code page.
+    bool BeyondAscii() const { return beyondAscii_; }
+
+private:
+    bool valid_ = true;
+    bool beyondAscii_ = false;
+    int pending_ = 0;          // continuation bytes still to come
+    std::uint8_t low_ = 0x80;  // the range of the next continuation byte
+    std::uint8_t high_ = 0xBF;
+};
+
 std::uint8_t UpCaseChar(std::uint8_t c);
 std::string UpCaseText(std::string_view text);
 

@@ -36,16 +36,18 @@ File& File::operator=(File&& other) noexcept {
 DosCode File::Open(const std::string& path, OpenMode mode) {
     if (DosCode fault = CheckFileOp()) return fault;
     if (fd_ >= 0) (void)Close();  // reopening: the file held before is given up either way
-    const int flags = (mode == OpenMode::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+    // Without O_NONBLOCK opening a FIFO waits for a writer; a regular file ignores it.
+    int flags = (mode == OpenMode::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK;
+    if (mode == OpenMode::ReadWriteNotLink) flags |= O_NOFOLLOW;
     int fd = ::open(DiskSpelling(path).c_str(), flags);
-    if (fd < 0) return DosCodeFromErrno(errno, FileOpKind::Open);
+    if (fd < 0) return errno == ELOOP ? kDosAccessDenied : DosCodeFromErrno(errno, FileOpKind::Open);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         ::close(fd);
         return kDosAccessDenied;
     }
     fd_ = fd;
-    writable_ = mode == OpenMode::ReadWrite;
+    writable_ = mode != OpenMode::Read;
     path_ = path;
     return kDosOk;
 }
@@ -55,13 +57,32 @@ DosCode File::OpenForUpdate(const std::string& path) {
     return rc == kDosAccessDenied ? Open(path, OpenMode::Read) : rc;
 }
 
-DosCode File::Create(const std::string& path) { return CreateWith(path, O_TRUNC); }
-DosCode File::CreateNew(const std::string& path) { return CreateWith(path, O_EXCL); }
-
-DosCode File::CreateWith(const std::string& path, int flags) {
+DosCode File::Create(const std::string& path) {
     if (DosCode fault = CheckFileOp()) return fault;
     if (fd_ >= 0) (void)Close();  // reopening: the file held before is given up either way
-    int fd = ::open(DiskSpelling(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | flags, 0666);
+    const std::string disk = DiskSpelling(path);
+    // A few rounds: an entry that appears again between the unlink and the open is
+    // unlinked again; one that keeps coming back is given up on.
+    for (int round = 0; round < 3; ++round) {
+        const int fd = ::open(disk.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            fd_ = fd;
+            writable_ = true;
+            path_ = path;
+            return kDosOk;
+        }
+        if (errno != EEXIST) return DosCodeFromErrno(errno, FileOpKind::Open);
+        struct stat st {};
+        if (::lstat(disk.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kDosAccessDenied;
+        if (::unlink(disk.c_str()) != 0 && errno != ENOENT) return DosCodeFromErrno(errno, FileOpKind::Open);
+    }
+    return kDosAccessDenied;
+}
+
+DosCode File::CreateNew(const std::string& path) {
+    if (DosCode fault = CheckFileOp()) return fault;
+    if (fd_ >= 0) (void)Close();  // reopening: the file held before is given up either way
+    int fd = ::open(DiskSpelling(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return DosCodeFromErrno(errno, FileOpKind::Open);
     fd_ = fd;
     writable_ = true;
@@ -113,24 +134,23 @@ DosCode ReadAtWithoutSeam(int fd, std::int64_t offset, void* buf, std::size_t n,
     return TransferAll(io, static_cast<char*>(buf), n, got, FileOpKind::Read);
 }
 
-DosCode File::Write(const void* buf, std::size_t n) {
-    if (DosCode fault = CheckFileOp()) return fault;
-    if (fd_ < 0) return kDosInvalidHandle;
-    if (!writable_) return kDosAccessDenied;
-    auto io = [this](std::size_t, char* p, std::size_t k) { return ::write(fd_, p, k); };
-    std::size_t done = 0;
-    return TransferAll(io, const_cast<char*>(static_cast<const char*>(buf)), n, &done, FileOpKind::Write);
-}
+DosCode File::Write(const void* buf, std::size_t n) { return WriteFrom(-1, buf, n); }
+DosCode File::WriteAt(std::int64_t offset, const void* buf, std::size_t n) { return WriteFrom(offset, buf, n); }
 
-DosCode File::WriteAt(std::int64_t offset, const void* buf, std::size_t n) {
-    if (DosCode fault = CheckFileOp()) return fault;
+DosCode File::WriteFrom(std::int64_t offset, const void* buf, std::size_t n) {
+    std::size_t allowed = n;
+    const DosCode fault = CheckWriteOp(n, &allowed);
+    if (fault != kDosOk && allowed == 0) return fault;
     if (fd_ < 0) return kDosInvalidHandle;
     if (!writable_) return kDosAccessDenied;
+    NoteWrite(fd_, offset, allowed);
     auto io = [this, offset](std::size_t at, char* p, std::size_t k) {
-        return ::pwrite(fd_, p, k, offset + static_cast<std::int64_t>(at));
+        return offset < 0 ? ::write(fd_, p, k) : ::pwrite(fd_, p, k, offset + static_cast<std::int64_t>(at));
     };
     std::size_t done = 0;
-    return TransferAll(io, const_cast<char*>(static_cast<const char*>(buf)), n, &done, FileOpKind::Write);
+    const DosCode rc =
+        TransferAll(io, const_cast<char*>(static_cast<const char*>(buf)), allowed, &done, FileOpKind::Write);
+    return rc != kDosOk ? rc : fault;  // a short write fails after its part
 }
 
 DosCode File::Seek(std::int64_t offset) {
@@ -144,6 +164,7 @@ DosCode File::Truncate(std::int64_t size) {
     if (DosCode fault = CheckFileOp()) return fault;
     if (fd_ < 0) return kDosInvalidHandle;
     if (!writable_) return kDosAccessDenied;
+    NoteTruncate(fd_, size);
     if (::ftruncate(fd_, size) != 0) return DosCodeFromErrno(errno, FileOpKind::Write);
     return kDosOk;
 }
@@ -152,7 +173,32 @@ DosCode File::Commit() {
     if (DosCode fault = CheckFileOp()) return fault;
     if (fd_ < 0) return kDosInvalidHandle;
     if (::fdatasync(fd_) != 0 && errno != EINVAL) return DosCodeFromErrno(errno, FileOpKind::Write);
+    NoteCommitted(fd_);  // for the fault seam's durability journal: what came before is on the disk
     return kDosOk;
+}
+
+DosCode File::TakeModeOf(const std::string& original) {
+    struct stat st {};
+    if (::stat(DiskSpelling(original).c_str(), &st) != 0) return DosCodeFromErrno(errno, FileOpKind::Open);
+    if (fd_ < 0) return kDosInvalidHandle;
+    if (::fchmod(fd_, st.st_mode & 07777) != 0) return DosCodeFromErrno(errno, FileOpKind::Write);
+    return kDosOk;
+}
+
+DosCode File::TakeTimesOf(const std::string& original) {
+    struct stat st {};
+    if (::stat(DiskSpelling(original).c_str(), &st) != 0) return DosCodeFromErrno(errno, FileOpKind::Open);
+    if (fd_ < 0) return kDosInvalidHandle;
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    if (::futimens(fd_, times) != 0) return DosCodeFromErrno(errno, FileOpKind::Write);
+    return kDosOk;
+}
+
+bool File::SameFileAs(const File& other) const {
+    struct stat mine {};
+    struct stat theirs {};
+    return fd_ >= 0 && other.fd_ >= 0 && ::fstat(fd_, &mine) == 0 && ::fstat(other.fd_, &theirs) == 0 &&
+           mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
 }
 
 void File::StartWriteBack() {
@@ -241,16 +287,14 @@ DosCode RenameWithoutReplacing(const std::string& from, const std::string& to) {
 }
 
 DosCode RefuseReadOnly(const std::string& path) {
-    if (!EntryExists(path, EntryKind::RegularFile)) return kDosOk;
+    struct stat st {};
+    if (!EntryExists(path, EntryKind::RegularFile) || ::stat(DiskSpelling(path).c_str(), &st) != 0) return kDosOk;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return kDosAccessDenied;
     File probe;
     return probe.Open(path, OpenMode::ReadWrite);
 }
 
-DosCode ReplaceWithBeside(const std::string& path) {
-    const std::string beside = BesidePath(path);
-    if (EntryExists(path, EntryKind::RegularFile)) (void)CopyFileMode(path, beside);  // a hint: see the header
-    return RenameFile(beside, path);
-}
+DosCode ReplaceWithBeside(const std::string& path) { return RenameFile(BesidePath(path), path); }
 
 DosCode PlaceNewFile(const std::string& path, DosCode written) {
     const std::string beside = BesidePath(path);
@@ -259,19 +303,11 @@ DosCode PlaceNewFile(const std::string& path, DosCode written) {
     return rc;
 }
 
-DosCode CopyFileTime(const std::string& from, const std::string& to) {
+void RemoveStaleEntry(const std::string& path) {
+    const std::string disk = DiskSpelling(path);
     struct stat st {};
-    if (::stat(DiskSpelling(from).c_str(), &st) != 0) return DosCodeFromErrno(errno, FileOpKind::Open);
-    const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    if (::utimensat(AT_FDCWD, DiskSpelling(to).c_str(), times, 0) != 0) return DosCodeFromErrno(errno, FileOpKind::Write);
-    return kDosOk;
-}
-
-DosCode CopyFileMode(const std::string& from, const std::string& to) {
-    struct stat st {};
-    if (::stat(DiskSpelling(from).c_str(), &st) != 0) return DosCodeFromErrno(errno, FileOpKind::Open);
-    if (::chmod(DiskSpelling(to).c_str(), st.st_mode & 07777) != 0) return DosCodeFromErrno(errno, FileOpKind::Write);
-    return kDosOk;
+    if (::lstat(disk.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return;
+    (void)RemoveFile(path);  // best effort: a write that finds it still there replaces it
 }
 
 DosCode ReadWholeFile(const std::string& path, std::string* content) {
@@ -288,11 +324,9 @@ DosCode ReadWholeFile(const std::string& path, std::string* content) {
 }
 
 DosCode WriteWholeFile(const std::string& path, std::string_view content, const std::string& temporary) {
-    struct stat old {};
-    const bool replacing = ::stat(DiskSpelling(path).c_str(), &old) == 0;
-    // A file without any write permission is read-only, whoever runs the program: the
-    // rename would replace it all the same, so refuse as creating over it would.
-    if (replacing && (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return kDosAccessDenied;
+    // The rename would replace a read-only file all the same: refuse as creating over it would.
+    if (DosCode rc = RefuseReadOnly(path)) return rc;
+    const bool replacing = EntryExists(path, EntryKind::RegularFile);
     const auto fail = [&temporary](DosCode code) {
         (void)RemoveFile(temporary);  // the write's own code is the one to report
         return code;
@@ -301,10 +335,10 @@ DosCode WriteWholeFile(const std::string& path, std::string_view content, const 
     if (DosCode rc = file.Create(temporary)) return fail(rc);
     if (DosCode rc = file.Write(content.data(), content.size())) return fail(rc);
     if (DosCode rc = file.Commit()) return fail(rc);
-    if (DosCode rc = file.Close()) return fail(rc);
-    if (replacing && ::chmod(DiskSpelling(temporary).c_str(), old.st_mode & 07777) != 0) {
-        return fail(DosCodeFromErrno(errno, FileOpKind::Write));
+    if (replacing) {
+        if (DosCode rc = file.TakeModeOf(path)) return fail(rc);
     }
+    if (DosCode rc = file.Close()) return fail(rc);
     if (DosCode rc = RenameFile(temporary, path)) return fail(rc);
     return kDosOk;
 }

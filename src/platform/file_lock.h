@@ -1,7 +1,10 @@
-// FileLock: an advisory lock on a file for as long as the object holds it (flock,
-// exclusive, never waiting). A second program, or a second copy of this one, asking for
-// the lock of the same file is refused (HeldElsewhere). A file that cannot be opened to
-// take a lock gives NotLocked: the caller goes on without one, as before locks existed.
+// FileLock: a write lock on a whole file for as long as the object holds it, never waiting.
+// It is a POSIX record lock (an open-file-description lock where the system has them, so
+// that closing another descriptor of the same file in this program keeps it), which network
+// file systems (NFS, SMB) carry to the other machines that share the folder. A second
+// program, or a second copy of this one, here or on another machine, asking for the lock of
+// the same file is refused (HeldElsewhere). A file that cannot be opened for writing, or a
+// file system without locks, gives NotLocked: the caller goes on without one.
 #pragma once
 
 #include <string>

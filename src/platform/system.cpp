@@ -1,8 +1,9 @@
 #include "platform/system.h"
 
+#include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <malloc.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -52,8 +53,9 @@ std::optional<std::string> FindOnPath(const std::string& command) {
     while (pos <= path.size()) {
         auto next = path.find(':', pos);
         if (next == std::string::npos) next = path.size();
-        const std::string dir = next > pos ? path.substr(pos, next - pos) : std::string(".");
-        std::string candidate = dir + "/" + command;
+        std::string candidate = next > pos ? path.substr(pos, next - pos) : std::string(".");
+        candidate += '/';
+        candidate += command;
         struct stat st {};
         if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
             ::access(candidate.c_str(), X_OK) == 0)
@@ -66,6 +68,30 @@ std::optional<std::string> FindOnPath(const std::string& command) {
 std::string CommandInterpreter() {
     auto shell = GetEnv("SHELL");
     return (shell && !shell->empty()) ? *shell : "/bin/sh";
+}
+
+int RunQuietly(const std::vector<std::string>& argv) {
+    if (argv.empty()) return -1;
+    std::vector<char*> args;  // built before fork: the child must not allocate
+    args.reserve(argv.size() + 1);
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        const int devnull = ::open("/dev/null", O_RDWR);
+        if (devnull >= 0) {
+            for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(devnull, fd);
+        }
+        std::signal(SIGPIPE, SIG_DFL);
+        ::execv(args[0], args.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 int RunForeground(const std::string& program) {

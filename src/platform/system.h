@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/dos_error.h"
 
@@ -17,6 +18,9 @@ std::optional<std::string> GetEnv(const std::string& name);
 std::optional<std::string> FindOnPath(const std::string& command);
 // The user's command interpreter: $SHELL, else /bin/sh.
 std::string CommandInterpreter();
+// Runs argv[0] with the arguments that follow, its input and output on /dev/null, and
+// waits for it: its exit status, or -1 when it could not be started or did not exit.
+int RunQuietly(const std::vector<std::string>& argv);
 // Runs program (interactive, no arguments) in the foreground and waits for it.
 // Returns its exit status, or -1 when it could not be started.
 int RunForeground(const std::string& program);

@@ -1,5 +1,6 @@
 #include "print/output_device.h"
 
+#include "platform/codepage.h"
 #include "platform/paths.h"
 
 namespace print {
@@ -11,61 +12,39 @@ using store::table::ReportError;
 
 constexpr std::size_t kFileBufferSize = 1024 * 1024;
 constexpr int kPrinterPollMs = 20;  // between two attempts, besides what the PrinterWait waits
-constexpr std::string_view kAppendWord = "APPEND";
 constexpr std::string_view kCreateError = "Error creating alternate file: ";
 constexpr std::string_view kWriteError = "Output error, alternate file: ";
 
-// Leading and trailing blanks removed, inner runs of blanks reduced to one.
-std::string SingleBlanks(std::string_view name) {
-    std::string out;
-    for (char c : name) {
-        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
-        out += c;
-    }
-    if (!out.empty() && out.back() == ' ') out.pop_back();
-    return out;
-}
-
 }  // namespace
 
-OutputName ParseOutputName(std::string_view name) {
-    OutputName result;
-    std::string text = SingleBlanks(name);
-    const std::size_t blank = text.rfind(' ');
-    if (blank != std::string::npos && platform::SameNameCaseBlind(text.substr(blank + 1), kAppendWord)) {
-        result.append = true;
-        text.resize(blank);
-    }
-    if (text.empty()) return result;
-    if (platform::SplitPath(text).ext.empty()) text += ".TXT";
-    result.path = platform::ExpandPath(text);
-    if (auto existing = platform::ResolveExisting(result.path)) result.path = *existing;
-    return result;
+std::string OutputFilePath(std::string_view name) {
+    if (name.empty()) return {};
+    std::string path(name);
+    if (platform::SplitPath(path).ext.empty()) path += ".TXT";
+    path = platform::ExpandPath(path);
+    return platform::ResolveExisting(path).value_or(path);
 }
 
 OutputDevice::OutputDevice(PrinterWait wait) : wait_(std::move(wait)) {}
 
 OutputDevice::~OutputDevice() { CloseFile(); }
 
-store::table::TableCode OutputDevice::SetOutputFile(std::string_view name) {
+store::table::TableCode OutputDevice::SetOutputFile(std::string_view name, bool append) {
     CloseFile();
-    const OutputName parsed = ParseOutputName(name);
-    if (parsed.path.empty()) return 0;
-    path_ = parsed.path;
-    appending_ = parsed.append && platform::EntryExists(path_, platform::EntryKind::RegularFile);
-    DosCode code = 0;
-    if (appending_) {
-        writePath_ = path_;
-        appendStart_ = -1;  // not known yet: nothing to cut back to
-        code = file_.Open(path_, platform::OpenMode::ReadWrite);
+    path_ = OutputFilePath(name);
+    if (path_.empty()) return 0;
+    appending_ = append && platform::EntryExists(path_, platform::EntryKind::RegularFile);
+    writePath_ = appending_ ? path_ : platform::BesidePath(path_);
+    appendStart_ = -1;  // not known yet: nothing to cut back to
+    DosCode code = platform::RefuseReadOnly(path_);
+    if (code == 0 && appending_) {
+        code = file_.Open(path_, platform::OpenMode::ReadWriteNotLink);
         std::int64_t length = 0;
         if (code == 0) code = file_.Size(&length);
         if (code == 0) code = file_.Seek(length);
         if (code == 0) appendStart_ = length;
-    } else {
-        writePath_ = platform::BesidePath(path_);
-        code = platform::RefuseReadOnly(path_);
-        if (code == 0) code = file_.Create(writePath_);
+    } else if (code == 0) {
+        code = file_.Create(writePath_);
     }
     if (code != 0) {
         DiscardFile();
@@ -80,6 +59,10 @@ void OutputDevice::CloseFile() {
     if (!file_.IsOpen()) return;
     DosCode code = FlushFile() ? 0 : DosCode{101};
     if (code == 0) code = file_.Commit();
+    // Best effort: a new file that keeps default permissions still holds the output.
+    if (code == 0 && !appending_ && platform::EntryExists(path_, platform::EntryKind::RegularFile)) {
+        (void)file_.TakeModeOf(path_);
+    }
     if (code == 0) code = file_.Close();
     if (code == 0 && !appending_) code = platform::ReplaceWithBeside(path_);
     if (code != 0) {
@@ -95,7 +78,7 @@ void OutputDevice::DiscardFile() {
         // Best effort, the error is reported already: back to the old length, also after
         // a failed close.
         const bool lengthKnown = appendStart_ >= 0;
-        if (lengthKnown && (file_.IsOpen() || file_.Open(path_, platform::OpenMode::ReadWrite) == 0)) {
+        if (lengthKnown && (file_.IsOpen() || file_.Open(path_, platform::OpenMode::ReadWriteNotLink) == 0)) {
             static_cast<void>(file_.Truncate(appendStart_));
         }
         static_cast<void>(file_.Close());
@@ -143,7 +126,9 @@ void OutputDevice::PrinterOutput(bool on) {
     };
     if (!WaitForPrinter(finish, finish())) return;
     if (result != PrinterStatus::Ready) {
-        Report(kPrinterAborted, "The command of printer LPT" + std::to_string(printerNumber_) + ": ended with an error.");
+        const std::string said = CommandMessage();
+        Report(kPrinterAborted, "The command of printer LPT" + std::to_string(printerNumber_) +
+                                    ": ended with an error." + (said.empty() ? "" : " " + said));
     }
 }
 
@@ -156,16 +141,18 @@ bool OutputDevice::WritePrinter(std::string_view text) {
 bool OutputDevice::WaitForPrinter(const std::function<PrinterStatus()>& attempt, PrinterStatus status) {
     if (status == PrinterStatus::Ready) return true;
     do {
-        if (!wait_ || !wait_(status)) {
+        if (!wait_ || !wait_(status, CommandMessage())) {
             GiveUpPrinter();
             return false;
         }
         printer_.WaitWritable(kPrinterPollMs);
         status = attempt();
     } while (status != PrinterStatus::Ready);
-    wait_(PrinterStatus::Ready);  // the wait is over
+    wait_(PrinterStatus::Ready, {});  // the wait is over
     return true;
 }
+
+std::string OutputDevice::CommandMessage() const { return platform::Utf8ToCp437(printer_.CommandMessage()); }
 
 void OutputDevice::GiveUpPrinter() {
     printer_.Abandon();

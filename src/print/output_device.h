@@ -1,10 +1,10 @@
 // The print output device: a text output with two destinations that are switched on
 // independently, an output file and a printer port. Text is CP437 (a printer port may
 // convert it, platform/printer.h); nothing is echoed on the screen.
-//   SetOutputFile(name)  closes any output file first; an empty name only closes. Leading
-//       blanks go, runs of blanks become one, a last word "APPEND" (any case) selects
-//       append mode and is dropped; the name is expanded to a full path and gets ".TXT"
-//       when it has no extension. Append mode adds to an existing file (or makes it);
+//   SetOutputFile(name, append)  closes any output file first; an empty name only closes.
+//       The name is used as it stands (blanks and all), expanded to a full path, and gets
+//       ".TXT" when it has no extension (OutputFilePath). Append mode adds to an existing
+//       file (or makes it); a symbolic link there is refused (5), not followed;
 //       otherwise the output is written beside the file and replaces it only when it is
 //       closed, so a failure leaves the old file as it was. A failure in append mode cuts
 //       the file back to its old length. A file that may not be written is neither
@@ -20,7 +20,8 @@
 //       output is on. A printer that is not fine is waited for through the PrinterWait
 //       (shown the status each time, it waits a little and says whether to go on); giving
 //       up drops the printer output and reports error 160, "Program Aborted by User due
-//       to Printer Error.". A pipe command that ends with a failure reports 160 as well.
+//       to Printer Error.". A pipe command that ends with a failure reports 160 as well,
+//       with the last line that the command wrote on its standard error.
 // Destroying the device closes any output file still set, as at program end.
 #pragma once
 
@@ -35,15 +36,12 @@
 
 namespace print {
 
-struct OutputName {
-    std::string path;
-    bool append = false;
-};
-OutputName ParseOutputName(std::string_view name);
+std::string OutputFilePath(std::string_view name);
 
-// Shown the status of a printer that is not fine; waits a short while and returns false
+// Shown the status of a printer that is not fine, and what its print command last said on
+// its standard error (CP437; empty when nothing); waits a short while and returns false
 // when the user gives up. Called once more with Ready when the printer is fine again.
-using PrinterWait = std::function<bool(platform::PrinterStatus status)>;
+using PrinterWait = std::function<bool(platform::PrinterStatus status, const std::string& commandMessage)>;
 
 inline constexpr std::string_view kLineEnd = "\r\n";
 inline constexpr store::table::TableCode kPrinterAborted = 160;
@@ -58,7 +56,7 @@ public:
     void SetPrinterWait(PrinterWait wait) { wait_ = std::move(wait); }
 
     // 0, or the code that was reported.
-    store::table::TableCode SetOutputFile(std::string_view name);
+    store::table::TableCode SetOutputFile(std::string_view name, bool append = false);
     void FileOutput(bool on) { fileOn_ = on && file_.IsOpen(); }
     bool HasOutputFile() const { return file_.IsOpen(); }
     const std::string& OutputPath() const { return path_; }
@@ -82,6 +80,7 @@ private:
     // Waits while the printer's status is not Ready; false when the user gave up.
     bool WaitForPrinter(const std::function<platform::PrinterStatus()>& attempt, platform::PrinterStatus status);
     void GiveUpPrinter();
+    std::string CommandMessage() const;  // the port's, in CP437
     void Report(store::table::TableCode code, std::string message);
     void CloseFile();
     void DiscardFile();

@@ -18,16 +18,16 @@ namespace {
 // Sets the print file as the output; false when the user cancelled or it failed.
 bool OpenPrintFile(OutputDevice& device) {
     const std::string path = store::PrintPathFor(store::table::DbfName());
-    std::string name = path;
+    bool append = false;
     if (store::RegularFileExists(path)) {
         const platform::PathParts parts = platform::SplitPath(path);
         const std::uint16_t answer = messageBox(
             parts.name + parts.ext + " exists! " + "YES to append to file, " + "NO to replace file.",
             mfWarning | mfYesNoCancel);
         if (answer == cmCancel) return false;
-        if (answer == cmYes) name += " APPEND";
+        append = answer == cmYes;
     }
-    if (device.SetOutputFile(name) != 0) return false;
+    if (device.SetOutputFile(path, append) != 0) return false;
     device.FileOutput(true);
     return true;
 }

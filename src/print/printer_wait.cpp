@@ -26,19 +26,22 @@ bool WorkStopped() {
     return dialog && dialog->Stopped();
 }
 
-}  // namespace
-
-std::string PrinterWaitText(PrinterStatus status) {
-    std::string text;
+const char* StatusText(PrinterStatus status) {
     switch (status) {
-        case PrinterStatus::IoError: text = "Printer NOT selected."; break;
-        case PrinterStatus::PaperOut: text = "Paper OUT."; break;
-        default: text = "Not Selected or Paper Out."; break;
+        case PrinterStatus::IoError: return "Printer NOT selected.";
+        case PrinterStatus::PaperOut: return "Paper OUT.";
+        default: return "Not Selected or Paper Out.";
     }
-    return text + " Waiting for printer.  Press <Esc> to abort.";
 }
 
-bool TopLinePrinterWait::operator()(PrinterStatus status) {
+}  // namespace
+
+std::string PrinterWaitText(PrinterStatus status, const std::string& commandMessage) {
+    return (commandMessage.empty() ? std::string(StatusText(status)) : commandMessage) +
+           " Waiting for printer.  Press <Esc> to abort.";
+}
+
+bool TopLinePrinterWait::operator()(PrinterStatus status, const std::string& commandMessage) {
     TProgram* app = TProgram::application;
     if (!app) return false;
     if (status == PrinterStatus::Ready) {
@@ -46,7 +49,7 @@ bool TopLinePrinterWait::operator()(PrinterStatus status) {
         return true;
     }
     if (!shown_) stoppedBefore_ = WorkStopped();
-    Show(status);
+    Show(PrinterWaitText(status, commandMessage));
     // A stop of the printout while the line shows gives up like Esc; a printout stopped
     // before (Cancel, then the last lines still to send) waits as usual.
     if (EscPressed(*app) || app->Driver().QuitRequested() || (WorkStopped() && !stoppedBefore_)) {
@@ -57,7 +60,7 @@ bool TopLinePrinterWait::operator()(PrinterStatus status) {
     return true;
 }
 
-void TopLinePrinterWait::Show(PrinterStatus status) {
+void TopLinePrinterWait::Show(const std::string& text) {
     TProgram& app = *TProgram::application;
     TCellBuffer& screen = app.Screen();
     if (!shown_) {
@@ -66,7 +69,6 @@ void TopLinePrinterWait::Show(PrinterStatus status) {
         for (int x = 0; x < screen.Width(); ++x) saved_.push_back(screen.At(x, 0));
         shown_ = true;
     }
-    const std::string text = PrinterWaitText(status);
     for (int x = 0; x < screen.Width(); ++x) {
         const auto i = static_cast<std::size_t>(x);
         screen.At(x, 0) = TCell{static_cast<std::uint8_t>(i < text.size() ? text[i] : ' '), kWaitAttribute};

@@ -5,8 +5,9 @@
 #include "framework/controls.h"
 #include "framework/memory.h"
 #include "framework/msgbox.h"
-#include "search/characteristics.h"
 #include "search/plant_list_feed.h"
+#include "search/scales.h"
+#include "session/commands.h"
 #include "session/exec_dialog.h"
 #include "session/help_contexts.h"
 #include "views/field_controls.h"
@@ -24,39 +25,67 @@ TCharacteristicsDialog::TCharacteristicsDialog(store::DataKind kind, const TStri
     : TDialog(TRect(2, 2, 76, 20), "Search By Characteristics") {
     options |= ofCentered;
     views::FieldControls fields(*this, kind, kindList);
-    TView* first = nullptr;
-    const int lastField = store::kFirstChoiceField + kCriterionCount - 1;
-    for (int n = store::kFirstChoiceField; n <= lastField; ++n) {
+    fields.SetDropDowns('|', [](std::string_view text) { return !IsSearchSyntax(text); });
+    for (int k = 1; k <= kCriterionCount; ++k) {
+        const int n = CriterionField(k);
         const bool left = n <= kLeftColumnLast;
         const int row = left ? n - store::kFirstChoiceField + kFirstRow : n - kLeftColumnLast - 1 + kFirstRow;
         const TRect bounds = left ? TRect(16, row, 33, row + 1) : TRect(53, row, 70, row + 1);
-        TView* line = fields.AddAligned(n, bounds, session::hcCriterionField);
-        if (!first) first = line;
+        const std::uint16_t help =
+            ScaleOf(kind, kindList, n).empty() ? session::hcCriterionField : session::hcOrderedCriterionField;
+        TView* line = fields.AddAligned(n, bounds, help, kCriterionWidth);
+        if (!first_) first_ = line;
     }
     Insert(std::make_unique<TButton>(TRect(50, 15, 60, 17), "~D~o It", cmOK, bfNormal))->helpCtx =
         session::hcOkButton;
     Insert(std::make_unique<TButton>(TRect(62, 15, 72, 17), "~C~ancel", cmCancel, bfNormal))->helpCtx =
         session::hcCancelButton;
-    first->Select();
+    // Last in the Tab order, so the fields and the two buttons keep theirs.
+    Insert(std::make_unique<TButton>(TRect(38, 15, 48, 17), "C~l~ear", session::cmClearCriteria, bfNormal))->helpCtx =
+        session::hcClearCriteriaButton;
+    first_->Select();
 }
 
-void SearchCharacteristics(const session::DataFileState& file) {
+void TCharacteristicsDialog::HandleEvent(TEvent& event) {
+    TDialog::HandleEvent(event);
+    if (event.what == evCommand && event.command == session::cmClearCriteria) {
+        const TCriteriaData empty{};
+        SetData(&empty);
+        first_->Select();
+        ClearEvent(event);
+    }
+}
+
+void SearchCharacteristics(const session::DataFileState& file, LastCriteria& last) {
     if (!file.IsOpen()) return;
     if (LowMemory()) {
         messageBox("Low memory.  Cannot continue. Use caution.", mfWarning | mfOKButton);
         return;
     }
-    TCriteriaData data{};
-    auto dialog = std::make_unique<TCharacteristicsDialog>(file.open->kind, file.open->kindList);
-    if (session::ExecDialog(std::move(dialog), &data) == cmCancel) return;
-    const Criteria criteria = WorkingCriteria(data);
-    if (!AnyGiven(criteria)) return;
+    const session::OpenDataFile& open = *file.open;
+    const CriteriaFields fields = CriteriaFieldsOf(open.kind, open.kindList);
+    TCriteriaData data = last.kind == open.kind ? last.data : TCriteriaData{};
+    CriteriaReading reading;
+    do {
+        auto dialog = std::make_unique<TCharacteristicsDialog>(open.kind, open.kindList);
+        if (session::ExecDialog(std::move(dialog), &data) == cmCancel) return;
+        last = {open.kind, data};
+        reading = WorkingCriteria(data, fields);
+        if (!reading.error.empty()) messageBox(reading.error, mfError | mfOKButton);
+    } while (!reading.error.empty());
+    if (!AnyGiven(reading.criteria)) return;
     ScanEnd end;
+    std::int64_t found = 0;
     {
         views::ProgressNotice progress("Scanning Plant Records", "Records searched:");
-        end = AddNamesWithCharacteristics(criteria, ListHooks(file, &progress));
+        PlantListFeed feed(file, &progress);
+        end = AddNamesWithCharacteristics(reading.criteria, feed.Hooks());
+        found = feed.Given();
     }
     WarnIfStopped(end);
+    if (end == ScanEnd::Complete) {
+        ReportFound(file, found, "Fewer values, or more choices joined with |, find more plants.");
+    }
 }
 
 }  // namespace search

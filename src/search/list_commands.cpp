@@ -21,7 +21,7 @@ namespace {
 
 constexpr const char* kListWildcard = "*.LST";
 constexpr const char* kListExt = ".LST";
-constexpr std::size_t kReadBlock = 64 * 1024;
+constexpr std::size_t kReadBlock = std::size_t{64} * 1024;
 
 void RefuseExisting(const std::string& path) {
     messageBox(session::NameOnDisk(path) + " already exists.  Try another name.", mfWarning | mfOKButton);
@@ -89,6 +89,7 @@ void LoadList(const session::DataFileState& file) {
         messageBox(parts.name + parts.ext + " does not exists.  Try again.", mfWarning | mfOKButton);
         return;
     }
+    if (session::RefuseIfNotRegularFile(*path)) return;
     platform::File in;
     platform::DosCode rc = in.Open(platform::ResolveExisting(*path).value_or(*path), platform::OpenMode::Read);
     if (rc == platform::kDosOk) rc = LoadLines(file, in);

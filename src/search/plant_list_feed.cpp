@@ -30,10 +30,12 @@ PlantListFeed::PlantListFeed(const session::DataFileState& file, views::Progress
     : file_(file), hooks_(NoticeHooks(progress)) {
     pending_.reserve(kBatchSize);
     hooks_.addName = [this](const std::string& name) {
+        ++given_;
         pending_.push_back(name);
         if (pending_.size() == kBatchSize) Flush();
     };
     hooks_.addNames = [this](std::span<const std::string_view> names) {
+        given_ += static_cast<std::int64_t>(names.size());
         Flush();
         Send(names);
     };
@@ -52,6 +54,14 @@ void WarnIfStopped(ScanEnd end) {
     if (end == ScanEnd::LowMemory) {
         messageBox("Search operation stopped due to low memory.  Use caution!", mfWarning | mfOKButton);
     }
+}
+
+void ReportFound(const session::DataFileState& file, std::int64_t found, std::string_view hint) {
+    if (found == 0) {
+        messageBox("No matching plants found.\n" + std::string(hint), mfInformation | mfOKButton);
+        return;
+    }
+    views::ShowSearchResult(file, found);
 }
 
 }  // namespace search

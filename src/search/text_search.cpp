@@ -23,18 +23,21 @@ std::string AskKey(const std::string& title) {
 }
 
 // Asks for the key under title, then runs scan with it while the progress notice
-// "Scanning <what>" counts the records found.
+// "Scanning <what>" counts the records found, and reports what it found.
 void SearchWithKey(const session::DataFileState& file, const std::string& title, const std::string& what,
                    const std::function<ScanEnd(const std::string& key, const ScanHooks&)>& scan) {
     const std::string key = AskKey(title);
     if (key.empty()) return;
     ScanEnd end;
+    std::int64_t found = 0;
     {
         views::ProgressNotice progress("Scanning " + what, "Records found:");
         PlantListFeed feed(file, &progress);
         end = scan(key, feed.Hooks());
+        found = feed.Given();
     }
     WarnIfStopped(end);
+    if (end == ScanEnd::Complete) ReportFound(file, found, "Check the spelling, or try a shorter key.");
 }
 
 void SearchField(const session::DataFileState& file, const std::string& what, int field) {

@@ -2,6 +2,7 @@
 // file (they are enabled only then). Each search asks for a key in an input box (Cancel
 // or an empty key ends it), shows a progress window with the count of records found while
 // it scans, and adds the names found to the Plant List; it never empties the list first.
+// Then it says how many it found, or "No matching plants found." (plant_list_feed.h).
 //   SearchPlantName   names that begin with the key, through the index
 //   SearchCommonName, SearchFamily, SearchNotes   the key anywhere in that field, any case
 //   ShowAllNames      empties the list, then lists every visible record under a notice

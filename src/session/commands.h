@@ -15,10 +15,12 @@
 namespace session {
 
 // What a command needs of the data file to be enabled. The data file lifecycle switches the
-// commands that need it open or closed (session/command_states.h); the others stay as they are.
+// commands that need it open, writable or closed (session/command_states.h); the others stay
+// as they are.
 enum class FileNeed : std::uint8_t {
     any,  // never switched by the data file
     open,  // a data file is open: the data commands
+    writable,  // a data file is open that is not read-only: the commands that write the table, its index or its history
     closed,  // no data file is open
 };
 
@@ -32,7 +34,7 @@ enum class FileNeed : std::uint8_t {
     X(cmOpen, 31, closed)                 \
     X(cmChangeDir, 35, any)               \
     X(cmAbout, 100, any)                  \
-    X(cmAddRecord, 101, open)             \
+    X(cmAddRecord, 101, writable)         \
     X(cmBlackWhite, 102, any)             \
     X(cmSearchCharacteristics, 104, open) \
     X(cmClearList, 105, open)             \
@@ -40,24 +42,24 @@ enum class FileNeed : std::uint8_t {
     X(cmColor, 107, any)                  \
     X(cmSearchCommonName, 108, open)      \
     X(cmCutName, 109, open)               \
-    X(cmDeleteRecord, 111, open)          \
+    X(cmDeleteRecord, 111, writable)      \
     X(cmDemo, 112, any)                   \
     X(cmExport, 113, open)                \
     X(cmSearchFamily, 114, open)          \
-    X(cmImport, 115, open)                \
+    X(cmImport, 115, writable)            \
     X(cmInformation, 116, any)            \
     X(cmLoadList, 117, open)              \
-    X(cmModifyRecord, 118, open)          \
+    X(cmModifyRecord, 118, writable)      \
     X(cmMonochrome, 119, any)             \
     X(cmSearchNotes, 121, open)           \
-    X(cmPack, 123, open)                  \
+    X(cmPack, 123, writable)              \
     X(cmSearchPlantName, 124, open)       \
     X(cmPrint, 125, open)                 \
-    X(cmRebuildIndex, 126, open)          \
+    X(cmRebuildIndex, 126, writable)      \
     X(cmSaveList, 127, open)              \
     X(cmShowAllNames, 128, open)          \
-    X(cmUndelete, 129, open)              \
-    X(cmUpdateFieldLists, 130, open)      \
+    X(cmUndelete, 129, writable)          \
+    X(cmUpdateFieldLists, 130, writable)  \
     X(cmVideoMode, 131, any)              \
     X(cmSearchAnyName, 132, open)
 
@@ -96,9 +98,11 @@ inline constexpr std::uint16_t cmListCutFocused = 1109;
 inline constexpr std::uint16_t cmListClear = 1110;
 inline constexpr std::uint16_t cmListChanged = 1111;
 inline constexpr std::uint16_t cmListAddNames = 1113;  // info: a std::span<const std::string_view> of names
+inline constexpr std::uint16_t cmListSearchResult = 1114;  // info: a const std::int64_t*, the names found
 
 // Commands inside the program's own dialogs, handled there.
 inline constexpr std::uint16_t cmStartPause = 4700;  // the print progress dialog's Start/Pause/Continue button
-inline constexpr std::uint16_t cmListAllShown = 4701;  // Find by any name: list every plant shown
+inline constexpr std::uint16_t cmClearCriteria = 4701;  // the characteristics form's Clear button
+inline constexpr std::uint16_t cmListAllShown = 4702;  // Find by any name: list every plant shown
 
 }  // namespace session

@@ -5,7 +5,7 @@
 
 namespace session {
 
-bool DBFError(store::table::TableCode code) {
+bool DBFError(store::table::TableCode code, std::string_view outcome) {
     const auto report = store::TakeDBFErrorReport(code);
     if (!report) return false;
     // The message box breaks lines at line feeds; the composed text separates the code
@@ -14,6 +14,7 @@ bool DBFError(store::table::TableCode code) {
     for (char& c : text) {
         if (c == '\r') c = '\n';
     }
+    if (!outcome.empty()) text.append("\n").append(outcome);
     messageBox(text, mfWarning | mfOKButton);
     return true;
 }

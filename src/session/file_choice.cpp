@@ -4,6 +4,7 @@
 
 #include "framework/data_string.h"
 #include "framework/file_dialog.h"
+#include "framework/msgbox.h"
 #include "platform/paths.h"
 #include "session/exec_dialog.h"
 
@@ -33,6 +34,12 @@ std::optional<std::string> WithExtension(std::string_view path, std::string_view
 std::string NameOnDisk(const std::string& path) {
     const platform::PathParts parts = platform::SplitPath(platform::ResolveExisting(path).value_or(path));
     return platform::DiskNameToText(parts.name + parts.ext);
+}
+
+bool RefuseIfNotRegularFile(const std::string& path) {
+    if (platform::EntryExists(path, platform::EntryKind::RegularFile)) return false;
+    messageBox(NameOnDisk(path) + " is not a regular file.  Try again.", mfWarning | mfOKButton);
+    return true;
 }
 
 }  // namespace session

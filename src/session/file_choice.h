@@ -6,6 +6,9 @@
 //                   none, is replaced); nothing when its name part is empty
 //   NameOnDisk      the name and extension of an existing file as spelled on disk, in the
 //                   program's text (what messages about an existing file show)
+//   RefuseIfNotRegularFile  for an existing entry that is not a regular file (a folder, a
+//                   pipe, a device) the warning NAME + " is not a regular file.  Try again."
+//                   and true; false for a regular file
 #pragma once
 
 #include <cstdint>
@@ -19,5 +22,6 @@ std::string ChooseFileName(std::string_view wildcard, std::string_view title, st
                            std::uint16_t helpCtx);
 std::optional<std::string> WithExtension(std::string_view path, std::string_view ext);
 std::string NameOnDisk(const std::string& path);
+bool RefuseIfNotRegularFile(const std::string& path);
 
 }  // namespace session

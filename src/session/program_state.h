@@ -11,8 +11,9 @@
 //   recordBuffer   the program's one record buffer, lent to the table layer for every
 //              table the program opens; record contents are read and written through the
 //              table layer's field calls, never here.
-// A second copy of the program cannot open a data file that is open here: the table's
-// advisory lock is part of the open data file.
+// The table's write lock is part of the open data file: a second copy of the program, here
+// or on another machine that shares the folder, opens a data file that is open here for
+// reading only.
 // The result of the last FIND is not here: the index layer sets it inside FIND and the
 // caller reads it at once (store/index/index_commands.h), so it has no other writer.
 #pragma once
@@ -42,7 +43,11 @@ struct OpenDataFile {
     TStringCollection names; // the Plant List's names (NameList)
     TWindow* plantListWindow = nullptr;
     TWindow* recordDisplayWindow = nullptr;
-    platform::FileLock lock;  // held on the table while it is open
+    platform::FileLock lock;  // held on the table while it is open for changes
+    // Nothing may be written to the table, its index or its history (it cannot be written, or
+    // another copy has it open for changes): the commands that would are disabled and
+    // refused (session/command_states.h).
+    bool readOnly = false;
     // The names Find by any name searches, read in the background on its first use and
     // again when the table file has changed since. A cache: that command alone uses it,
     // also through the const state it is lent, and it goes with the file.

@@ -14,23 +14,33 @@ using store::table::TableCode;
 
 TableCode AppendWithIndexBuiltOnce(const std::function<TableCode()>& append) {
     ErrorHaltOff halt;
+    const store::table::RecordNumber before = store::table::RecCount();
+    const std::string indexPath = IndexPathFor(store::table::DbfName());
     std::unique_ptr<store::table::IndexHooks> oldIndex = store::table::DetachIndexHooks();
-    TableCode appended = 0;
+    TableCode rc = 0;
     {
         WriteThroughOff committedOnce;
-        appended = append();
+        rc = append();
     }
-    const std::string appendFailure = store::table::TakeErrorMessage();
-    TableCode rc = store::table::FlushDbf();
-    if (rc == 0) rc = BuildPlantIndex(IndexPathFor(store::table::DbfName()));
-    if (rc != 0 && oldIndex) {
-        const std::string buildFailure = store::table::TakeErrorMessage();
-        store::table::AttachIndexHooks(std::move(oldIndex));
-        store::table::ReportError(rc, buildFailure);
+    if (rc == 0) rc = store::table::FlushDbf();
+    const bool built = rc == 0;
+    if (built) rc = BuildPlantIndex(indexPath);
+    if (rc == 0) {
+        if (oldIndex) oldIndex->Close();  // its file was replaced by the new build and is no longer used
+        return 0;
+    }
+    // Nothing of the append stays: the table goes back to its records. A build that failed
+    // may have replaced the index file before failing to open it: the index is built again
+    // over the old records, and where that fails too the old one, which lists exactly them,
+    // is put back. The failure to report is the first one.
+    const std::string failure = store::table::TakeErrorMessage();
+    TableCode cleanUp = store::table::CutBack(before);
+    if (built && cleanUp == 0 && BuildPlantIndex(indexPath) == 0) {
+        if (oldIndex) oldIndex->Close();
     } else if (oldIndex) {
-        oldIndex->Close();  // its file was replaced by the new build and is no longer used
+        store::table::AttachIndexHooks(std::move(oldIndex));
     }
-    return FirstFailure(appended, appendFailure, rc);
+    return FirstFailure(rc, failure, cleanUp);
 }
 
 }  // namespace store

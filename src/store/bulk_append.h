@@ -2,12 +2,13 @@
 // at the cost of one index build instead of one key insert each.
 //   AppendWithIndexBuiltOnce  runs append with the index set aside, then builds the index
 //                     once over the whole table (the balanced build) and opens it again.
-//                     When the build fails the old index is put back (the appended names
-//                     are then missing from it, and the next open of the data file, finding
-//                     it outdated, rebuilds it). Write-through is off meanwhile; the table
-//                     is committed once before the build. Records appended before a failure
-//                     stay. Error halting is off meanwhile; the first failure's code is
-//                     returned, its message left in the table layer for the caller's report.
+//                     Write-through is off meanwhile; the table is committed once before
+//                     the build. All or nothing: when appending, committing or the build
+//                     fails, the table is cut back to the records it had (CutBack) and its
+//                     index is built again over them (or, failing that, the old index is
+//                     put back), so nothing of the append stays. Error halting
+//                     is off meanwhile; the first failure's code is returned, its message
+//                     left in the table layer for the caller's report.
 #pragma once
 
 #include <functional>

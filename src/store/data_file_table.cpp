@@ -1,5 +1,6 @@
 #include "store/data_file_table.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/codepage.h"
@@ -15,18 +16,36 @@ std::string BesideTable(std::string_view tablePath, std::string_view ext) {
     return platform::DerivedName(parts.dir + parts.name, ext);
 }
 
-// Builds the index of the selected table in a new temporary folder, named as indexPath is;
-// nothing when that fails too, the error of the refused build then left as it was.
-std::optional<platform::TemporaryFolder> IndexInTemporaryFolder(std::string_view indexPath) {
-    const store::table::TableCode refused = store::table::ErrorCode();
-    const std::string refusal = store::table::TakeErrorMessage();
+// Builds and opens the index of the selected table in a new temporary folder, named as
+// indexPath is; the folder goes when this returns, the open index stays readable.
+store::table::TableCode BuildIndexInTemporaryFolder(std::string_view indexPath) {
     platform::TemporaryFolder folder;
-    const platform::PathParts parts = platform::SplitPath(indexPath);
-    if (folder.Create() == platform::kDosOk && BuildPlantIndex(folder.Dir() + parts.name + parts.ext) == 0) {
-        return folder;
+    if (platform::DosCode rc = folder.Create()) {
+        return store::table::ReportError(rc, "Error creating index file: " + std::string(indexPath));
     }
-    store::table::TakeErrorMessage();
-    store::table::ReportError(refused, refusal);
+    const platform::PathParts parts = platform::SplitPath(indexPath);
+    return BuildPlantIndex(folder.Dir() + parts.name + parts.ext);
+}
+
+// Nothing may be written to the selected table, or beside it.
+bool SelectedTableReadOnly() {
+    const std::string path = store::table::DbfName();
+    return !store::table::DbfWritable() || platform::RefuseReadOnly(path) != platform::kDosOk ||
+           !platform::CanCreateIn(platform::SplitPath(path).dir);
+}
+
+bool SameFields(const std::vector<store::table::FieldDef>& a, const std::vector<store::table::FieldDef>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.name == y.name && x.type == y.type && x.width == y.width;
+    });
+}
+
+// The kind whose fields the selected table has (names, types, widths), or none.
+std::optional<DataKind> KindOfFields() {
+    const std::vector<store::table::FieldDef> fields = store::table::Structure();
+    for (const DataKind kind : {DataKind::Landscape, DataKind::Herbaceous}) {
+        if (SameFields(fields, FieldDefinitions(kind))) return kind;
+    }
     return std::nullopt;
 }
 
@@ -71,7 +90,7 @@ std::string BackupPathFor(std::string_view tablePath) { return BesideTable(table
 std::string PrintPathFor(std::string_view tablePath) { return BesideTable(tablePath, ".PRN"); }
 
 OpenedTable OpenTableAndIndex(std::string_view tablePath, std::span<std::uint8_t> buffer,
-                              const RebuildNotice& rebuildNotice) {
+                              const RebuildNotice& rebuildNotice, OpenFor openFor) {
     ErrorHaltOff halt;
     OpenedTable result;
     const auto fail = [](store::table::TableCode code) {
@@ -85,27 +104,37 @@ OpenedTable OpenTableAndIndex(std::string_view tablePath, std::span<std::uint8_t
     };
 
     if (store::table::TableCode rc = store::table::USE(tablePath, buffer.data(), buffer.size())) return fail(rc);
+    // A table of the plant record's length with other fields is no data file of ours: it is
+    // refused as one of another length is, before an index is made for it.
+    const std::optional<DataKind> kind = KindOfFields();
+    if (!kind) {
+        return fail(store::table::ReportError(store::table::kSizeMismatch,
+                                              store::table::DbfName() + " is not an ORVA data file: its fields are not "
+                                                                        "those of plant data. [USE]"));
+    }
     result.headerCount = store::table::HeaderRecCount();
     result.recordCount = store::table::RecCount();
 
+    // The copy that has the table open for changes may be writing beside it, so a copy open
+    // for reading writes nothing there either.
+    result.readOnly = openFor == OpenFor::Reading || SelectedTableReadOnly();
+    if (!result.readOnly && store::table::FileRecCount() > result.headerCount) {
+        result.uncountedRemoved = store::table::FileRecCount() - result.headerCount;
+        if (store::table::TableCode rc = store::table::CutBack(result.recordCount)) return fail(rc);
+    }
     const std::string indexPath = IndexPathFor(store::table::DbfName());
     if (OpenPlantIndex(indexPath) != 0) {
         store::table::TakeErrorMessage();  // a rebuild follows; only its failure is reported
         if (rebuildNotice) rebuildNotice(true);
-        store::table::TableCode rc = BuildPlantIndex(indexPath);
-        if (rc == platform::kDosAccessDenied && !platform::CanCreateIn(platform::SplitPath(indexPath).dir)) {
-            if (auto folder = IndexInTemporaryFolder(indexPath)) {
-                result.temporaryIndex = std::move(*folder);
-                rc = 0;
-            }
-        }
+        const store::table::TableCode rc =
+            result.readOnly ? BuildIndexInTemporaryFolder(indexPath) : BuildPlantIndex(indexPath);
         if (rebuildNotice) rebuildNotice(false);
         if (rc != 0) return fail(rc);
         result.indexRebuilt = true;
     }
 
     store::table::SetDeleted(true);
-    result.kind = store::table::Field(1) == "HPLANTNAME" ? DataKind::Herbaceous : DataKind::Landscape;
+    result.kind = *kind;
     return result;
 }
 

@@ -5,10 +5,21 @@
 // buffer, then NAME.IND beside it (" NOCACHE", order 1, the plant key maker). A missing,
 // damaged or foreign index is rebuilt over all records and opened again; rebuildNotice
 // runs around the rebuild (it gets true before, false after) so the caller can show a
-// notice. On success deleted records are filtered and the data kind comes from the name
-// of field 1. When the rebuild is refused because the table's folder cannot be written
-// (permissions, a read-only file system), the index is built in a temporary folder
-// instead and the table opens read-only (OpenedTable::ReadOnly). A table whose file holds
+// notice. On success deleted records are filtered and the data kind is the one whose
+// fields the table has: a table whose fields (names, types, widths) are not those of either
+// data kind is refused with the size mismatch code (216) before anything is written.
+// The table opens read-only (OpenedTable::readOnly) when it cannot be written (no write
+// permission, a read-only file system: platform::RefuseReadOnly) or its folder cannot be
+// written, where Pack, the index and the history file write beside it. A read-only table
+// gets nothing written beside it: an index it needs is built in a temporary folder, which
+// is removed again as soon as the index is open (its open descriptor keeps it readable),
+// so no exit of the program, a fatal one or a kill, leaves it behind. Records the file holds
+// after the last one its header counts (an append or import cut short by a kill before its
+// header was written: never acknowledged, yet other readers would show them) are cut off
+// (store::table::CutBack) unless the table is read-only; OpenedTable::uncountedRemoved says
+// how many, so the caller can say so. A table opened for reading only (OpenFor::Reading:
+// another copy of the program has it open for changes) is read-only in the same way, whatever
+// its permissions. A table whose file holds
 // fewer complete records than its header counts opens with those it holds, the file left
 // as it is; OpenedTable carries both counts so the caller can say so. On failure every table
 // is closed and the code is returned; the table layer's message is left for the caller's
@@ -50,15 +61,14 @@ struct OpenedTable {
     store::table::RecordNumber headerCount = 0;  // the records the header counts
     store::table::RecordNumber recordCount = 0;  // the complete records the file holds, as opened
     bool CutShort() const { return recordCount < headerCount; }
-    // Holds the index when it could not be written beside the table (a folder the user
-    // cannot write): the file is open read-only, and closing it must outlive the folder.
-    platform::TemporaryFolder temporaryIndex;
-    bool ReadOnly() const { return !temporaryIndex.Dir().empty(); }
+    store::table::RecordNumber uncountedRemoved = 0;  // records past the header's count, cut off
+    bool readOnly = false;  // nothing may be written to the table, its index or its history
 };
 
 using RebuildNotice = std::function<void(bool starting)>;
+enum class OpenFor { Changes, Reading };
 [[nodiscard]] OpenedTable OpenTableAndIndex(std::string_view tablePath, std::span<std::uint8_t> buffer,
-                                            const RebuildNotice& rebuildNotice);
+                                            const RebuildNotice& rebuildNotice, OpenFor openFor = OpenFor::Changes);
 
 // The plant index of the selected table: OpenPlantIndex opens it (" NOCACHE", order 1, the
 // plant key maker); BuildPlantIndex writes it anew over all records, then opens it.

@@ -5,9 +5,9 @@
 
 namespace views {
 
-TInputLine* FieldControls::AddAligned(int field, TRect lineBounds, std::uint16_t helpCtx) {
+TInputLine* FieldControls::AddAligned(int field, TRect lineBounds, std::uint16_t helpCtx, std::size_t maxLen) {
     const int labelLeft = lineBounds.a.x - 1 - static_cast<int>(Label(field).size());
-    return Add<TInputLine>(field, lineBounds, store::kChoiceWidth, helpCtx, labelLeft);
+    return Add<TInputLine>(field, lineBounds, maxLen, helpCtx, labelLeft);
 }
 
 void FieldControls::AddLabel(int field, int left, TRect linkBounds, TView* link) {
@@ -18,7 +18,9 @@ void FieldControls::AddLabel(int field, int left, TRect linkBounds, TView* link)
 void FieldControls::AddDropDown(int field, TRect lineBounds, TInputLine* line) {
     if (const int list = store::ChoiceListOf(field); list != 0) {
         const TRect icon(lineBounds.b.x, lineBounds.a.y, lineBounds.b.x + 3, lineBounds.b.y);
-        dialog_.Insert(std::make_unique<THistory>(icon, line, static_cast<std::uint8_t>(list)));
+        THistory* dropDown = dialog_.Insert(std::make_unique<THistory>(icon, line, static_cast<std::uint8_t>(list)));
+        dropDown->markSeparator = markSeparator_;
+        dropDown->recordable = recordable_;
     }
 }
 

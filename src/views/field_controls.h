@@ -3,14 +3,19 @@
 // (store::ChoiceListOf), the drop-down on that list beside the line. They go into the
 // dialog in that order, so Tab goes from line to line.
 //   Add         a line of class Line at lineBounds with its label starting at labelLeft
-//   AddAligned  a choice field's line (at most kChoiceWidth characters) with its label
-//               right-aligned against it: the label ends in the column before the line
+//   AddAligned  a choice field's line (of at most maxLen characters, a stored choice's
+//               width unless given) with its label right-aligned against it: the label
+//               ends in the column before the line
 //   AddLabel    a field's label for another control (the notes memo, for example)
+//   SetDropDowns  the drop-downs added from then on mark several choices joined by
+//               markSeparator and record only what recordable accepts (framework/history.h)
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "framework/dialog.h"
 #include "framework/history.h"
@@ -34,8 +39,13 @@ public:
         AddLabel(field, labelLeft, lineBounds, line);
         return line;
     }
-    TInputLine* AddAligned(int field, TRect lineBounds, std::uint16_t helpCtx);
+    TInputLine* AddAligned(int field, TRect lineBounds, std::uint16_t helpCtx,
+                           std::size_t maxLen = store::kChoiceWidth);
     void AddLabel(int field, int left, TRect linkBounds, TView* link);
+    void SetDropDowns(char markSeparator, std::function<bool(std::string_view text)> recordable) {
+        markSeparator_ = markSeparator;
+        recordable_ = std::move(recordable);
+    }
 
 private:
     void AddDropDown(int field, TRect lineBounds, TInputLine* line);
@@ -44,6 +54,8 @@ private:
     TDialog& dialog_;
     store::DataKind kind_;
     const TStringList& kindList_;
+    char markSeparator_ = 0;
+    std::function<bool(std::string_view text)> recordable_;
 };
 
 }  // namespace views

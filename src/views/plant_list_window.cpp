@@ -23,6 +23,7 @@ using session::cmListAddNames;
 using session::cmListChanged;
 using session::cmListClear;
 using session::cmListCutFocused;
+using session::cmListSearchResult;
 
 namespace {
 
@@ -120,7 +121,9 @@ void TListInfoPane::Draw() {
         " Plant Name List Count: " + std::to_string(names_.Count()),
         " Plant Record File Count: " + std::to_string(store::table::RecCount()),
         " File: " + file.name + file.ext,
-        listBox_.TypedText().empty() ? " Path: " + file.dir : " Find: " + std::string(listBox_.TypedText()),
+        !listBox_.TypedText().empty() ? " Find: " + std::string(listBox_.TypedText())
+        : searchFound_ >= 0           ? " Last search found: " + std::to_string(searchFound_)
+                                      : " Path: " + file.dir,
     };
     const std::uint8_t color = GetColor(1);
     TDrawBuffer line(size.x);
@@ -133,7 +136,14 @@ void TListInfoPane::Draw() {
 
 void TListInfoPane::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
-    if (event.what == evBroadcast && event.command == cmListChanged) DrawView();
+    if (event.what != evBroadcast) return;
+    if (event.command == cmListChanged) {
+        searchFound_ = -1;
+        DrawView();
+    } else if (event.command == cmListSearchResult && event.info) {
+        searchFound_ = *static_cast<const std::int64_t*>(event.info);
+        DrawView();
+    }
 }
 
 TPlantListWindow::TPlantListWindow(store::DataKind kind, TStringCollection& names, TView* recordDisplay,

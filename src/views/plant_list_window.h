@@ -68,7 +68,9 @@ private:
 };
 
 // Four rows of 38 columns in the dialog's information-pane colour; while a type-ahead text
-// is active its last row shows it instead of the path.
+// is active its last row shows it instead of the path, and after a search (the broadcast
+// cmListSearchResult) that row tells how many names the search found until the list
+// changes again.
 class TListInfoPane : public TView {
 public:
     TListInfoPane(const TRect& bounds, const TStringCollection& names, const TPlantListBox& listBox);
@@ -79,6 +81,7 @@ public:
 private:
     const TStringCollection& names_;
     const TPlantListBox& listBox_;
+    std::int64_t searchFound_ = -1;  // none since the last change
 };
 
 class TPlantListWindow : public TDialog {

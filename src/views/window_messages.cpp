@@ -33,6 +33,9 @@ void ListNames(const session::DataFileState& file, std::span<const std::string_v
 void CutFocusedName(const session::DataFileState& file) { ToPlantList(file, session::cmListCutFocused); }
 void ClearPlantList(const session::DataFileState& file) { ToPlantList(file, session::cmListClear); }
 void RedrawListCounts(const session::DataFileState& file) { ToPlantList(file, session::cmListChanged); }
+void ShowSearchResult(const session::DataFileState& file, std::int64_t found) {
+    ToPlantList(file, session::cmListSearchResult, &found);
+}
 
 void ShowRecordOf(const session::DataFileState& file, const std::string& name) {
     if (file.IsOpen()) SendShowRecord(file.open->recordDisplayWindow, name);

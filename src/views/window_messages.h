@@ -10,9 +10,12 @@
 //   ClearPlantList    every name taken off (cmListClear)
 //   RedrawListCounts  the information pane drawn again, after the file's records changed
 //                     (cmListChanged)
+//   ShowSearchResult  the information pane tells how many names a search found
+//                     (cmListSearchResult)
 //   ShowRecordOf      the record of the name appended to the Record Display (cmShowRecord)
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,6 +32,7 @@ void ListNames(const session::DataFileState& file, std::span<const std::string_v
 void CutFocusedName(const session::DataFileState& file);
 void ClearPlantList(const session::DataFileState& file);
 void RedrawListCounts(const session::DataFileState& file);
+void ShowSearchResult(const session::DataFileState& file, std::int64_t found);
 void ShowRecordOf(const session::DataFileState& file, const std::string& name);
 
 }  // namespace views

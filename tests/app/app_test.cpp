@@ -119,6 +119,21 @@ TEST_F(AppFixture, AQuitFromOutsideKeepsAFailedListsSaveForStandardError) {
     EXPECT_NE(shutDownFailure_.find("PLANTS.HST"), std::string::npos) << shutDownFailure_;
 }
 
+// Alt-X shows the failure in a box; the program still ends with it kept for its exit status.
+TEST_F(AppFixture, AnOrdinaryQuitKeepsAFailedListsSaveForTheExitStatus) {
+    store::testing::WritePlantTable(dir_ / "PLANTS.DBF", {{"Acer rubrum"}});
+    Start({"plants"});
+    ASSERT_TRUE(State().dataFile.IsOpen());
+    std::filesystem::create_directory(dir_ / "PLANTS.HST.$$$");  // the lists cannot be written
+    Command(cmQuit);
+    S().RunUntilIdle();
+    EXPECT_TRUE(Has("Could not create")) << S().Text();
+    S().Press(kbEnter);
+    for (int i = 0; i < 5 && !S().Finished(); ++i) S().RunUntilIdle();
+    ASSERT_TRUE(S().Finished());
+    EXPECT_NE(shutDownFailure_.find("PLANTS.HST"), std::string::npos) << shutDownFailure_;
+}
+
 TEST_F(AppFixture, EveryMenuOpensAndDataItemsAreDisabled) {
     StartWithoutFile();
     S().Press(kbAltF);

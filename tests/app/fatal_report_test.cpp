@@ -30,6 +30,16 @@ TEST(FatalReport, LayoutOnTheScreen) {
     EXPECT_EQ(store::table::FatalExitCode(101), 101);
 }
 
+// A file name that holds an escape sequence (here one that sets the terminal's title) is
+// shown with the screen's glyphs: no control byte of the message reaches the terminal.
+TEST(FatalReport, ControlBytesOfTheMessageAreShownAsGlyphs) {
+    const auto report = store::table::ComposeFatalReport(5, "File:  /tmp/\x1b]0;owned\x07\x82.DBF [OpenDbf]");
+    const std::string text = app::FatalReportScreenText(report);
+    EXPECT_NE(text.find("File:  /tmp/\u2190]0;owned\u2022\u00e9.DBF [OpenDbf]"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\x1b]"), std::string::npos);
+    EXPECT_EQ(text.find('\x07', 1), std::string::npos);  // only the bell before the report
+}
+
 TEST(MemoryReport, Text) {
     EXPECT_EQ(app::MemoryReportText({0, 0}), "");
     EXPECT_EQ(app::MemoryReportText({1234, 56}), "MEMORY NOT RELEASED!  1234 bytes used, 56 bytes stuck\r\n");

@@ -183,9 +183,9 @@ TEST(Resources, StatusLineDefinitionsInOrder) {
 TEST(Resources, EveryContextHasItsHint) {
     const TResourceFile r = Resources();
     TOrvaStatusLine line(TRect(0, 24, 80, 25), {}, r, "dovuza");
-    std::vector<std::uint16_t> contexts = {1, 1000, 1453, 1110, 1112, 1129, 1138};
-    for (std::uint16_t c = 1114; c <= 1127; ++c) contexts.push_back(c);
-    for (std::uint16_t c = 1130; c <= 1136; ++c) contexts.push_back(c);
+    std::vector<std::uint16_t> contexts = {1, 1000, 1453, 1110, 1112, 1113, 1129, 1138};
+    for (std::uint16_t c = 1114; c <= 1128; ++c) contexts.push_back(c);
+    for (std::uint16_t c = 1130; c <= 1137; ++c) contexts.push_back(c);
     const auto menu = r.LoadMenu("MENUBAR_1");
     ASSERT_TRUE(menu);
     Walk(*menu, "", [&](const std::string&, const TMenuItem& item) { contexts.push_back(item.helpCtx); });
@@ -193,10 +193,13 @@ TEST(Resources, EveryContextHasItsHint) {
     for (std::uint16_t c : contexts) EXPECT_NE(line.Hint(c), kMissingHint) << c;
 
     EXPECT_EQ(line.Hint(0), "dovuza");
-    EXPECT_EQ(line.Hint(1137), kMissingHint);
+    EXPECT_EQ(line.Hint(1199), kMissingHint);
     EXPECT_EQ(line.Hint(1453), "HELP");
     EXPECT_EQ(line.Hint(1131), "Press Down Arrow (\x19) or click on [\x19] button for choices.");
-    EXPECT_EQ(line.Hint(1132), line.Hint(1131));
+    // The characteristics form's fields tell of Space in the drop-down and of |; those of an
+    // ordered field, of the comparisons.
+    EXPECT_EQ(line.Hint(1132), "\x19 or [\x19] for choices, Space marks several; Red|White finds either");
+    EXPECT_EQ(line.Hint(1137), "\x19 for choices; <=, >=, <, > and #3..#6 compare by the list's order");
     EXPECT_EQ(line.Hint(1118), "Print to a text file with a \".PRN\" extension.");
     EXPECT_EQ(line.Hint(65288), "quit program, return to DOS");
 }
@@ -206,7 +209,7 @@ TEST(Resources, HelpFileHasATopicForEveryContext) {
     const auto help = THelpFile::Open(ORVA_HELP_FILE, &error);
     ASSERT_TRUE(help) << error;
     std::vector<std::uint16_t> contexts = {0, 1000, 1453, 1110, 1112, 1129, 1138};
-    for (std::uint16_t c = 1114; c <= 1127; ++c) contexts.push_back(c);
+    for (std::uint16_t c = 1114; c <= 1128; ++c) contexts.push_back(c);
     for (std::uint16_t c = 1130; c <= 1136; ++c) contexts.push_back(c);
     const auto menu = Resources().LoadMenu("MENUBAR_1");
     ASSERT_TRUE(menu);

@@ -5,7 +5,12 @@
 // is killed or has done its operations.
 // With "keep-names" it renames no record in place (Modify, answer No): an interrupted
 // in-place rename can leave the index with the old key (see crash_loop.cpp).
-//   crash_workload DIR SEED SIDEFILE [keep-names]
+// Options: --journal PATH arms the fault seam's durability journal (platform/fault.h), so
+// that the loop can undo what a crash of the machine would lose; --operations N does N
+// operations instead of 3000; --stop-at K ends the workload (exit status
+// platform::kCrashPointExit) just before its K-th file operation, and --stop-at 0 only counts
+// them and prints "file operations: N" at the end.
+//   crash_workload DIR SEED SIDEFILE [keep-names] [--journal PATH] [--operations N] [--stop-at K]
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,9 +20,12 @@
 #include <random>
 #include <string>
 
+#include <optional>
+
 #include "datafile/maintenance.h"
 #include "editing/record_dialog.h"
 #include "editing/record_writes.h"
+#include "platform/fault.h"
 #include "store/data_file_table.h"
 #include "store/index/index_commands.h"
 #include "store/table/record_access.h"
@@ -180,9 +188,30 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4 && argc != 5) {
-        std::fprintf(stderr, "usage: crash_workload DIR SEED SIDEFILE [keep-names]\n");
+    if (argc < 4) {
+        std::fprintf(stderr,
+                     "usage: crash_workload DIR SEED SIDEFILE [keep-names] [--journal PATH] "
+                     "[--operations N] [--stop-at K]\n");
         return 2;
+    }
+    bool renameInPlace = true;
+    std::optional<platform::DurabilityJournal> journal;
+    std::optional<platform::CrashPoint> stop;
+    int operations = kOperations;
+    for (int i = 4; i < argc; ++i) {
+        const std::string option = argv[i];
+        const bool valued = i + 1 < argc;
+        if (option == "keep-names") {
+            renameInPlace = false;
+        } else if (option == "--journal" && valued) {
+            if (!journal.emplace(argv[++i]).Ok()) return 2;
+        } else if (option == "--operations" && valued) {
+            operations = std::atoi(argv[++i]);
+        } else if (option == "--stop-at" && valued) {
+            stop.emplace(std::strtoull(argv[++i], nullptr, 10));
+        } else {
+            return 2;
+        }
     }
     const SideFile side(argv[3]);
     if (!side.Ok()) return 2;
@@ -190,10 +219,10 @@ int main(int argc, char** argv) {
     store::table::SetWriteThrough(true);
     const std::string table = std::string(argv[1]) + "/PLANTS.DBF";
     if (store::OpenTableAndIndex(table, buffer, {}).code != 0) Fail("cannot open " + table);
-    const bool renameInPlace = argc == 4 || std::string(argv[4]) != "keep-names";
     Workload workload(static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)), side, ReadModel(), renameInPlace,
                       crash::FileWriters(argv[1], buffer));
-    for (int i = 0; i < kOperations; ++i) workload.Step(i);
+    for (int i = 0; i < operations; ++i) workload.Step(i);
     store::table::CloseDatabases();
+    if (stop) std::printf("file operations: %llu\n", static_cast<unsigned long long>(stop->OperationsSeen()));
     return 0;
 }

@@ -1,5 +1,6 @@
 // The history save with every file operation from the k-th on failing, as a full disk or
-// a kill would: the history file is the old one or the new one, whole, and never missing.
+// a kill would, with each code that changes what it does (a write fault, a write cut short,
+// access denied, a file that exists): the history file is the old one or the new one, whole, and never missing.
 // (A temporary left behind is removed when the data file is next opened.)
 #include <gtest/gtest.h>
 
@@ -18,18 +19,28 @@ TEST(HistoryFaults, ASaveFailingFromAnyOperationOnKeepsTheOldFileOrWritesTheNewO
     THistoryBlock changed;
     changed.Add(105, "Shrub");
     changed.Add(200, "Aceraceae");
-    for (std::uint64_t k = 1;; ++k) {
-        ASSERT_EQ(SaveChoiceLists(path, old), 0);
-        bool fired = false;
-        {
-            platform::FaultPlan plan(k, platform::kDosWriteFault, platform::FaultMode::FromThenOn);
-            (void)SaveChoiceLists(path, changed);  // whatever it returns, the file is judged
-            fired = plan.Fired();
+    const struct {
+        platform::DosCode code;
+        platform::FaultWrite write;
+    } faults[] = {{platform::kDosWriteFault, platform::FaultWrite::Whole},
+                  {platform::kDosWriteFault, platform::FaultWrite::Short},
+                  {platform::kDosAccessDenied, platform::FaultWrite::Whole},
+                  {platform::kDosFileExists, platform::FaultWrite::Whole}};
+    for (const auto& fault : faults) {
+        for (std::uint64_t k = 1;; ++k) {
+            ASSERT_EQ(SaveChoiceLists(path, old), 0);
+            bool fired = false;
+            {
+                platform::FaultPlan plan(k, fault.code, platform::FaultMode::FromThenOn, fault.write);
+                (void)SaveChoiceLists(path, changed);  // whatever it returns, the file is judged
+                fired = plan.Fired();
+            }
+            const std::string saved = dir.ReadFile("T.HST");
+            EXPECT_TRUE(saved == old.Image() || saved == changed.Image())
+                << "operation " << k << ", code " << fault.code;
+            if (!fired) break;
+            ASSERT_LT(k, 50u) << "the save never ends";
         }
-        const std::string saved = dir.ReadFile("T.HST");
-        EXPECT_TRUE(saved == old.Image() || saved == changed.Image()) << "operation " << k;
-        if (!fired) break;
-        ASSERT_LT(k, 50u) << "the save never ends";
     }
 }
 

@@ -1,5 +1,7 @@
 // Crash safety of the writers that touch the name index: every file operation k of a
 // change is made to fail in turn (once, and from then on as a full disk or a kill would),
+// with each code that changes what a writer does (a disk write fault, a write cut short by
+// a full disk, access denied, a file that exists),
 // the data file is closed, and it is opened again the way the program opens it. It must
 // open, keep every record it had, and find each live record through its index by name
 // (the index is valid or rebuilt at that open); the index lists no record twice. Changes
@@ -84,29 +86,48 @@ protected:
     // Runs `change` on the open data file with the k-th file operation failing, for every
     // k until the change runs through without reaching k; `check` judges the live names.
     void ForEveryFailure(const std::function<void()>& change, const std::function<void(const Names&)>& check) {
-        for (const platform::FaultMode mode : {platform::FaultMode::Once, platform::FaultMode::FromThenOn}) {
-            for (std::uint64_t k = 1;; ++k) {
-                SCOPED_TRACE(::testing::Message() << "operation " << k << (mode == platform::FaultMode::Once ? " once" : " on"));
-                table::ResetTableLayer();
-                dir.WriteFile("PLANTS.DBF", tableBytes_);
-                dir.WriteFile("PLANTS.IND", indexBytes_);
-                ASSERT_EQ(Open().code, 0) << table::ErrorMessage();
-                table::SetWriteThrough(true);  // as the program runs
-                bool fired = false;
-                {
-                    ErrorHaltOff halt;
-                    platform::FaultPlan plan(k, platform::kDosWriteFault, mode);
-                    change();
-                    table::CloseDatabases();  // closing writes too, and may fail as well
-                    fired = plan.Fired();
-                }
-                table::ResetTableLayer();
-                const Names live = LiveNamesInFile();
-                check(live);
-                ExpectEveryRecordFoundThroughTheIndex(live);
-                if (::testing::Test::HasFatalFailure() || !fired) return;
-                ASSERT_LT(k, 1000u) << "the change never ends";
+        for (const Fault& fault : kFaults) {
+            for (const platform::FaultMode mode : {platform::FaultMode::Once, platform::FaultMode::FromThenOn}) {
+                ForEveryOperation(fault, mode, change, check);
+                if (::testing::Test::HasFatalFailure()) return;
             }
+        }
+    }
+
+    struct Fault {
+        platform::DosCode code;
+        platform::FaultWrite write;
+    };
+    static constexpr Fault kFaults[] = {{platform::kDosWriteFault, platform::FaultWrite::Whole},
+                                        {platform::kDosWriteFault, platform::FaultWrite::Short},
+                                        {platform::kDosAccessDenied, platform::FaultWrite::Whole},
+                                        {platform::kDosFileExists, platform::FaultWrite::Whole}};
+
+    void ForEveryOperation(const Fault& fault, platform::FaultMode mode, const std::function<void()>& change,
+                           const std::function<void(const Names&)>& check) {
+        for (std::uint64_t k = 1;; ++k) {
+            SCOPED_TRACE(::testing::Message()
+                         << "operation " << k << (mode == platform::FaultMode::Once ? " once" : " on") << ", code "
+                         << fault.code << (fault.write == platform::FaultWrite::Short ? " short" : ""));
+            table::ResetTableLayer();
+            dir.WriteFile("PLANTS.DBF", tableBytes_);
+            dir.WriteFile("PLANTS.IND", indexBytes_);
+            ASSERT_EQ(Open().code, 0) << table::ErrorMessage();
+            table::SetWriteThrough(true);  // as the program runs
+            bool fired = false;
+            {
+                ErrorHaltOff halt;
+                platform::FaultPlan plan(k, fault.code, mode, fault.write);
+                change();
+                table::CloseDatabases();  // closing writes too, and may fail as well
+                fired = plan.Fired();
+            }
+            table::ResetTableLayer();
+            const Names live = LiveNamesInFile();
+            check(live);
+            ExpectEveryRecordFoundThroughTheIndex(live);
+            if (::testing::Test::HasFatalFailure() || !fired) return;
+            ASSERT_LT(k, 1000u) << "the change never ends";
         }
     }
 

@@ -32,10 +32,12 @@ TStringCollection PlantList(const Model& model) {
     return names;
 }
 
-// The tab for EXPT and IMPT, the comma for EXPC and IMPC.
-char SeparatorOf(const std::string& verb) {
-    return interchange::SeparatorOf(verb.ends_with('T') ? interchange::FileFormat::Tab : interchange::FileFormat::Comma);
+// The tab format for EXPT and IMPT, the comma format for EXPC and IMPC.
+interchange::FileFormat FormatOf(const std::string& verb) {
+    return verb.ends_with('T') ? interchange::FileFormat::Tab : interchange::FileFormat::Comma;
 }
+
+char SeparatorOf(const std::string& verb) { return interchange::SeparatorOf(FormatOf(verb)); }
 
 // As the print command finds a listed name.
 bool FindName(const std::string& name) {
@@ -89,7 +91,7 @@ TableCode FileWriters::Run(const Operation& op, const Model& model) {
     const std::string path = PathOf(op);
     if (op.verb == "LIST") return search::WriteListFile(path, PlantList(model));
     if (op.verb == "EXPT" || op.verb == "EXPC")
-        return interchange::ExportDelimited(PlantList(model), path, SeparatorOf(op.verb), {});
+        return interchange::ExportDelimited(PlantList(model), path, FormatOf(op.verb), {});
     if (op.verb == "EXPD") return interchange::ExportTable(PlantList(model), path, recordBuffer_, {});
     if (op.verb == "PRN") return Print(op, model);
     if (op.verb == "BAK") {
@@ -104,7 +106,7 @@ TableCode FileWriters::Run(const Operation& op, const Model& model) {
 TableCode FileWriters::Print(const Operation& op, const Model& model) const {
     const store::ErrorHaltOff reportedNotHalted;
     print::OutputDevice device;
-    if (TableCode rc = device.SetOutputFile(PathOf(op) + (op.argument == "append" ? " APPEND" : ""))) return rc;
+    if (TableCode rc = device.SetOutputFile(PathOf(op), op.argument == "append")) return rc;
     device.FileOutput(true);
     const print::PrintSource source{[] { return true; }, FindName, [](int n, std::string& out) { out += store::table::FieldText(n); }};
     (void)PrintNames(device, ListedNames(model), source);  // a failed write is the device's to report

@@ -16,6 +16,8 @@ namespace {
 
 using store::DataKind;
 
+constexpr platform::Date kBuildDay{2001, 2, 3};
+
 class PlantTableTest : public ::testing::Test {
 protected:
     void SetUp() override { store::table::ResetTableLayer(); }
@@ -34,8 +36,10 @@ protected:
 };
 
 TEST_F(PlantTableTest, AppendsTheRecordsInOrderWithTheKindsFields) {
-    ASSERT_EQ(WritePlantTable(DataKind::Herbaceous, TwoRecords(), dir / "H.DBF"), "");
+    ASSERT_EQ(WritePlantTable(DataKind::Herbaceous, TwoRecords(), dir / "H.DBF", kBuildDay), "");
     EXPECT_FALSE(std::filesystem::exists(dir / "H.DBF.tmp"));
+    // The header's date of last update is the build's day, not the day it was written.
+    EXPECT_EQ(dir.ReadFile("H.DBF").substr(1, 3), std::string("\x65\x02\x03"));
 
     std::vector<std::uint8_t> buffer(store::kPlantBufferSize);
     ASSERT_EQ(store::table::USE(dir / "H.DBF", buffer.data(), buffer.size()), 0) << store::table::ErrorMessage();
@@ -56,7 +60,7 @@ TEST_F(PlantTableTest, AFailedBuildLeavesTheOldTableAndNoTemporary) {
     dir.WriteFile("L.DBF", "old table");
     for (std::uint64_t failAt = 1;; ++failAt) {
         platform::FaultPlan plan(failAt, platform::kDosWriteFault, platform::FaultMode::Once);
-        const std::string error = WritePlantTable(DataKind::Landscape, TwoRecords(), output);
+        const std::string error = WritePlantTable(DataKind::Landscape, TwoRecords(), output, kBuildDay);
         if (!plan.Fired()) {
             EXPECT_EQ(error, "");
             ASSERT_GT(failAt, 3u);

@@ -3,14 +3,17 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "framework/keys.h"
 #include "platform/file_lock.h"
+#include "session/command_states.h"
 #include "store/data_file_table.h"
 #include "store/index/index_commands.h"
 #include "store/plant_fixture.h"
 #include "store/table/table.h"
 #include "support/app_fixture.h"
+#include "support/lock_in_another_process.h"
 
 namespace store::testing {
 namespace {
@@ -202,19 +205,51 @@ TEST_F(Lifecycle, AHistoryThatCannotBeWrittenIsReportedAndTheOldOneKept) {
     EXPECT_FALSE(fs::exists(dir_ / "PLANTS.HST"));
 }
 
-TEST_F(Lifecycle, ADataFileOpenInAnotherCopyIsRefusedWithAMessage) {
-    WritePlantTable(dir_ / "PLANTS.DBF", {{"Acer"}});
-    platform::FileLock elsewhere;
-    ASSERT_EQ(elsewhere.Take(dir_ / "PLANTS.DBF"), platform::FileLock::Result::Taken);
+// A data file that another copy of the program (another process, as on another machine
+// sharing the folder) has open for changes opens here for reading only: one box says so, the
+// commands that write it are disabled, no index is written beside it and no choice lists
+// are saved; once the other copy has closed it, it opens for changes again.
+TEST_F(Lifecycle, ADataFileOpenForChangesInAnotherCopyOpensForReadingOnly) {
+    WritePlantTable(dir_ / "PLANTS.DBF", {{"Acer"}, {"Ilex"}});
+    const std::string table = dir_.ReadFile("PLANTS.DBF");
+    testing_support::LockInAnotherProcess other(dir_ / "PLANTS.DBF");
+    ASSERT_TRUE(other.Taken());
     Start({"plants"});
-    EXPECT_TRUE(Has("PLANTS.DBF is open in another copy")) << S().Text();  // wrapped
+    EXPECT_TRUE(Has("PLANTS.DBF is open for changes in")) << S().Text();
+    EXPECT_TRUE(Has("another copy of ORVA.")) << S().Text();  // wrapped
+    EXPECT_TRUE(Has("It opens here for reading only.")) << S().Text();
     S().Press(kbEnter);
-    EXPECT_FALSE(State().dataFile.IsOpen());
-    elsewhere.Release();
+    ASSERT_TRUE(State().dataFile.IsOpen());
+    EXPECT_TRUE(State().dataFile.open->readOnly);
+    EXPECT_FALSE(fs::exists(dir_ / "PLANTS.IND")) << "the index is built elsewhere, not beside the table";
+    for (std::uint16_t cmd : {session::cmAddRecord, session::cmDeleteRecord, session::cmImport, session::cmModifyRecord,
+                              session::cmPack, session::cmRebuildIndex, session::cmUndelete, session::cmUpdateFieldLists}) {
+        EXPECT_FALSE(TView::CommandEnabled(cmd)) << cmd;
+    }
+    for (std::uint16_t cmd : {session::cmShowAllNames, session::cmSearchNotes, session::cmPrint, session::cmExport,
+                              session::cmSaveList, session::cmCloseFile}) {
+        EXPECT_TRUE(TView::CommandEnabled(cmd)) << cmd;
+    }
+    Command(session::cmShowAllNames);
+    EXPECT_TRUE(Has("Acer"));
+    EXPECT_TRUE(Has("Ilex"));
+    Command(session::cmDeleteRecord);  // disabled; when it arrives all the same, it is refused
+    EXPECT_FALSE(Has("Delete")) << S().Text();
+    EXPECT_TRUE(Has("Changes cannot be saved.")) << S().Text();
+    S().Press(kbEnter);
+    Command(session::cmCloseFile);
+    EXPECT_FALSE(fs::exists(dir_ / "PLANTS.HST")) << "the choice lists are the other copy's to save";
+    EXPECT_EQ(dir_.ReadFile("PLANTS.DBF"), table);
+
+    other.End();  // the other copy closes it
     Open(dir_ / "PLANTS.DBF");
-    EXPECT_TRUE(State().dataFile.IsOpen());
-    platform::FileLock meanwhile;
-    EXPECT_EQ(meanwhile.Take(dir_ / "PLANTS.DBF"), platform::FileLock::Result::HeldElsewhere) << "held while open";
+    ASSERT_TRUE(State().dataFile.IsOpen());
+    EXPECT_FALSE(State().dataFile.open->readOnly);
+    EXPECT_FALSE(Has("another copy")) << S().Text();
+    EXPECT_TRUE(TView::CommandEnabled(session::cmAddRecord));
+    EXPECT_TRUE(fs::exists(dir_ / "PLANTS.IND"));
+    testing_support::LockInAnotherProcess third(dir_ / "PLANTS.DBF");
+    EXPECT_FALSE(third.Taken()) << "held while open here";
 }
 
 // A copy that stopped in the middle of record 3 of 1000: the file opens with the two
@@ -240,13 +275,32 @@ TEST_F(Lifecycle, ATableCutShortIsReportedOnceAndLeftAsItIs) {
     EXPECT_EQ(dir_.ReadFile("PLANTS.DBF"), table);
 }
 
+// Records an append wrote before a kill, the header not counting them yet: opening cuts
+// them off and says so once.
+TEST_F(Lifecycle, RecordsPastTheHeadersCountAreCutOffAndReported) {
+    WritePlantTable(dir_ / "PLANTS.DBF", {{"Acer"}, {"Ilex"}, {"Zelkova"}});
+    std::string table = dir_.ReadFile("PLANTS.DBF");
+    SetHeaderRecordCount(table, 2);
+    dir_.WriteFile("PLANTS.DBF", table);
+    StartWithoutFile();
+    Open(dir_ / "PLANTS.DBF");
+    ASSERT_TRUE(State().dataFile.IsOpen()) << S().Text();
+    EXPECT_TRUE(Has("PLANTS.DBF held 1 records after the")) << S().Text();
+    EXPECT_TRUE(Has("They have been removed.")) << S().Text();
+    S().Press(kbEnter);
+    EXPECT_EQ(store::table::RecCount(), 2);
+    Command(session::cmCloseFile);
+    EXPECT_EQ(dir_.ReadFile("PLANTS.DBF").size(), kPlantHeaderLength + 2 * kPlantRecordLength + 1);
+}
+
 // Root may write anywhere: for its lifetime, file access is checked as the user nobody.
 // A user other than root is refused by permissions alone and stays as it is.
 class AsAnotherUser {
 public:
     AsAnotherUser() : switched_(::geteuid() == 0 && ::seteuid(kNobody) == 0) {}
     ~AsAnotherUser() {
-        if (switched_) (void)::seteuid(0);
+        // Every later test would run as nobody: say so rather than let them fail for it.
+        if (switched_ && ::seteuid(0) != 0) ADD_FAILURE() << "could not switch back to root";
     }
     AsAnotherUser(const AsAnotherUser&) = delete;
     AsAnotherUser& operator=(const AsAnotherUser&) = delete;
@@ -257,20 +311,80 @@ private:
     bool switched_;
 };
 
+class ReadOnlyFile : public AppFixture {
+protected:
+    // The system's temporary directory is temporaries_ meanwhile, so that what is made
+    // there (the index of a read-only file) can be seen.
+    void SetUp() override {
+        AppFixture::SetUp();
+        const char* old = std::getenv("TMPDIR");
+        oldTmpdir_ = old ? std::optional<std::string>(old) : std::nullopt;
+        fs::permissions(temporaries_.Dir(), fs::perms::all);  // another user makes folders there too
+        ::setenv("TMPDIR", temporaries_.Dir().c_str(), 1);
+    }
+    void TearDown() override {
+        if (oldTmpdir_)
+            ::setenv("TMPDIR", oldTmpdir_->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+        AppFixture::TearDown();
+    }
+
+    // What a read-only data file allows: the commands that would write the table, its index
+    // or its history are disabled, and refused with the read-only box when posted all the
+    // same; reading, listing, export, print and Save list stay.
+    void ExpectOnlyReadingCommands() {
+        for (const std::uint16_t cmd :
+             {session::cmAddRecord, session::cmModifyRecord, session::cmDeleteRecord, session::cmUndelete,
+              session::cmPack, session::cmRebuildIndex, session::cmImport, session::cmUpdateFieldLists}) {
+            EXPECT_FALSE(Enabled(cmd)) << cmd;
+            Command(cmd);
+            S().RunUntilIdle();
+            EXPECT_TRUE(Has("is read-only.")) << cmd << S().Text();
+            S().Press(kbEnter);
+        }
+        for (const std::uint16_t cmd : {session::cmExport, session::cmPrint, session::cmSaveList,
+                                        session::cmShowAllNames, session::cmSearchPlantName, session::cmCloseFile}) {
+            EXPECT_TRUE(Enabled(cmd)) << cmd;
+        }
+    }
+
+    testing_support::TempDir temporaries_;
+    std::optional<std::string> oldTmpdir_;
+};
+
+// A table without write permission in a folder that can be written: nothing is written to
+// it or beside it (no index, no history, Pack refused), byte for byte.
+TEST_F(ReadOnlyFile, ATableWithoutWritePermissionOpensReadOnly) {
+    WritePlantTable(dir_ / "PLANTS.DBF", {{"Ilex opaca"}, {"Gone", "", "", "", true}});
+    const std::string table = dir_.ReadFile("PLANTS.DBF");
+    fs::permissions(dir_ / "PLANTS.DBF", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    StartWithoutFile();
+    Open(dir_ / "PLANTS.DBF");
+    ASSERT_TRUE(State().dataFile.IsOpen()) << S().Text();
+    EXPECT_TRUE(State().dataFile.open->readOnly);
+    EXPECT_TRUE(Has("PLANTS.DBF is read-only.")) << S().Text();
+    S().Press(kbEnter);
+    EXPECT_TRUE(fs::is_empty(temporaries_.Dir())) << "the index's folder went as soon as the index was open";
+    ExpectOnlyReadingCommands();
+    Command(session::cmShowAllNames);
+    EXPECT_TRUE(Has("Ilex opaca"));
+    Command(session::cmCloseFile);
+    EXPECT_FALSE(State().dataFile.IsOpen());
+    EXPECT_EQ(dir_.ReadFile("PLANTS.DBF"), table);
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir_.Dir()), {}),
+              std::vector<fs::path>{dir_ / "PLANTS.DBF"});
+}
+
 // A folder the user cannot write, holding a data file without its index: the file opens
-// read-only with its index built in a temporary folder, which goes when the file closes.
-TEST_F(Lifecycle, AFileInAFolderThatCannotBeWrittenOpensReadOnly) {
-    const testing_support::TempDir temporaries;
+// read-only with its index built in a temporary folder, which is gone again at once.
+TEST_F(ReadOnlyFile, AFileInAFolderThatCannotBeWrittenOpensReadOnly) {
     fs::create_directory(dir_ / "ro");
     WritePlantTable(dir_ / "ro/PLANTS.DBF", {{"Ilex opaca"}, {"Acer rubrum"}});
     fs::permissions(dir_ / "ro/PLANTS.DBF", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                      fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     fs::permissions(dir_.Dir(), fs::perms::all);
-    fs::permissions(temporaries.Dir(), fs::perms::all);
-    const char* const oldTmpdir = std::getenv("TMPDIR");
-    const std::string savedTmpdir = oldTmpdir ? oldTmpdir : "";
-    ::setenv("TMPDIR", temporaries.Dir().c_str(), 1);
     {
         AsAnotherUser user;
         if (!user.Active()) GTEST_SKIP() << "cannot run as another user";
@@ -286,8 +400,8 @@ TEST_F(Lifecycle, AFileInAFolderThatCannotBeWrittenOpensReadOnly) {
         EXPECT_TRUE(Has("Ilex opaca"));
         EXPECT_EQ(store::index::FIND("ILEX"), 0);
         EXPECT_TRUE(store::index::Found());
-        EXPECT_FALSE(fs::is_empty(temporaries.Dir())) << "the index is built there";
-
+        EXPECT_TRUE(fs::is_empty(temporaries_.Dir())) << "the index's folder went as soon as the index was open";
+        ExpectOnlyReadingCommands();
         {
             const store::ErrorHaltOff halt;  // halting would end the program on the refusal
             EXPECT_EQ(store::table::DeleteRec(), platform::kDosAccessDenied) << "writing is refused as before";
@@ -298,9 +412,9 @@ TEST_F(Lifecycle, AFileInAFolderThatCannotBeWrittenOpensReadOnly) {
         EXPECT_FALSE(State().dataFile.IsOpen());
         S().Stop();
     }
-    EXPECT_TRUE(fs::is_empty(temporaries.Dir()));
-    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir_ / "ro"), {}), std::vector<fs::path>{dir_ / "ro/PLANTS.DBF"});
-    if (oldTmpdir) ::setenv("TMPDIR", savedTmpdir.c_str(), 1); else ::unsetenv("TMPDIR");
+    EXPECT_TRUE(fs::is_empty(temporaries_.Dir()));
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir_ / "ro"), {}),
+              std::vector<fs::path>{dir_ / "ro/PLANTS.DBF"});
 }
 
 TEST_F(Lifecycle, TheTemporariesOfAnInterruptedWriteGoWhenTheFileOpens) {
@@ -309,9 +423,11 @@ TEST_F(Lifecycle, TheTemporariesOfAnInterruptedWriteGoWhenTheFileOpens) {
                                             "PLANTS.PRN.$$$"};
     for (const std::string& name : stale) dir_.WriteFile(name, "left by a kill");
     dir_.WriteFile("OTHER.IND.$$$", "left by a kill");
+    fs::remove(dir_ / "PLANTS.HST.$$$");
+    fs::create_symlink(dir_ / "nowhere", dir_ / "PLANTS.HST.$$$");  // a dangling link planted there
     Start({"plants"});
     ASSERT_TRUE(State().dataFile.IsOpen());
-    for (const std::string& name : stale) EXPECT_FALSE(fs::exists(dir_ / name)) << name;
+    for (const std::string& name : stale) EXPECT_FALSE(fs::exists(fs::symlink_status(dir_ / name))) << name;
     EXPECT_TRUE(fs::exists(dir_ / "OTHER.IND.$$$")) << "another table's file is left alone";
     EXPECT_EQ(store::table::RecCount(), 1);
 }

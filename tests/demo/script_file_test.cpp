@@ -12,7 +12,7 @@ namespace demo {
 namespace {
 
 std::string Write(const TempDir& dir, const std::string& name, const std::string& bytes) {
-    const std::string path = dir.Dir() + "" + name;
+    std::string path = dir.Dir() + name;
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
 }

@@ -20,7 +20,7 @@ wait_for "System"
 tm send-keys -t e2e Down
 wait_for "About"
 tm send-keys -t e2e Escape
-sleep 0.1
+wait_gone "About"
 tm send-keys -t e2e Escape
 wait_for "F5 Zoom"
 
@@ -37,10 +37,11 @@ tm send-keys -t e2e F2
 wait_for "No file chosen"
 tm send-keys -t e2e -l "Quercus"
 tm send-keys -t e2e Down
-sleep 0.2
-[ "$(screen | grep -c "Quercus")" -ge 2 ] || { echo "the drop-down did not open" >&2; screen >&2; exit 1; }
+dropped_down() { [ "$(screen | grep -c "Quercus")" -ge 2 ]; }
+folded_up() { ! dropped_down; }
+poll dropped_down || fail "the drop-down did not open"
 tm send-keys -t e2e Escape
-sleep 0.1
+poll folded_up || fail "the drop-down did not close"
 tm send-keys -t e2e M-h
 # A click picks a plant in the list box.
 row=$(screen | grep -n "Ilex opaca" | head -1 | cut -d: -f1)
@@ -63,7 +64,7 @@ wait_for "Kind: Herbaceous"
 wait_for "Plant: Ilex opaca"
 wait_for "Notes: 2 lines"
 tm send-keys -t e2e Enter
-sleep 0.1
+wait_gone "Notes: 2 lines"
 
 tm send-keys -t e2e M-x
 wait_for "EXIT=0"

@@ -10,8 +10,10 @@ program=$1
 sample=$2
 socket="orva-e2e-hangup-$$"
 . "$(dirname "$0")/tmux_harness.sh"
-# wait_exit PID: the program ends by itself within 10 seconds.
-ended() { ! kill -0 "$1" 2>/dev/null; }
+# wait_exit PID: the program ends by itself within 10 seconds. Its shell goes with the
+# session, so the ended program waits as a zombie until init reaps it, and kill -0 still
+# succeeds on it: a zombie has ended.
+ended() { ! kill -0 "$1" 2>/dev/null || grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null; }
 wait_exit() { poll ended "$1" || fail "the program did not end after the hang-up"; }
 start() {  # start SHELL_PREFIX: the program on PLANTS in a new session, its PID in $work/pid
     rm -f "$work/pid"

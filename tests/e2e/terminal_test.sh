@@ -2,7 +2,8 @@
 # dovuza in tmux under the terminals a new user has: colours under TERM=xterm, screen and
 # linux (8 colours, 64 pairs); the line-drawing set in the C locale; TERM=dumb refused
 # with the terminal untouched; SIGQUIT restoring the terminal; and the DOS shell (the
-# user's own TERM, a resize while in it applied on return).
+# user's own TERM, a resize while in it applied on return); a direct-colour terminal, NO_COLOR
+# and ESCDELAY.
 set -eu
 program=$1
 socket="orva-e2e-term-$$"
@@ -74,5 +75,30 @@ keys exit Enter
 wait_for "Alt-X Exit"
 screen | sed -n 50p | grep -qF "Alt-X Exit" || fail "the screen did not follow the resize"
 keys M-x
+wait_for "EXIT=0"
+
+# 6. Direct colour (TERM=xterm-direct, where colour numbers are RGB values): the bright
+# colours as theirs, such as the About box's white frame, not near-black numbers.
+run "env TERM=xterm-direct '$program'"
+wait_for "About ORVA"
+screen_with_attributes | grep -qF "${esc}[38;2;255;255;255m" || fail "xterm-direct: no bright white"
+screen_with_attributes | grep -qE "${esc}\[38;2;0;0;([89]|1[0-5])m" && fail "xterm-direct: near-black bright colours"
+
+# 7. NO_COLOR: the black-and-white palette, grey without the red hot letters.
+run "env NO_COLOR=1 TERM=xterm '$program'"
+wait_for "About ORVA"
+screen_with_attributes | grep -qF "${esc}[47m" || fail "NO_COLOR: no grey"
+screen_with_attributes | grep -qF "${esc}[31m" && fail "NO_COLOR: still in colour"
+
+# 8. ESCDELAY: Alt-X sent as Esc and x a tenth of a second apart still quits.
+run "env ESCDELAY=1000 '$program'"
+wait_for "About ORVA"
+keys Enter
+wait_for "Open file"
+keys Escape  # a lone Esc: taken as one once the second has passed
+wait_for "Alt-X Exit"
+keys Escape
+sleep 0.1
+keys x
 wait_for "EXIT=0"
 echo "ok"

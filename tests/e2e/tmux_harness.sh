@@ -15,7 +15,7 @@ trap cleanup EXIT INT TERM
 screen() { tm capture-pane -p -t "${session:-e2e}"; }
 fail() {
     echo "$1" >&2
-    screen >&2
+    screen >&2 2>/dev/null || true  # no screen yet before the session starts
     exit 1
 }
 poll() {

@@ -83,7 +83,7 @@ protected:
     }
     // The text of a dialog row from dialog column x, n characters.
     std::string DialogText(int x, int y, std::size_t n) const {
-        return S().Row(kDialogY + y).substr(static_cast<std::size_t>(kDialogX + x), n);
+        return S().Row(kDialogY + y).substr(static_cast<std::size_t>(kDialogX) + static_cast<std::size_t>(x), n);
     }
     // Types into the field that has the focus after `tabs` presses of Tab.
     void TypeInto(int tabs, const std::string& text) {

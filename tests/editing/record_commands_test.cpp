@@ -87,6 +87,23 @@ TEST_F(RecordCommands, ModifyReplacesTheRecordWhenTheNameStays) {
     EXPECT_EQ(store::testing::TrimmedRight(records[0].fields[store::kCommonNameField]), "ruby");
 }
 
+TEST_F(RecordCommands, ModifyOfAnotherFieldKeepsLongAccentedNotesWhole) {
+    std::string notes = "Na\x8Bve caf\x82 \"favourite\": ";
+    while (notes.size() < 250) notes += "keeps its end ";
+    notes.resize(250);
+    notes += " END";
+    OpenPlants({{"\x90" "chinac\x82" "e", "", "", notes}});
+    List("\x90" "chinac\x82" "e");
+    Command(session::cmModifyRecord);
+    TypeInto(4, "Shrub");  // the class only
+    S().Press(kbAltD);
+    const std::vector<DiskRecord> records = OnDisk();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(store::testing::TrimmedRight(records[0].fields[store::kFirstChoiceField]), "Shrub");
+    EXPECT_EQ(records[0].fields[store::kNotesField], notes);
+    EXPECT_EQ(records[0].Name(), "\x90" "chinac\x82" "e");
+}
+
 TEST_F(RecordCommands, ARenameAsksWhetherToAddANewRecordOrReplace) {
     OpenPlants({{"Bola tiru", "ruby"}, {"Kanu velo"}});
     List("Bola tiru");

@@ -2,6 +2,8 @@
 // its data, the ID code from the plant name under Scroll Lock, and the drop-downs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "editing/editing_fixture.h"
 #include "editing/record_dialog.h"
 #include "framework/history_block.h"
@@ -85,7 +87,7 @@ protected:
     RecordBuffer buffer_{};
 };
 
-TEST_F(Conversions, RecordToDialogTrimsCutsAndWrapsTheNotes) {
+TEST_F(Conversions, RecordToDialogTrimsAndCutsTheValues) {
     auto record = store::table::CurrentRecord();
     record.SetFieldText(store::kNameField, "  Bola tiru  ");
     record.SetFieldText(store::kFamilyField, " Rosaceae");
@@ -96,18 +98,20 @@ TEST_F(Conversions, RecordToDialogTrimsCutsAndWrapsTheNotes) {
     EXPECT_EQ(data.family.Str(), "Rosaceae");
     EXPECT_EQ(data.choices[0].Str(), "Tree");
     EXPECT_EQ(data.idCode.Str(), "");
-    EXPECT_EQ(Memo(data), "Grows fast in moist soil and tolerates\r\nshade; prune in late winter.\r\n");
+    // One line: the memo wraps it on the screen, no line ends are added.
+    EXPECT_EQ(Memo(data), "Grows fast in moist soil and tolerates shade; prune in late winter.");
 }
 
-TEST_F(Conversions, FullNotesStayWithinTheMemoAndAnEmptyNoteIsEmpty) {
+TEST_F(Conversions, FullNotesFitTheMemoWholeAndAnEmptyNoteIsEmpty) {
     auto record = store::table::CurrentRecord();
     std::string notes;
     while (notes.size() < 254) notes += "abcdefghi ";
-    record.SetFieldText(store::kNotesField, notes.substr(0, 254));
+    notes = notes.substr(0, 253) + "Z";
+    record.SetFieldText(store::kNotesField, notes);
     TRecordDialogData data = RecordToDialog();
-    // Read by value (the record is packed): the CR LF pairs push the end off.
+    // Read by value (the record is packed).
     EXPECT_EQ(static_cast<int>(data.notes.length), 254);
-    EXPECT_EQ(Memo(data).substr(0, 41), "abcdefghi abcdefghi abcdefghi abcdefghi\r\n");
+    EXPECT_EQ(Memo(data), notes);
     record.SetFieldText(store::kNotesField, "");
     data = RecordToDialog();
     EXPECT_EQ(static_cast<int>(data.notes.length), 0);
@@ -120,7 +124,7 @@ TEST_F(Conversions, DialogToRecordTurnsQuotesAndJoinsTheNotesIntoOneLine) {
     data.family.Set("Ros\"aceae");
     data.idCode.Set("A\"1");
     data.choices[3].Set("8\" tall");
-    const std::string memo = "Line one\r\nsays \"hi\"\there\x01\x7F\x82!\r\n";
+    const std::string memo = "Line one\r\nsays \"hi\"\there\x01\x7F\xFF na\x8Bve caf\x82!\r\n";
     data.notes.length = static_cast<std::uint16_t>(memo.size());
     std::memcpy(data.notes.buffer, memo.data(), memo.size());
     DialogToRecord(data);
@@ -131,7 +135,30 @@ TEST_F(Conversions, DialogToRecordTurnsQuotesAndJoinsTheNotesIntoOneLine) {
     EXPECT_EQ(TrimmedRight(FieldText(store::kFamilyField)), "Ros\"aceae");
     EXPECT_EQ(TrimmedRight(FieldText(store::kIdCodeField)), "A\"1");
     EXPECT_EQ(TrimmedRight(FieldText(store::kFirstChoiceField + 3)), "8` tall");
-    EXPECT_EQ(TrimmedRight(FieldText(store::kNotesField)), "Line one says `hi`here!");
+    // The code page's letters stay; controls, 127 and 255 go.
+    EXPECT_EQ(TrimmedRight(FieldText(store::kNotesField)), "Line one says `hi`here na\x8Bve caf\x82!");
+}
+
+TEST_F(Conversions, NotesThatWereNotEditedStayByteForByte) {
+    // As an import may store them: a leading blank, a quote, a double blank, 254 characters.
+    std::string notes = " Imported \"as is\",  na\x8Bve caf\x82 ";
+    while (notes.size() < 254) notes += "word ";
+    notes.resize(254);
+    auto record = store::table::CurrentRecord();
+    record.SetFieldText(store::kNotesField, notes);
+    TRecordDialogData data = RecordToDialog();
+    data.choices[0].Set("Tree");  // another field changes
+    DialogToRecord(data);
+    EXPECT_EQ(store::table::FieldText(store::kNotesField), notes);
+
+    // Edited notes are stored as edited, the whole 254 characters where they fit.
+    const std::string edited = "X" + Memo(data).substr(1);
+    data.notes.length = static_cast<std::uint16_t>(edited.size());
+    std::memcpy(data.notes.buffer, edited.data(), edited.size());
+    DialogToRecord(data);
+    std::string expected = edited;
+    std::replace(expected.begin(), expected.end(), '"', '`');
+    EXPECT_EQ(store::testing::TrimmedRight(store::table::FieldText(store::kNotesField)), store::testing::TrimmedRight(expected));
 }
 
 TEST_F(RecordDialog, WithScrollLockOnLeavingTheNameMakesTheIdCode) {

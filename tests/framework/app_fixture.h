@@ -11,7 +11,7 @@
 
 class AppTest : public ::testing::Test {
 protected:
-    void Run(std::function<void(TApplication&)> fn) {
+    void Run(const std::function<void(TApplication&)>& fn) {
         session_.Start([this, fn] {
             TApplication app(session_.Driver());
             app.Init();

@@ -281,6 +281,27 @@ TEST_F(ExampleApp, PaletteSwitchRedrawsInMonochrome) {
     EXPECT_EQ(app_->appPalette, apMonochrome);
 }
 
+// A terminal whose user asked for no colours (NO_COLOR) starts in the black-and-white
+// palette; one without colours in the monochrome one.
+TEST(ExampleAppStart, NoColoursAskedForGiveTheBlackAndWhitePalette) {
+    std::string error;
+    auto resources = TResourceFile::Open(ORVA_TEST_RESOURCES, &error);
+    ASSERT_TRUE(resources) << error;
+    for (const bool colors : {true, false}) {
+        THeadlessSession session(80, 25, colors);
+        session.Driver().SetBlackAndWhite(true);
+        int palette = -1;
+        session.Start([&] {
+            TExampleApp a(session.Driver(), *resources);
+            palette = a.appPalette;
+            a.Run();
+        });
+        EXPECT_EQ(palette, colors ? apBlackWhite : apMonochrome);
+        EXPECT_EQ(session.AttrAt(0, 12), 0x70);  // the desktop, 0x71 in colour
+        session.Press(kbAltX);
+    }
+}
+
 TEST_F(ExampleApp, ChangingRowsKeepsAPaletteChosenApartFromTheMode) {
     session_.Driver().Resize(80, 40);
     app_->appPalette = apBlackWhite;

@@ -70,7 +70,7 @@ struct FormData {
 class Controls : public AppTest {
 protected:
     // Runs the form modally; the result and the form stay readable from the test.
-    void RunForm(std::function<void(Form&)> setup = nullptr) {
+    void RunForm(const std::function<void(Form&)>& setup = nullptr) {
         Run([this, setup](TApplication& app) {
             Form f;
             form_ = &f;
@@ -339,6 +339,46 @@ TEST_F(Controls, HistoryDropDownRecordsOpensAndCopies) {
     // Leaving the line records its text.
     session_.Press(kbTab);
     EXPECT_EQ(HistoryBlock().Entry(kHistList, 0), "An entry l");
+    HistoryBlock().Clear();
+}
+
+TEST_F(Controls, HistoryDropDownMarksSeveralEntriesAndRecordsWhatItMay) {
+    HistoryBlock().Clear();
+    for (const char* entry : {"Dd", "Ccc", "Bb", "Aa"}) HistoryBlock().Add(kHistList, entry);  // Aa newest
+    RunForm([](Form& f) {
+        f.history->markSeparator = '|';
+        f.history->recordable = [](std::string_view text) { return text.find('|') == std::string_view::npos; };
+    });
+    // None marked: Enter takes the highlighted entry, as without marking.
+    session_.Press(kbDown);
+    EXPECT_GT(session_.FindRow("  Aa"), 0) << "room for the mark before each entry";
+    session_.Press(kbDown);
+    session_.Press(kbEnter);
+    EXPECT_EQ(form_->name->data, "Bb");
+    // A line of one entry opens unmarked (Bb, recorded and so the newest now). Marked ones
+    // go in, in list order, joined; Space again unmarks; one that would not fit is not marked.
+    session_.Press(kbDown);
+    EXPECT_GT(session_.FindRow("  Bb"), 0);
+    session_.Type(" ");
+    for (int i = 0; i < 3; ++i) {
+        session_.Press(kbDown);
+        session_.Type(" ");  // Aa, Ccc, then Dd, for which "Bb|Aa|Ccc|Dd" would be too long
+    }
+    EXPECT_GT(session_.FindRow("\xFB Ccc"), 0);
+    EXPECT_GT(session_.FindRow("  Dd"), 0);
+    session_.Press(kbUp);
+    session_.Type(" ");
+    EXPECT_GT(session_.FindRow("  Ccc"), 0);
+    session_.Press(kbEnter);
+    EXPECT_EQ(form_->name->data, "Bb|Aa");
+    // A line of several opens with them marked.
+    session_.Press(kbDown);
+    EXPECT_GT(session_.FindRow("\xFB Aa"), 0);
+    EXPECT_GT(session_.FindRow("\xFB Bb"), 0);
+    session_.Press(kbEsc);
+    // A text the drop-down may not record is not recorded on leaving the line either.
+    session_.Press(kbTab);
+    EXPECT_EQ(HistoryBlock().Entries(kHistList), (std::vector<std::string>{"Bb", "Aa", "Ccc", "Dd"}));
     HistoryBlock().Clear();
 }
 

@@ -48,7 +48,7 @@ TEST(HelpCompiler, BuildsTopicsParagraphsAndReferences) {
     EXPECT_EQ(general->blocks[2].kind, THelpBlockKind::Verbatim);
     EXPECT_EQ(general->blocks[2].text, "  F1   Help");
     EXPECT_EQ(file->Topic(1076), file->Topic(1075));
-    EXPECT_NE(file->Topic(1074)->blocks[0].text.find("\x19"), std::string::npos);  // ↓ in CP437
+    EXPECT_NE(file->Topic(1074)->blocks[0].text.find('\x19'), std::string::npos);  // ↓ in CP437
     // The written file loads back to the same topics.
     std::string error;
     const auto loaded = THelpFile::Load(file->Serialize(), &error);

@@ -26,11 +26,12 @@ TEST(InputParser, KeysFromTerminalSequences) {
         {"letter", "a", {0x1E61}},
         {"capital and digit", "A1", {0x1E41, 0x0231}},
         {"enter, tab, backspace", "\r\t\x7f", {kbEnter, kbTab, kbBack}},
+        {"backspace sent as ^H", "\x08", {kbBack}},
         {"lone esc after the delay", "\x1b", {kbEsc}},
         {"ctrl-a", "\x01", {0x1E01}},
         {"alt-x as esc x", "\x1bx", {kbAltX}},
-        {"alt-d capital", "\x1b" "D", {kbAltD}},
-        {"alt-1", "\x1b" "1", {kbAlt1}},
+        {"alt-d capital", "\033D", {kbAltD}},
+        {"alt-1", "\0331", {kbAlt1}},
         {"esc esc", "\x1b\x1b", {kbEsc, kbEsc}},
         {"xterm arrows", "\x1b[A\x1b[B\x1b[C\x1b[D", {kbUp, kbDown, kbRight, kbLeft}},
         {"application cursor keys", "\x1bOA\x1bOD", {kbUp, kbLeft}},
@@ -50,7 +51,9 @@ TEST(InputParser, KeysFromTerminalSequences) {
         {"shift-f6 xterm and console", "\x1b[17;2~\x1b[32~", {kbShiftF6, kbShiftF6}},
         {"alt-f1", "\x1b[1;3P", {kbAltF1}},
         {"utf-8 to cp437", "\xc3\xa9\xe2\x96\x91", {0x0082, 0x00B0}},
-        {"utf-8 without cp437 form is dropped", "\xe2\x82\xac" "a", {0x1E61}},
+        {"utf-8 without cp437 form takes the nearest", "\xc3\x97\xe2\x80\x9c\xe2\x82\xac", {0x2D78, 0x2822, 0x1245, 0x1655, 0x1352}},
+        {"utf-8 without any form is dropped", "\xe4\xb8\xad" "a", {0x1E61}},
+        {"pasted hybrid sign", "\x1b[200~a\xc3\x97" "b\x1b[201~", {0x1E61, 0x2D78, 0x3062}},
         {"bracketed paste is text only", "\x1b[200~x\x1bOP\r\x1b[201~", {0x2D78, 0x184F, 0x1950, 0x3920}},
         {"unknown sequence is dropped", "\x1b[99~z", {0x2C7A}},
     };
@@ -108,6 +111,52 @@ TEST(InputParser, SgrMouseReports) {
         EXPECT_EQ(e[0].mouse.where, c.where) << c.what;
         EXPECT_EQ(e[0].mouse.buttons, c.buttons) << c.what;
     }
+}
+
+// A terminal without SGR mouse reports in the X10 form: ESC [ M and three bytes of 32 plus
+// the button, column and row. The reports are mouse events, never characters.
+TEST(InputParser, X10MouseReports) {
+    const auto e = ParseAll("\x1b[M +%\x1b[M@,%\x1b[M#,%\x1b[M`!!\x1b[M\"\xff\xff");
+    ASSERT_EQ(e.size(), 5u);
+    EXPECT_EQ(e[0].what, evMouseDown);
+    EXPECT_EQ(e[0].mouse.where, (TPoint{10, 4}));
+    EXPECT_EQ(e[0].mouse.buttons, mbLeftButton);
+    EXPECT_EQ(e[1].what, evMouseMove);
+    EXPECT_EQ(e[1].mouse.where, (TPoint{11, 4}));
+    EXPECT_EQ(e[1].mouse.buttons, mbLeftButton);
+    EXPECT_EQ(e[2].what, evMouseUp);  // button 3: the held one is let go
+    EXPECT_EQ(e[2].mouse.buttons, mbLeftButton);
+    EXPECT_EQ(e[3].what, evMouseWheel);
+    EXPECT_EQ(e[3].mouse.wheel, -1);
+    EXPECT_EQ(e[4].what, evMouseDown);
+    EXPECT_EQ(e[4].mouse.buttons, mbRightButton);
+    EXPECT_EQ(e[4].mouse.where, (TPoint{222, 222}));
+
+    TInputParser p;  // a report cut between two reads waits for its last bytes
+    std::vector<TEvent> out;
+    p.Feed("\x1b[M ", 0, out);
+    EXPECT_TRUE(out.empty());
+    p.Feed("!!", 1, out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].what, evMouseDown);
+}
+
+TEST(InputParser, EscDelayComesFromTheSetting) {
+    const struct {
+        const char* setting;
+        int ms;
+    } cases[] = {
+        {nullptr, TInputParser::kDefaultEscDelayMs},
+        {"", TInputParser::kDefaultEscDelayMs},
+        {"100", 100},
+        {"0", 0},
+        {"10000", 10000},
+        {"10001", TInputParser::kDefaultEscDelayMs},
+        {"50ms", TInputParser::kDefaultEscDelayMs},
+        {"-5", TInputParser::kDefaultEscDelayMs},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TInputParser::EscDelayFor(c.setting), c.ms) << (c.setting ? c.setting : "unset");
 }
 
 TEST(InputParser, DragCarriesTheHeldButtonAndWheelDirection) {

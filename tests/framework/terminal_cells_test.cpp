@@ -1,5 +1,6 @@
 // How the terminal driver shows cells: colour depth and pairs for 8- and 16-colour
-// terminals, and the glyphs for a locale that cannot encode the CP437 graphics.
+// terminals, the colour numbers on indexed and direct-colour terminals, and the glyphs for
+// a locale that cannot encode the CP437 graphics.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -40,6 +41,25 @@ TEST(TerminalColors, EveryDarkBackgroundAttributeHasItsOwnLook) {
     EXPECT_EQ(CellColor(0x07, TColorDepth::Sixteen).pair, 0);
     // A bright background shows in its dark form on eight colours.
     EXPECT_EQ(CellColor(0xF1, TColorDepth::Eight).pair, CellColor(0x71, TColorDepth::Eight).pair);
+}
+
+// On a direct-colour terminal a number of 8 or more is an RGB value: the bright colours
+// must be theirs (the DOS numbers 8 to 15 would be near-black there).
+TEST(TerminalColors, SixteenColoursOnIndexedAndDirectTerminals) {
+    const struct {
+        int dos, indexed, direct;
+    } cases[] = {
+        {0, 0, 0},        {1, 4, 4},         {4, 1, 1},         {6, 3, 3},          {7, 7, 7},
+        {8, 8, 0x555555}, {9, 12, 0x5555FF}, {12, 9, 0xFF5555}, {14, 11, 0xFFFF55}, {15, 15, 0xFFFFFF},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TerminalColor(c.dos, false), c.indexed) << c.dos;
+        EXPECT_EQ(TerminalColor(c.dos, true), c.direct) << c.dos;
+    }
+    for (int dos = 0; dos < 16; ++dos) {
+        const int direct = TerminalColor(dos, true);
+        EXPECT_TRUE(direct < 8 || direct >= 256) << dos << " would be a near-black RGB value";
+    }
 }
 
 TEST(TerminalGlyphs, UnicodeWhereTheLocaleEncodesIt) {

@@ -41,7 +41,7 @@ private:
 class Views : public ::testing::Test {
 protected:
     // Runs fn on the application's thread with a plain application in place.
-    void Run(std::function<void(TApplication&)> fn) {
+    void Run(const std::function<void(TApplication&)>& fn) {
         session_.Start([this, fn] {
             TApplication app(session_.Driver());
             app.Init();

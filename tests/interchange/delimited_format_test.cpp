@@ -17,10 +17,13 @@ Lines SplitLines(std::string_view bytes, std::size_t piece = 1'000'000) {
     return testing_support::SplitInPieces(kDelimitedLines, bytes, piece);
 }
 
-TEST(DelimitedLine, TrimsEachValueQuotesOnlyCommasAndEndsWithCrLf) {
+TEST(DelimitedLine, TrimsEachValueQuotesWhatWouldSplitItAndEndsWithCrLf) {
     const std::vector<std::string> texts = {"Acer rubrum   ", "  Red bola, tall", "Ros\"aceae", "", "x"};
-    EXPECT_EQ(DelimitedLine(texts, '\t'), "Acer rubrum\t\"Red bola, tall\"\tRos\"aceae\t\tx\r\n");
-    EXPECT_EQ(DelimitedLine(texts, ','), "Acer rubrum,\"Red bola, tall\",Ros\"aceae,,x\r\n");
+    EXPECT_EQ(DelimitedLine(texts, '\t'), "Acer rubrum\t\"Red bola, tall\"\t\"Ros\"\"aceae\"\t\tx\r\n");
+    EXPECT_EQ(DelimitedLine(texts, ','), "Acer rubrum,\"Red bola, tall\",\"Ros\"\"aceae\",,x\r\n");
+    // The separator and a line end are quoted too; a value without any of them never is.
+    EXPECT_EQ(DelimitedLine({"a\tb", "c\rd", "e\nf", "g'h"}, '\t'), "\"a\tb\"\t\"c\rd\"\t\"e\nf\"\tg'h\r\n");
+    EXPECT_EQ(DelimitedLine({"Apothecary rose, \"Officinalis\""}, ','), "\"Apothecary rose, \"\"Officinalis\"\"\"\r\n");
     // Empty notes: the last separator stands directly before the line end.
     EXPECT_EQ(DelimitedLine({"Bola", "  "}, ','), "Bola,\r\n");
 }

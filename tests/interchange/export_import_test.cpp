@@ -61,6 +61,18 @@ std::uint32_t DbfRecordCount(const std::string& bytes) {
     return count;
 }
 
+// The bytes of the first record of a plant table whose name starts with name.
+std::string RecordOf(const std::string& table, const std::string& name) {
+    const std::uint32_t count = DbfRecordCount(table);
+    for (std::size_t n = 0; n < count; ++n) {
+        const std::size_t at = store::kPlantHeaderLength + n * store::kPlantRecordLength;
+        if (at + store::kPlantRecordLength > table.size()) break;
+        const std::string record = table.substr(at, store::kPlantRecordLength);
+        if (record.compare(1, name.size(), name) == 0) return record;
+    }
+    return {};
+}
+
 int DbfFieldCount(const std::string& bytes) {
     if (bytes.size() < 10) return 0;
     const int headerLength = static_cast<std::uint8_t>(bytes[8]) | static_cast<std::uint8_t>(bytes[9]) << 8;
@@ -73,7 +85,8 @@ protected:
         AppFixture::SetUp();
         Row acer = FullRow("Acer rubrum", "a");
         acer[1] = "Red bola, tall";  // quoted in both text formats
-        acer[2] = "Ros\"aceae";  // a quote stays as it is
+        acer[2] = "Ros\"aceae";  // quoted, its quote doubled
+        acer[29] = "Notes, \"quoted\" and na\x8Bve caf\x82";  // the code page's letters
         Row bola = FullRow("Bola", "b");
         bola[29] = "";  // empty notes: the line ends with a separator
         WriteRows(dir_ / "PLANTS.DBF", {acer, FullRow("Acer saccharum", "s"), bola, FullRow("Zelkova", "z")});
@@ -89,7 +102,7 @@ protected:
         S().Type(key);
         S().Press(kbEnter);
     }
-    // Picks the format (0 .DBF, 1 tab, 2 comma) in an open format dialog.
+    // Picks the format (0 .DBF, 1 tab, 2 comma, 3 CSV for spreadsheets) in an open format dialog.
     void PickFormat(int format) {
         for (int i = 0; i < format; ++i) S().Press(kbDown);
         S().Press(kbEnter);
@@ -132,7 +145,7 @@ TEST_F(ExportImport, TabExportWritesOneLineOf30ValuesPerListedName) {
     ASSERT_EQ(lines.size(), 2u) << bytes;
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
     for (const std::string& line : lines) EXPECT_EQ(Split(line + "\t", "\t").size(), 30u) << line;
-    EXPECT_EQ(lines[0].substr(0, 45), "Acer rubrum\t\"Red bola, tall\"\tRos\"aceae\ta4\ta5\t");
+    EXPECT_EQ(lines[0].substr(0, 48), "Acer rubrum\t\"Red bola, tall\"\t\"Ros\"\"aceae\"\ta4\ta5\t");
     EXPECT_EQ(lines[1].substr(0, 21), "Acer saccharum\ts2\ts3\t");
     EXPECT_FALSE(fs::exists(dir_ / "two.TXT.$$$"));
 }
@@ -230,8 +243,10 @@ TEST_F(ExportImport, EveryFormatRoundTripsEveryFieldOfEveryRecord) {
     ShowAll();
     Export(0, "copy");
     Export(1, "copy");
-    for (int format : {0, 1, 2}) {
-        const std::string name = format == 0 ? "copy" : format == 1 ? "copy.TXT" : "orig.CSV";
+    Export(3, "sheet");
+    for (int format : {0, 1, 2, 3}) {
+        const char* names[] = {"copy", "copy.TXT", "orig.CSV", "sheet.CSV"};
+        const std::string name = names[format];
         fs::copy_file(dir_ / "EMPTY.DBF", dir_ / "ROUND.DBF", fs::copy_options::overwrite_existing);
         fs::remove(dir_ / "ROUND.IND");
         Reopen("round");
@@ -239,6 +254,88 @@ TEST_F(ExportImport, EveryFormatRoundTripsEveryFieldOfEveryRecord) {
         EXPECT_TRUE(Has("Plant Record File Count: 4")) << "format " << format << "\n" << S().Text();
         fs::remove(dir_ / "back.CSV");
         EXPECT_EQ(AllAsCsv("back"), original) << "format " << format;
+    }
+}
+
+TEST_F(ExportImport, TheSpreadsheetFormatWritesFieldNamesThenUtf8Lines) {
+    SearchPrefix("acer");
+    Command(session::cmExport);
+    S().Press(kbDown);
+    S().Press(kbDown);
+    S().Press(kbDown);
+    EXPECT_TRUE(Has("CSV for spreadsheets (UTF-8, field names)")) << S().Text();
+    EXPECT_NE(StatusRow().find("field names first, UTF-8"), std::string::npos) << StatusRow();
+    S().Press(kbEnter);
+    S().Type("sheet");
+    S().Press(kbEnter);
+    const std::string bytes = dir_.ReadFile("sheet.CSV");  // the comma format's extension
+    const std::vector<std::string> lines = Split(bytes, "\r\n");
+    ASSERT_EQ(lines.size(), 3u) << bytes;
+    std::string names;
+    for (const store::table::FieldDef& def : store::FieldDefinitions(store::DataKind::Landscape)) {
+        names += (names.empty() ? "" : ",") + def.name;
+    }
+    EXPECT_EQ(lines[0], names);
+    EXPECT_TRUE(lines[1].starts_with("Acer rubrum,\"Red bola, tall\",\"Ros\"\"aceae\",a4,")) << lines[1];
+    EXPECT_TRUE(lines[1].ends_with(",\"Notes, \"\"quoted\"\" and na\xC3\xAFve caf\xC3\xA9\"")) << lines[1];
+    EXPECT_TRUE(lines[2].starts_with("Acer saccharum,s2,")) << lines[2];
+}
+
+TEST_F(ExportImport, AUtf8ImportIsConvertedAndTheEndMessageCountsTheReplacedValues) {
+    dir_.WriteFile("IN.CSV", "\xEF\xBB\xBFPLANTNAME,COMMONNAME\r\n"
+                             "acer m\xC3\xBCller,Abelia \xC3\x97 grandiflora\r\n"
+                             "Bola \xE2\x80\x9Cnova\xE2\x80\x9D,5 \xE2\x82\xAC\r\n");
+    Import("n", 2, "in");
+    EXPECT_TRUE(Has("3 imported values had characters")) << S().Text();
+    S().Press(kbEnter);
+    EXPECT_TRUE(Has("Plant Record File Count: 6")) << S().Text();  // no record of field names
+    SearchPrefix("acer m");
+    ASSERT_EQ(State().dataFile.open->names.Count(), 1u) << S().Text();
+    EXPECT_EQ(State().dataFile.open->names.At(0), "acer m\x81ller");
+    const std::vector<std::string> all = Split(AllAsCsv("all"), "\r\n");
+    EXPECT_NE(std::ranges::find(all, "\"Bola \"\"nova\"\"\",5 EUR" + std::string(28, ',')), all.end())
+        << AllAsCsv("all");
+
+    // A code page 437 file with the same letters is read as it stands, without a message.
+    dir_.WriteFile("OLD.CSV", "acer m\x81ller two\r\n");
+    Import("n", 2, "old");
+    EXPECT_FALSE(Has("had characters")) << S().Text();
+    Command(session::cmClearList);
+    SearchPrefix("acer m\x81ller");  // both spellings are one and the same now
+    EXPECT_EQ(State().dataFile.open->names.Count(), 2u) << S().Text();
+}
+
+// A plant added with accented letters in its name and notes keeps them through Modify,
+// export in every format and import back: the imported record is the record, byte for byte.
+TEST_F(ExportImport, AnAccentedPlantSurvivesModifyAndEveryFormatByteForByte) {
+    const std::string name = "\x90" "chinac\x82" "e purpurea";
+    Command(session::cmAddRecord);
+    S().Type(name);
+    for (int i = 0; i < 29; ++i) S().Press(kbTab);  // to the notes
+    S().Type("na\x8Bve caf\x82, \"the\" coneflower");
+    S().Press(kbAltA);
+    S().Press(kbAltN);  // no further record
+    ASSERT_EQ(State().dataFile.open->names.Count(), 1u) << S().Text();
+    Command(session::cmModifyRecord);
+    for (int i = 0; i < 4; ++i) S().Press(kbTab);  // to the class
+    S().Type("Herbaceous Orn.");
+    S().Press(kbAltD);
+    const std::string record = RecordOf(dir_.ReadFile("PLANTS.DBF"), name);
+    ASSERT_NE(record.find("na\x8Bve caf\x82, `the` coneflower"), std::string::npos) << record;
+    ASSERT_NE(record.find("Herbaceous Orn."), std::string::npos) << record;
+
+    const char* exported[] = {"one", "one.TXT", "one.CSV", "sheet.CSV"};
+    for (int format : {0, 1, 2}) Export(format, "one");
+    Export(3, "sheet");
+    for (int format : {0, 1, 2, 3}) {
+        fs::copy_file(dir_ / "EMPTY.DBF", dir_ / "ROUND.DBF", fs::copy_options::overwrite_existing);
+        fs::remove(dir_ / "ROUND.IND");
+        Reopen("round");
+        Import("n", format, exported[format]);
+        EXPECT_TRUE(Has("Plant Record File Count: 1")) << "format " << format << "\n" << S().Text();
+        Command(session::cmCloseFile);
+        EXPECT_EQ(RecordOf(dir_.ReadFile("ROUND.DBF"), name), record) << "format " << format;
+        Open("plants");
     }
 }
 
@@ -264,7 +361,7 @@ TEST_F(ExportImport, TextImportTakesEachLineAsTheValuesCome) {
         return it == all.end() ? std::string() : *it;
     };
     EXPECT_EQ(line("Yucca"), "Yucca" + std::string(29, ','));
-    EXPECT_EQ(line("Long"), longName.substr(0, 50) + ",Red \"Sunset\" form" + std::string(28, ','));
+    EXPECT_EQ(line("Long"), longName.substr(0, 50) + ",\"Red \"\"Sunset\"\" form\"" + std::string(28, ','));
     EXPECT_EQ(Split(line("Wide") + ",", ",").size(), 30u);
     EXPECT_TRUE(line("Wide").ends_with(",w27,w28,w29")) << line("Wide");
     EXPECT_EQ(line("Bin"), "Bin\x01\xff,tail" + std::string(28, ','));
@@ -311,6 +408,35 @@ TEST_F(ExportImport, TheOpenDataFileIsNoTextToImport) {
     EXPECT_TRUE(Has("Plant Record File Count: 4")) << S().Text();
 }
 
+// The boxes of a failed export or import name the user's file and say what became of it.
+TEST_F(ExportImport, FailuresNameTheUsersFile) {
+    ShowAll();
+    for (int format : {1, 0}) {  // the path wraps in the box: its folder and name are checked
+        Export(format, "nowhere/out");
+        EXPECT_TRUE(Has("DBFError:2")) << S().Text();
+        EXPECT_TRUE(Has("Error writing")) << S().Text();
+        EXPECT_TRUE(Has("nowhere/out.")) << S().Text();
+        EXPECT_FALSE(Has("$$$")) << S().Text();
+        S().Press(kbEnter);
+    }
+
+    dir_.WriteFile("NEW.TXT", "Zz one\r\n");
+    StartImport("n", 1, "new");
+    {
+        platform::FaultPlan diskFull(3, platform::kDosWriteFault, platform::FaultMode::FromThenOn);
+        S().Press(kbEnter);
+    }
+    EXPECT_TRUE(Has("DBFError:101")) << S().Text();
+    EXPECT_TRUE(Has("Nothing was imported.")) << S().Text();
+    S().Press(kbEnter);
+    EXPECT_TRUE(Has("Plant Record File Count: 4")) << S().Text();
+
+    ASSERT_EQ(::mkfifo((dir_ / "PIPE.TXT").c_str(), 0600), 0);  // opening it would wait for a writer
+    Import("n", 1, "pipe");
+    EXPECT_TRUE(Has("is not a regular file.")) << S().Text();
+    S().Press(kbEnter);
+}
+
 TEST_F(ExportImport, CancelAtAnyStepImportsNothing) {
     Command(session::cmImport);
     S().Press(kbEsc);  // the backup question
@@ -321,10 +447,10 @@ TEST_F(ExportImport, CancelAtAnyStepImportsNothing) {
     EXPECT_FALSE(fs::exists(dir_ / "PLANTS.DBK"));
 }
 
-// An import that fails at any one file operation, or at every operation from there on,
-// leaves the records before it unchanged, an index that lists every record (rebuilt on the
-// next open if need be), and a backup that is the whole data file or a data file that the
-// import did not touch.
+// An import that fails at any one file operation, or at every operation from there on, is
+// all or nothing: when it says it failed, no record of it is in the list's count, in the
+// index or in the file (also after the data file is opened again); when it did not, all of
+// them are. The backup is the whole data file or a data file that the import did not touch.
 TEST_F(ExportImport, AFailureAtAnyFileOperationOfAnImportLosesNothing) {
     const std::string before = AllAsCsv("before");
     const std::string data = dir_.ReadFile("PLANTS.DBF");
@@ -345,10 +471,17 @@ TEST_F(ExportImport, AFailureAtAnyFileOperationOfAnImportLosesNothing) {
                 fired = plan.Fired();
             }
             const std::string trace = "fault at operation " + std::to_string(k);
-            if (Has("DBFError")) S().Press(kbEnter);
+            const bool failed = Has("DBFError");
+            if (failed) S().Press(kbEnter);
             ASSERT_FALSE(Has("DBFError")) << trace << "\n" << S().Text();
-            SearchPrefix("zelkova");  // the data file goes on working with an index
+            EXPECT_TRUE(Has(failed ? "Plant Record File Count: 4" : "Plant Record File Count: 7"))
+                << trace << S().Text();
+            SearchPrefix("zz");  // the index holds the imported names, or none of them
             ASSERT_TRUE(State().dataFile.IsOpen()) << trace;
+            EXPECT_EQ(State().dataFile.open->names.Count(), failed ? 0u : 3u) << trace << "\n" << S().Text();
+            if (Has("No matching plants found.")) S().Press(kbEnter);
+            Command(session::cmClearList);
+            SearchPrefix("zelkova");  // the data file goes on working with an index
             ASSERT_EQ(State().dataFile.open->names.Count(), 1u) << trace << "\n" << S().Text();
             const bool touched = dir_.ReadFile("PLANTS.DBF") != data;
             if (fs::exists(dir_ / "PLANTS.DBK") && touched) {
@@ -356,11 +489,17 @@ TEST_F(ExportImport, AFailureAtAnyFileOperationOfAnImportLosesNothing) {
             }
 
             Reopen("plants");
+            // Where even cutting the file back failed, the next open cuts off what the header
+            // does not count, and says so.
+            if (Has("They have been removed.")) {
+                EXPECT_TRUE(failed) << trace;
+                S().Press(kbEnter);
+            }
             fs::remove(dir_ / "after.CSV");
             const std::string after = AllAsCsv("after");
             ASSERT_TRUE(after.starts_with(before)) << trace << "\n" << after;
             const std::vector<std::string> rest = Split(after.substr(before.size()), "\r\n");
-            EXPECT_TRUE(std::ranges::includes(added, rest)) << trace << "\n" << after;
+            EXPECT_EQ(rest, failed ? std::vector<std::string>{} : added) << trace << "\n" << after;
             Command(session::cmCloseFile);
             EXPECT_EQ(DbfRecordCount(dir_.ReadFile("PLANTS.DBF")), 4 + rest.size()) << trace;
             Open("plants");

@@ -100,7 +100,7 @@ TEST(File, WriteBeyondTheFileSizeLimitIsAWriteFault) {
     EXPECT_EQ(rc, kDosWriteFault);
 }
 
-TEST(File, RemoveRenameAndCopyTimeAndMode) {
+TEST(File, RemoveRenameAndTakeTimeAndModeThroughTheDescriptor) {
     TempDir dir;
     dir.WriteFile("a", "1");
     dir.WriteFile("b", "2");
@@ -114,13 +114,70 @@ TEST(File, RemoveRenameAndCopyTimeAndMode) {
     dir.WriteFile("old", "o");
     struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, (dir / "old").c_str(), times, 0), 0);
-    ASSERT_EQ(CopyFileTime(dir / "old", dir / "b"), kDosOk);
     ASSERT_EQ(::chmod((dir / "old").c_str(), 0640), 0);
-    ASSERT_EQ(CopyFileMode(dir / "old", dir / "b"), kDosOk);
+    File f;
+    ASSERT_EQ(f.Create(dir / "c"), kDosOk);
+    ASSERT_EQ(f.TakeTimesOf(dir / "old"), kDosOk);
+    ASSERT_EQ(f.TakeModeOf(dir / "old"), kDosOk);
+    ASSERT_EQ(RenameFile(dir / "c", dir / "d"), kDosOk);  // the name no longer matters
+    ASSERT_EQ(f.Close(), kDosOk);
     struct stat st {};
-    ::stat((dir / "b").c_str(), &st);
+    ::stat((dir / "d").c_str(), &st);
     EXPECT_EQ(st.st_mtim.tv_sec, 1000000000);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// What stands at a temporary's name is replaced, never followed: a link to a file there
+// leaves the file as it was, a link that leads nowhere makes nothing at its target, a
+// hard link's other name keeps its bytes, and a folder is refused.
+TEST(File, CreateNeverFollowsWhatStandsAtTheName) {
+    TempDir dir;
+    dir.WriteFile("sentinel", "precious");
+    ASSERT_EQ(::symlink((dir / "sentinel").c_str(), (dir / "to-file").c_str()), 0);
+    ASSERT_EQ(::symlink((dir / "nowhere").c_str(), (dir / "dangling").c_str()), 0);
+    dir.WriteFile("other", "other bytes");
+    ASSERT_EQ(::link((dir / "other").c_str(), (dir / "hard").c_str()), 0);
+    for (const char* name : {"to-file", "dangling", "hard"}) {
+        File f;
+        ASSERT_EQ(f.Create(dir / name), kDosOk) << name;
+        ASSERT_EQ(f.Write("new", 3), kDosOk);
+        ASSERT_EQ(f.Close(), kDosOk);
+        EXPECT_EQ(dir.ReadFile(name), "new") << name;
+        EXPECT_FALSE(std::filesystem::is_symlink(dir / name)) << name;
+    }
+    EXPECT_EQ(dir.ReadFile("sentinel"), "precious");
+    EXPECT_EQ(dir.ReadFile("other"), "other bytes");
+    EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
+    std::filesystem::create_directory(dir / "folder");
+    File f;
+    EXPECT_EQ(f.Create(dir / "folder"), kDosAccessDenied);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
+
+    RemoveStaleEntry(dir / "dangling");
+    ASSERT_EQ(::symlink((dir / "nowhere").c_str(), (dir / "dangling2").c_str()), 0);
+    RemoveStaleEntry(dir / "dangling2");
+    RemoveStaleEntry(dir / "folder");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir / "dangling2")));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
+}
+
+// A FIFO without a writer is refused at once instead of making the open wait; so is a
+// device. A link is refused where the caller asks for it.
+TEST(File, OnlyRegularFilesOpen) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    File f;
+    EXPECT_EQ(f.Open(dir / "fifo", OpenMode::Read), kDosAccessDenied);
+    EXPECT_EQ(f.Open(dir / "fifo", OpenMode::ReadWrite), kDosAccessDenied);
+    EXPECT_EQ(f.Open("/dev/null", OpenMode::Read), kDosAccessDenied);
+    dir.WriteFile("real", "r");
+    ASSERT_EQ(::symlink((dir / "real").c_str(), (dir / "link").c_str()), 0);
+    EXPECT_EQ(f.Open(dir / "link", OpenMode::ReadWriteNotLink), kDosAccessDenied);
+    ASSERT_EQ(f.Open(dir / "link", OpenMode::ReadWrite), kDosOk);
+    File other;
+    ASSERT_EQ(other.Open(dir / "real", OpenMode::Read), kDosOk);
+    EXPECT_TRUE(f.SameFileAs(other));
+    ASSERT_EQ(f.Write("w", 1), kDosOk);  // writes work once the open has given up waiting
 }
 
 TEST(File, RenameWithoutReplacingLeavesAnExistingFileAlone) {
@@ -191,7 +248,7 @@ TEST(File, ATemporaryFolderGoesWithWhatItHolds) {
         File inside;
         ASSERT_EQ(inside.Create(held + "PLANTS.IND"), kDosOk);
         TemporaryFolder moved = std::move(folder);
-        EXPECT_EQ(folder.Dir(), "");
+        EXPECT_EQ(folder.Dir(), "");  // NOLINT(bugprone-use-after-move): the moved-from folder is empty
         EXPECT_EQ(moved.Dir(), held);
     }
     EXPECT_FALSE(std::filesystem::exists(held));
@@ -226,6 +283,63 @@ TEST(FaultSeam, FailsTheKthOperationOnceOrFromThenOn) {
     EXPECT_EQ(f.Commit(), kDosOk);  // disarmed with the plan
     EXPECT_EQ(f.Close(), kDosOk);
     EXPECT_EQ(dir.ReadFile("f"), "ac");
+}
+
+// A short write puts half its bytes in the file, then fails as a full disk does.
+TEST(FaultSeam, AWriteCanFailShort) {
+    TempDir dir;
+    File f;
+    ASSERT_EQ(f.Create(dir / "f"), kDosOk);
+    {
+        FaultPlan plan(1, kDosWriteFault, FaultMode::Once, FaultWrite::Short);
+        EXPECT_EQ(f.Write("abcdefgh", 8), kDosWriteFault);
+    }
+    EXPECT_EQ(f.WriteAt(8, "z", 1), kDosOk);
+    ASSERT_EQ(f.Close(), kDosOk);
+    EXPECT_EQ(dir.ReadFile("f"), std::string("abcd\0\0\0\0z", 9));
+}
+
+// What a crash of the machine leaves: each file as it was at its last commit, newest
+// write undone first, also in a file renamed since; a file never committed is empty.
+TEST(FaultSeam, TheDurabilityJournalDiscardsWhatNoCommitCovers) {
+    TempDir dir;
+    TempDir elsewhere;
+    const std::string journal = elsewhere / "journal";
+    {
+        DurabilityJournal armed(journal);
+        ASSERT_TRUE(armed.Ok());
+        File kept;
+        ASSERT_EQ(kept.Create(dir / "kept"), kDosOk);
+        ASSERT_EQ(kept.Write("committed", 9), kDosOk);
+        ASSERT_EQ(kept.Commit(), kDosOk);
+        ASSERT_EQ(kept.WriteAt(0, "OVER", 4), kDosOk);
+        ASSERT_EQ(kept.Write(" and more", 9), kDosOk);
+        ASSERT_EQ(kept.Truncate(3), kDosOk);
+        File lost;
+        ASSERT_EQ(lost.Create(dir / "lost.$$$"), kDosOk);
+        ASSERT_EQ(lost.Write("never committed", 15), kDosOk);
+        ASSERT_EQ(RenameFile(dir / "lost.$$$", dir / "lost"), kDosOk);
+    }
+    EXPECT_EQ(dir.ReadFile("kept"), "OVE");
+    std::string failure;
+    ASSERT_TRUE(DiscardUnsyncedWrites(journal, dir.Dir(), &failure)) << failure;
+    EXPECT_EQ(dir.ReadFile("kept"), "committed");
+    EXPECT_EQ(dir.ReadFile("lost"), "");
+}
+
+TEST(FaultSeam, ACrashPointEndsTheProcessBeforeItsOperation) {
+    TempDir dir;
+    EXPECT_EXIT(
+        {
+            CrashPoint stop(3);
+            File f;
+            (void)f.Create(dir / "f");
+            (void)f.Write("a", 1);
+            (void)f.Write("b", 1);  // not written
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(kCrashPointExit), "");
+    EXPECT_EQ(dir.ReadFile("f"), "a");
 }
 
 }  // namespace

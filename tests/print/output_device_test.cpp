@@ -35,8 +35,9 @@ protected:
         store::table::ResetTableLayer();
     }
     // Writes text to a new output file name and closes it; the code of the last step.
-    store::table::TableCode WriteFile(OutputDevice& device, const std::string& name, const std::string& text) {
-        if (const auto code = device.SetOutputFile(name); code != 0) return code;
+    store::table::TableCode WriteFile(OutputDevice& device, const std::string& name, const std::string& text,
+                                      bool append = false) {
+        if (const auto code = device.SetOutputFile(name, append); code != 0) return code;
         device.FileOutput(true);
         device.Write(text);
         return device.SetOutputFile("");
@@ -52,26 +53,34 @@ protected:
     std::string saved_;
 };
 
-TEST_F(OutputDeviceTest, NamesAreCleanedExpandedAndGetTxt) {
-    struct Case {
+// The name is the path as it stands: blanks inside it are its own (a folder "my  plants"
+// with two blanks), and a word APPEND is part of the name, never a mode.
+TEST_F(OutputDeviceTest, NamesAreUsedAsTheyStandExpandedAndGetTxt) {
+    const struct {
         const char* name;
         const char* path;  // relative to the directory
-        bool append;
-    };
-    const Case cases[] = {
-        {"PLANTS.PRN", "PLANTS.PRN", false},
-        {"   PLANTS.PRN APPEND", "PLANTS.PRN", true},
-        {"plants.prn  append  ", "plants.prn", true},
-        {"report", "report.TXT", false},
-        {"my   list.prn", "my list.prn", false},
-        {"APPEND", "APPEND.TXT", false},  // a name alone is a name
-    };
-    for (const Case& c : cases) {
-        const OutputName parsed = ParseOutputName(c.name);
-        EXPECT_EQ(parsed.path, dir_.Dir() + c.path) << c.name;
-        EXPECT_EQ(parsed.append, c.append) << c.name;
+    } cases[] = {{"PLANTS.PRN", "PLANTS.PRN"},
+                 {"report", "report.TXT"},
+                 {"my  list.prn", "my  list.prn"},
+                 {"PLANTS.PRN APPEND", "PLANTS.PRN APPEND"},
+                 {"APPEND", "APPEND.TXT"}};
+    for (const auto& c : cases) EXPECT_EQ(OutputFilePath(c.name), dir_.Dir() + c.path) << c.name;
+    EXPECT_TRUE(OutputFilePath("").empty());
+}
+
+TEST_F(OutputDeviceTest, AFolderWithTwoBlanksInARowGetsThePrintFile) {
+    std::filesystem::create_directory(dir_ / "my  plants");
+    std::filesystem::create_directory(dir_ / "my plants");
+    dir_.WriteFile("my plants/PLANTS.PRN", "someone else's");
+    for (const bool append : {false, true}) {
+        OutputDevice device;
+        ASSERT_EQ(device.SetOutputFile(dir_ / "my  plants/PLANTS.PRN", append), 0);
+        device.FileOutput(true);
+        device.Write("page");
+        ASSERT_EQ(device.SetOutputFile(""), 0);
     }
-    EXPECT_TRUE(ParseOutputName("   ").path.empty());
+    EXPECT_EQ(dir_.ReadFile("my  plants/PLANTS.PRN"), "pagepage");
+    EXPECT_EQ(dir_.ReadFile("my plants/PLANTS.PRN"), "someone else's");
 }
 
 TEST_F(OutputDeviceTest, ReplaceTakesEffectOnlyWhenTheFileIsClosed) {
@@ -89,16 +98,16 @@ TEST_F(OutputDeviceTest, ReplaceTakesEffectOnlyWhenTheFileIsClosed) {
 TEST_F(OutputDeviceTest, AppendAddsToTheFile) {
     dir_.WriteFile("PLANTS.PRN", "old");
     OutputDevice device;
-    EXPECT_EQ(WriteFile(device, "PLANTS.PRN APPEND", "+new"), 0);
+    EXPECT_EQ(WriteFile(device, "PLANTS.PRN", "+new", true), 0);
     EXPECT_EQ(dir_.ReadFile("PLANTS.PRN"), "old+new");
 }
 
 TEST_F(OutputDeviceTest, AWriteFailureLeavesTheOldFileAndIsReported) {
-    for (const char* mode : {"", " APPEND"}) {
-        SCOPED_TRACE(mode);
+    for (const bool append : {false, true}) {
+        SCOPED_TRACE(append);
         dir_.WriteFile("PLANTS.PRN", "old");
         OutputDevice device;
-        ASSERT_EQ(device.SetOutputFile(std::string("PLANTS.PRN") + mode), 0);
+        ASSERT_EQ(device.SetOutputFile("PLANTS.PRN", append), 0);
         device.FileOutput(true);
         device.Write("new");
         {
@@ -117,21 +126,21 @@ TEST_F(OutputDeviceTest, AWriteFailureLeavesTheOldFileAndIsReported) {
 // single failure the clean-up works too: the old contents and no temporary.
 TEST_F(OutputDeviceTest, NoFailingFileOperationLeavesAHalfWrittenFile) {
     const std::string text(1500000, 'n');  // more than the 1 MiB buffer holds: two writes
-    for (const char* mode : {"", " APPEND"}) {
+    for (const bool append : {false, true}) {
         for (const auto faultMode : {platform::FaultMode::Once, platform::FaultMode::FromThenOn}) {
             for (std::uint64_t k = 1;; ++k) {
-                SCOPED_TRACE(std::string(mode) + " k=" + std::to_string(k));
+                SCOPED_TRACE(std::string(append ? "append" : "replace") + " k=" + std::to_string(k));
                 dir_.WriteFile("PLANTS.PRN", "old");
                 bool fired = false;
                 {
                     OutputDevice device;
                     platform::FaultPlan plan(k, 101, faultMode);
-                    WriteFile(device, std::string("PLANTS.PRN") + mode, text);
+                    WriteFile(device, "PLANTS.PRN", text, append);
                     fired = plan.Fired();
                 }
                 store::table::TakeErrorMessage();
                 const std::string after = dir_.ReadFile("PLANTS.PRN");
-                const std::string complete = *mode ? "old" + text : text;
+                const std::string complete = append ? "old" + text : text;
                 EXPECT_TRUE(after == "old" || after == complete) << after.size();
                 if (faultMode == platform::FaultMode::Once) {  // the clean-up after the failure works
                     EXPECT_EQ(after == complete, !fired);
@@ -144,12 +153,11 @@ TEST_F(OutputDeviceTest, NoFailingFileOperationLeavesAHalfWrittenFile) {
 }
 
 TEST_F(OutputDeviceTest, AReadOnlyFileIsNeitherReplacedNorAppendedTo) {
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
     dir_.WriteFile("PLANTS.PRN", "old");
     std::filesystem::permissions(dir_ / "PLANTS.PRN", std::filesystem::perms::owner_read);
-    for (const char* name : {"PLANTS.PRN", "PLANTS.PRN APPEND"}) {
+    for (const bool append : {false, true}) {
         OutputDevice device;
-        EXPECT_EQ(device.SetOutputFile(name), 5) << name;
+        EXPECT_EQ(device.SetOutputFile("PLANTS.PRN", append), 5) << append;
         EXPECT_FALSE(device.HasOutputFile());
         EXPECT_EQ(store::table::TakeErrorMessage(), "Error creating alternate file: " + dir_.Dir() + "PLANTS.PRN");
     }
@@ -180,7 +188,7 @@ TEST_F(OutputDeviceTest, AFileThatCannotBeMadeIsReportedAndNotSet) {
 TEST_F(OutputDeviceTest, APrinterThatIsNotFineIsWaitedForUntilTheUserGivesUp) {
     std::vector<PrinterStatus> shown;
     int patience = 3;
-    OutputDevice device([&](PrinterStatus status) {
+    OutputDevice device([&](PrinterStatus status, const std::string&) {
         shown.push_back(status);
         return --patience > 0;
     });
@@ -202,7 +210,7 @@ TEST_F(OutputDeviceTest, APrinterThatIsNotFineIsWaitedForUntilTheUserGivesUp) {
 
 TEST_F(OutputDeviceTest, APrinterThatBecomesReadyGetsEverything) {
     ::setenv("ORVA_LPT3", (dir_ / "later/out").c_str(), 1);
-    OutputDevice device([&](PrinterStatus) {
+    OutputDevice device([&](PrinterStatus, const std::string&) {
         std::filesystem::create_directory(dir_ / "later");  // the user puts the printer online
         return true;
     });
@@ -216,7 +224,7 @@ TEST_F(OutputDeviceTest, APrinterThatBecomesReadyGetsEverything) {
 TEST_F(OutputDeviceTest, APrintCommandThatDoesNotEndIsWaitedForAndCanBeGivenUp) {
     ::setenv("ORVA_LPT3", "|sleep 30", 1);  // takes the few bytes, then does not end
     int waits = 0;
-    OutputDevice device([&](PrinterStatus status) {
+    OutputDevice device([&](PrinterStatus status, const std::string&) {
         EXPECT_EQ(status, PrinterStatus::NotSelected);
         return ++waits < 3;
     });
@@ -231,14 +239,21 @@ TEST_F(OutputDeviceTest, APrintCommandThatDoesNotEndIsWaitedForAndCanBeGivenUp) 
 }
 
 TEST_F(OutputDeviceTest, APrintCommandThatFailsIsReported) {
-    ::setenv("ORVA_LPT3", "|cat > /dev/null; exit 3", 1);
-    OutputDevice device([](PrinterStatus) { return true; });
-    device.SelectPrinter(3);
-    device.PrinterOutput(true);
-    EXPECT_TRUE(device.Write("Page:1"));
-    device.PrinterOutput(false);
-    EXPECT_EQ(device.TakeFailure(), kPrinterAborted);
-    EXPECT_EQ(store::table::TakeErrorMessage(), "The command of printer LPT3: ended with an error.");
+    for (const bool says : {false, true}) {
+        ::setenv("ORVA_LPT3",
+                 says ? "|cat > /dev/null; echo 'lp: Error - No default destination.' >&2; exit 3"
+                      : "|cat > /dev/null; exit 3",
+                 1);
+        OutputDevice device([](PrinterStatus, const std::string&) { return true; });
+        device.SelectPrinter(3);
+        device.PrinterOutput(true);
+        EXPECT_TRUE(device.Write("Page:1"));
+        device.PrinterOutput(false);
+        EXPECT_EQ(device.TakeFailure(), kPrinterAborted);
+        EXPECT_EQ(store::table::TakeErrorMessage(),
+                  says ? "The command of printer LPT3: ended with an error. lp: Error - No default destination."
+                       : "The command of printer LPT3: ended with an error.");
+    }
 }
 
 TEST_F(OutputDeviceTest, PortNumbersOutsideOneToThreeMeanLpt1) {

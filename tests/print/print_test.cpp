@@ -251,6 +251,22 @@ TEST_F(Print, APrinterThatStopsShowsTheTopLineAndEscReportsError160) {
     EXPECT_EQ(S().Row(0).find("Waiting for printer"), std::string::npos) << "the top line is back";
 }
 
+// A print command that fails says why on its standard error: the top line shows that in
+// place of the bare status, and so does the report when the user gives up.
+TEST_F(Print, APrintCommandsOwnMessageIsShown) {
+    ::setenv("ORVA_LPT3", "|echo 'lp: Error - No default destination.' >&2; exit 1", 1);
+    OpenAndList(120);  // more than the pipe holds: the writes meet the ended command
+    StartPrint({kbAlt3});
+    const std::string said = "lp: Error - No default destination. Waiting for printer.  Press <Esc> to abort.";
+    // The pipe may fill before the command has said anything: each wait shows what it has said.
+    for (int wait = 0; wait < 250 && S().Row(0).find(said) == std::string::npos; ++wait) S().RunUntilIdle();
+    ASSERT_NE(S().Row(0).find(said), std::string::npos) << S().RowUtf8(0);
+    S().Press(kbEsc);
+    EXPECT_TRUE(Has("DBFError:160 Device write fault")) << S().Text();
+    S().Press(kbEnter);
+    EXPECT_FALSE(Has("Print Plant List"));
+}
+
 TEST_F(Print, AFullDiskLeavesTheOldPrintFileAndSaysSo) {
     OpenAndList(2);
     dir_.WriteFile("PLANTS.PRN", "old");

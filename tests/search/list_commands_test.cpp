@@ -1,4 +1,7 @@
-// Save list and Load list in the program, headless, on a small data file.
+// Save list and Load list in the program, headless, on a small data file; what the text
+// searches say about what they found.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -85,6 +88,18 @@ TEST_F(ListCommands, LoadAddsTheNamesThatExistAsPrefixesOnce) {
     S().Press(kbEnter);
 }
 
+// A pipe without a writer would make the open wait for ever; a folder cannot be read.
+TEST_F(ListCommands, LoadRefusesWhatIsNotARegularFile) {
+    ASSERT_EQ(::mkfifo((dir_ / "PIPE.LST").c_str(), 0600), 0);
+    fs::create_directory(dir_ / "FOLDER.LST");
+    for (const char* name : {"pipe", "folder"}) {
+        ListCommand(session::cmLoadList, name);
+        EXPECT_TRUE(Has("is not a regular file.")) << S().Text();
+        S().Press(kbEnter);
+    }
+    EXPECT_TRUE(Listed().empty());
+}
+
 TEST_F(ListCommands, AReadFailureIsShownAndKeepsTheNamesAddedSoFar) {
     // Counts the file operations of loading one line: the open, the first read, the
     // search's own, and the read that finds the end of the file. The second load counts
@@ -102,7 +117,7 @@ TEST_F(ListCommands, AReadFailureIsShownAndKeepsTheNamesAddedSoFar) {
 
     // The same first line, then more than the first block: its second read fails.
     std::string bytes = "Ilex\r\n";
-    bytes += std::string(100 * 1024, '\n');
+    bytes += std::string(std::size_t{100} * 1024, '\n');
     dir_.WriteFile("BIG.LST", bytes + "Zelkova\r\n");
     Command(session::cmLoadList);
     S().Type("big");
@@ -114,6 +129,24 @@ TEST_F(ListCommands, AReadFailureIsShownAndKeepsTheNamesAddedSoFar) {
     EXPECT_TRUE(Has("DBFError:100")) << S().Text();
     S().Press(kbEnter);
     EXPECT_EQ(Listed(), (Names{"Ilex opaca"}));
+}
+
+TEST_F(ListCommands, TheTextSearchesSayWhatTheyFound) {
+    SearchPrefix("acer");
+    EXPECT_TRUE(Has("Last search found: 2"));
+    for (std::uint16_t command :
+         {session::cmSearchPlantName, session::cmSearchCommonName, session::cmSearchFamily, session::cmSearchNotes}) {
+        Command(command);
+        S().Type("nowhere");
+        S().Press(kbEnter);
+        EXPECT_TRUE(Has("No matching plants found.")) << command;
+        EXPECT_TRUE(Has("Check the spelling")) << command;
+        S().Press(kbEnter);
+        EXPECT_FALSE(Has("No matching plants found.")) << command;
+    }
+    EXPECT_TRUE(Has("Last search found: 2")) << "a search that found nothing changed nothing";
+    Command(session::cmClearList);
+    EXPECT_FALSE(Has("Last search found"));
 }
 
 }  // namespace

@@ -23,5 +23,14 @@ TEST(CommandStates, TheRegistryGivesTheTwoSets) {
     EXPECT_EQ(Sorted(CommandsEnabledWith(false)), (std::vector<std::uint16_t>{30, 31, ::cmDosShell}));
 }
 
+// A read-only data file: the data commands less Add, Delete, Import, Modify, Pack, Rebuild
+// Index, Undelete and Update Field Lists, the commands that write it.
+TEST(CommandStates, AReadOnlyFileLeavesTheCommandsThatDoNotWriteIt) {
+    EXPECT_EQ(Sorted(CommandsEnabledWith(true, true)),
+              (std::vector<std::uint16_t>{104, 105, 106, 108, 109, 113, 114, 117, 121, 124, 125, 127, 128, 132}));
+    for (std::uint16_t cmd : {101, 111, 115, 118, 123, 126, 129, 130}) EXPECT_TRUE(WritesDataFile(cmd)) << cmd;
+    EXPECT_FALSE(WritesDataFile(113));
+}
+
 }  // namespace
 }  // namespace session

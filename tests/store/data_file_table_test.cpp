@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "plant_fixture.h"
 #include "platform/dos_error.h"
@@ -120,7 +121,6 @@ TEST_F(DataFileTable, BothCountsOfATableCutShortAreGivenAndTheFileIsLeftAsItIs) 
     const Case cases[] = {
         {"a copy that stopped in record 3", 1000, threeRecords - kPlantRecordLength / 2, 2},
         {"the last record partly written", 3, threeRecords - 2, 2},
-        {"an append the header never counted", 1, threeRecords, 1},
     };
     for (const Case& c : cases) {
         WritePlantTable(dir / "PLANTS.DBF", {{"Acer"}, {"Ilex"}, {"Zelkova"}});
@@ -144,6 +144,31 @@ TEST_F(DataFileTable, BothCountsOfATableCutShortAreGivenAndTheFileIsLeftAsItIs) 
         store::table::CloseDatabases();
         EXPECT_EQ(dir.ReadFile("PLANTS.DBF"), table) << c.what;
     }
+}
+
+// An append the header never counted (a kill before the header was written): the records
+// after the counted ones are cut off at open, which says how many, so that no other reader
+// shows them; a read-only table is left as it is.
+TEST_F(DataFileTable, RecordsPastTheHeadersCountAreCutOff) {
+    WritePlantTable(dir / "PLANTS.DBF", {{"Acer"}, {"Ilex"}, {"Zelkova"}});
+    std::string table = dir.ReadFile("PLANTS.DBF");
+    SetHeaderRecordCount(table, 1);
+    dir.WriteFile("PLANTS.DBF", table);
+    for (const bool readOnly : {true, false}) {
+        if (readOnly) std::filesystem::permissions(dir / "PLANTS.DBF", std::filesystem::perms::owner_read);
+        const OpenedTable opened = Open(dir / "PLANTS.DBF");
+        ASSERT_EQ(opened.code, 0) << store::table::ErrorMessage();
+        EXPECT_EQ(opened.readOnly, readOnly);
+        EXPECT_EQ(opened.uncountedRemoved, readOnly ? 0 : 2);
+        EXPECT_EQ(WalkNames(), std::vector<std::string>{"Acer"});
+        store::table::CloseDatabases();
+        std::filesystem::permissions(dir / "PLANTS.DBF", std::filesystem::perms::owner_all);
+    }
+    std::string cut = table.substr(0, kPlantHeaderLength + kPlantRecordLength) + "\x1a";
+    const std::string now = dir.ReadFile("PLANTS.DBF");
+    ASSERT_EQ(now.size(), cut.size());
+    EXPECT_EQ(now.substr(8), cut.substr(8));  // all but the header's date
+    EXPECT_EQ(Open(dir / "PLANTS.DBF").uncountedRemoved, 0);
 }
 
 TEST_F(DataFileTable, TheFirstFieldDecidesTheKind) {
@@ -175,6 +200,58 @@ TEST_F(DataFileTable, TablesThatCannotBeOpenedLeaveNothingOpenAndTheLayerUsable)
         EXPECT_TRUE(store::table::ErrorHaltOn()) << c.file;
     }
     EXPECT_EQ(Open(dir / "GOOD.DBF").code, 0);
+}
+
+// Four fields that fill the 785-byte record buffer as the plant fields do: other fields. It is
+// refused before anything is written, and no index appears beside it.
+TEST_F(DataFileTable, ATableOfThePlantRecordsLengthWithOtherFieldsIsRefused) {
+    {
+        ErrorHaltOff halt;
+        ASSERT_EQ(
+            store::table::CreateDbf(dir / "FOUR.DBF",
+                                    {{"A", 'C', 254, 0}, {"B", 'C', 254, 0}, {"C", 'C', 254, 0}, {"D", 'C', 18, 0}}),
+            0);
+    }
+    const std::string before = dir.ReadFile("FOUR.DBF");
+    const OpenedTable opened = Open(dir / "FOUR.DBF");
+    EXPECT_EQ(opened.code, store::table::kSizeMismatch);
+    EXPECT_NE(store::table::ErrorMessage().find("is not an ORVA data file"), std::string::npos)
+        << store::table::ErrorMessage();
+    EXPECT_EQ(store::table::DbfName(), "");
+    EXPECT_EQ(dir.ReadFile("FOUR.DBF"), before);
+    EXPECT_FALSE(std::filesystem::exists(dir / "FOUR.IND"));
+    EXPECT_TRUE(notices.empty());
+}
+
+// Tables of other programs (one with a memo field, dBASE IV and FoxPro headers) are
+// refused and left byte for byte as they were, with nothing written beside them.
+TEST_F(DataFileTable, OutsideTablesAreRefusedAndLeftAsTheyWere) {
+    {
+        ErrorHaltOff halt;
+        ASSERT_EQ(store::table::CreateDbf(dir / "MEMO.DBF", {{"PLANTNAME", 'C', 40, 0}, {"NOTES", 'M', 10, 0}}), 0);
+    }
+    WritePlantTable(dir / "PLANTS.DBF", {{"Acer"}});
+    const std::string plants = dir.ReadFile("PLANTS.DBF");
+    std::filesystem::remove(dir / "PLANTS.DBF");
+    for (const char version : {'\x04', '\x30', '\xF5'}) {  // dBASE IV, FoxPro, FoxPro with memo
+        std::string other = plants;
+        other[0] = version;
+        dir.WriteFile("V" + std::to_string(static_cast<unsigned char>(version)) + ".DBF", other);
+    }
+    std::map<std::string, std::string> before;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Dir())) {
+        before[entry.path().filename()] = dir.ReadFile(entry.path().filename());
+    }
+    for (const auto& [name, bytes] : before) {
+        if (!name.ends_with(".DBF")) continue;
+        EXPECT_NE(Open(dir / name).code, 0) << name;
+        EXPECT_EQ(store::table::DbfName(), "") << name;
+    }
+    std::map<std::string, std::string> after;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Dir())) {
+        after[entry.path().filename()] = dir.ReadFile(entry.path().filename());
+    }
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(DataFileTable, AnIndexThatCannotBeRebuiltClosesTheTable) {

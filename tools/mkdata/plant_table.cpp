@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/file.h"
+#include "store/table/dbf_layout.h"
 #include "store/table/record_view.h"
 #include "store/table/table.h"
 
@@ -34,20 +35,32 @@ std::string Failure(store::table::TableCode code) {
 }
 
 store::table::TableCode AppendRecords(store::DataKind kind, const std::vector<SourceRecord>& records,
-                             std::vector<std::uint8_t>& buffer) {
+                                      std::vector<std::uint8_t>& buffer) {
     store::table::RecordView view(store::PlantLayout(kind), buffer);
     for (const SourceRecord& record : records) {
         if (store::table::TableCode rc = store::table::ClearRecord()) return rc;
-        for (int n = 1; n <= store::kPlantFieldCount; ++n) view.SetFieldText(n, record.values[static_cast<std::size_t>(n - 1)]);
+        for (int n = 1; n <= store::kPlantFieldCount; ++n)
+            view.SetFieldText(n, record.values[static_cast<std::size_t>(n - 1)]);
         if (store::table::TableCode rc = store::table::Append()) return rc;
     }
     return store::table::FlushDbf();
 }
 
+// Writes the date of last update and the record count into the closed table's header.
+std::string StampHeader(store::DataKind kind, const std::string& path, std::size_t count, platform::Date date) {
+    const std::vector<std::uint8_t> stamp =
+        store::table::EncodeHeaderStamp(store::PlantLayout(kind), static_cast<store::table::RecordNumber>(count), date);
+    platform::File file;
+    platform::DosCode rc = file.Open(path, platform::OpenMode::ReadWrite);
+    if (!rc) rc = file.WriteAt(store::table::kHeaderStampOffset, stamp.data(), stamp.size());
+    if (const platform::DosCode closed = file.Close(); !rc) rc = closed;
+    return rc ? "error " + std::to_string(rc) + ": cannot date " + path : "";
+}
+
 }  // namespace
 
-std::string WritePlantTable(store::DataKind kind, const std::vector<SourceRecord>& records,
-                            const std::string& output) {
+std::string WritePlantTable(store::DataKind kind, const std::vector<SourceRecord>& records, const std::string& output,
+                            platform::Date date) {
     store::table::SetErrorHalt(false);
     TemporaryTable table(output + ".tmp");
     std::vector<std::uint8_t> buffer(store::kPlantBufferSize);
@@ -55,12 +68,13 @@ std::string WritePlantTable(store::DataKind kind, const std::vector<SourceRecord
     if (!rc) rc = store::table::USE(table.Path(), buffer.data(), buffer.size());
     if (!rc) rc = AppendRecords(kind, records, buffer);
     if (rc) {
-        const std::string error = Failure(rc);
+        std::string error = Failure(rc);
         (void)store::table::USE("", nullptr, 0);  // the failure above is the one to report
         return error;
     }
     // Closing writes what is still buffered, so it can fail too.
     if ((rc = store::table::USE("", nullptr, 0))) return Failure(rc);
+    if (std::string error = StampHeader(kind, table.Path(), records.size(), date); !error.empty()) return error;
     if (platform::RenameFile(table.Path(), output)) return "cannot rename " + table.Path() + " to " + output;
     table.Kept();
     return {};

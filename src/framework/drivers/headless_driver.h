@@ -17,6 +17,7 @@ public:
     void Push(const TEvent& event) { input_.push_back(event); }
     void Resize(int width, int height);
     void RequestQuit() { quitRequested_ = true; }
+    void SetBlackAndWhite(bool on) { blackAndWhite_ = on; }  // before the program is built
     void SetIdleHandler(std::function<void()> handler) { idle_ = std::move(handler); }
 
     const TCellBuffer& Screen() const { return screen_; }
@@ -24,6 +25,7 @@ public:
 
     TPoint Size() const override { return size_; }
     bool HasColors() const override { return colors_; }
+    bool BlackAndWhite() const override { return blackAndWhite_; }
     void Flush(const TCellBuffer& cells, TPoint cursor, bool cursorVisible, bool insertCursor) override;
     bool GetMouseEvent(TEvent& event) override;
     bool GetKeyEvent(TEvent& event) override;
@@ -37,6 +39,7 @@ public:
 private:
     TPoint size_;
     bool colors_;
+    bool blackAndWhite_ = false;
     std::deque<TEvent> input_;
     TCellBuffer screen_;
     TPoint cursor_;

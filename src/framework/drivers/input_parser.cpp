@@ -4,6 +4,7 @@
 
 #include "framework/keys.h"
 #include "platform/codepage.h"
+#include "platform/transliteration.h"
 
 namespace {
 
@@ -89,6 +90,17 @@ constexpr std::string_view kPasteEnd = "\x1b[201~";
 
 }  // namespace
 
+int TInputParser::EscDelayFor(const char* setting) {
+    if (!setting || !*setting) return kDefaultEscDelayMs;
+    int ms = 0;
+    for (const char* c = setting; *c; ++c) {
+        if (*c < '0' || *c > '9') return kDefaultEscDelayMs;
+        ms = ms * 10 + (*c - '0');
+        if (ms > 10000) return kDefaultEscDelayMs;
+    }
+    return ms;
+}
+
 void TInputParser::AddKey(std::string sequence, std::uint16_t keyCode) {
     if (sequence.size() >= 2 && sequence[0] == '\x1b') extraKeys_.emplace_back(std::move(sequence), keyCode);
 }
@@ -136,8 +148,11 @@ TInputParser::Result TInputParser::ParseOne(std::vector<TEvent>& out, bool final
             return Result::Done;
         }
         pos_ = p;
-        if (const auto code = platform::UnicodeToCp437(*cp); code && *code >= 0x20) {
-            out.push_back(TEvent::Key(*code));
+        if (const auto code = platform::UnicodeToCp437(*cp)) {
+            if (*code >= 0x20) out.push_back(TEvent::Key(*code));
+        } else {
+            // Typed or pasted alike: the nearest form, as if its characters had been typed.
+            for (const char c : platform::Cp437Transliterator().Nearest(*cp)) Char(static_cast<std::uint8_t>(c), out);
         }
         return Result::Done;
     }
@@ -154,8 +169,8 @@ TInputParser::Result TInputParser::ParseOne(std::vector<TEvent>& out, bool final
         case '\r': out.push_back(TEvent::Key(kbEnter)); break;
         case '\n': out.push_back(TEvent::Key(kbCtrlEnter, kbCtrlShift)); break;
         case '\t': out.push_back(TEvent::Key(kbTab)); break;
-        case 0x7F: out.push_back(TEvent::Key(kbBack)); break;
-        case 0x08: out.push_back(TEvent::Key(kbCtrlBack, kbCtrlShift)); break;
+        case 0x7F:
+        case 0x08: out.push_back(TEvent::Key(kbBack)); break;  // terminals send Backspace as either
         case 0x00: break;
         default:
             if (c < 0x20) {
@@ -261,6 +276,7 @@ TInputParser::Result TInputParser::ParseCsiSequence(std::vector<TEvent>& out) {
         if (rest[3] >= 'A' && rest[3] <= 'E') out.push_back(Modified(FKey(rest[3] - 'A' + 1), 1));
         return Result::Done;
     }
+    if (rest.size() >= 3 && rest[2] == 'M') return X10Mouse(out);
     std::size_t i = 2;
     const bool sgrMouse = rest.size() > 2 && rest[2] == '<';
     if (sgrMouse) ++i;
@@ -296,6 +312,17 @@ void TInputParser::SgrMouse(const std::vector<int>& params, char final, std::vec
     }
 }
 
+TInputParser::Result TInputParser::X10Mouse(std::vector<TEvent>& out) {
+    const std::string_view rest = std::string_view(buffer_).substr(pos_);
+    if (rest.size() < 6) return Result::NeedMore;
+    pos_ += 6;
+    const auto value = [&](std::size_t i) { return static_cast<std::uint8_t>(rest[i]) - 32; };
+    const int b = value(3);
+    // Button number 3 is a release, of whichever button was held.
+    Mouse(b, value(4) - 1, value(5) - 1, (b & 3) == 3 && !(b & (32 | 64)), out);
+    return Result::Done;
+}
+
 void TInputParser::CsiKey(const std::vector<int>& params, char final, std::vector<TEvent>& out) {
     const int mod = params.size() >= 2 ? params[1] : 1;
     if (final == '~') {
@@ -319,8 +346,9 @@ void TInputParser::Mouse(int b, int x, int y, bool release, std::vector<TEvent>&
         e.mouse.wheel = button == 0 ? -1 : 1;
         out.push_back(e);
     } else if (release) {
-        held_ &= static_cast<std::uint8_t>(~mask);
-        out.push_back(TEvent::Mouse(evMouseUp, where, mask));
+        const std::uint8_t released = mask != 0 ? mask : held_;  // an X10 release names no button
+        held_ &= static_cast<std::uint8_t>(~released);
+        out.push_back(TEvent::Mouse(evMouseUp, where, released));
     } else if (b & 32) {
         out.push_back(TEvent::Mouse(evMouseMove, where, held_));
     } else if (mask != 0) {

@@ -78,6 +78,14 @@ TCellColor CellColor(std::uint8_t attr, TColorDepth depth) {
     return color;
 }
 
+int TerminalColor(int dos, bool directColor) {
+    // ANSI colour numbers run red-green-blue where the DOS ones run blue-green-red.
+    constexpr int kDosToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    constexpr int kBrightRgb[8] = {0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+    if ((dos & 8) == 0) return kDosToAnsi[dos & 7];
+    return directColor ? kBrightRgb[dos & 7] : kDosToAnsi[dos & 7] + 8;
+}
+
 TPairColors PairColors(short pair, TColorDepth depth) {
     const int n = Foregrounds(depth);
     return {(pair % n) ^ 7, pair / n};

@@ -6,6 +6,10 @@
 //     a light background, bold for a bright foreground, underline for blue on black.
 //     A pair is bg * foregrounds + (fg ^ 7), so pair 0 is white on black, the pair that
 //     the driver sets as the terminal's default colours.
+//     TerminalColor gives the terminal's number for a DOS colour: the ANSI colour (the
+//     terminal's own palette) for the eight dark ones, ANSI + 8 for the bright ones; on a
+//     direct-colour terminal (more than 256 colours: a number there is 0xRRGGBB, and only
+//     numbers below 8 name palette colours) the bright ones are their VGA RGB values.
 //   Glyphs: GlyphFor shows a CP437 code as its Unicode character when the locale can
 //     encode it; else lines, corners and arrows as letters of the terminal's line-drawing
 //     set (the VT100 letters of terminfo's acsc), and everything else as an ASCII stand-in.
@@ -26,6 +30,8 @@ struct TCellColor {
 };
 
 TCellColor CellColor(std::uint8_t attr, TColorDepth depth);
+
+int TerminalColor(int dos, bool directColor);
 
 // The number of pairs the depth uses, and the DOS colours (0..15) of one of them.
 int PairCount(TColorDepth depth);

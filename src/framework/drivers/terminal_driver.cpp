@@ -20,6 +20,7 @@
 #include "framework/drivers/terminal_cells.h"
 #include "framework/drivers/terminal_type.h"
 #include "framework/keys.h"
+#include "platform/codepage.h"
 
 // curses last: it defines macros with common names.
 #include <ncursesw/curses.h>
@@ -145,6 +146,7 @@ std::uint32_t NowMs() {
 
 std::string TermString(const char* cap) {
     char* s = tigetstr(const_cast<char*>(cap));
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): (char*)-1 is how terminfo says "not a string"
     if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
     return s;
 }
@@ -165,19 +167,16 @@ void AddTerminfoKeys(TInputParser& parser) {
     }
 }
 
-// DOS colour number -> curses colour number.
-constexpr short kDosToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
-                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
-short CursesColor(int dos) { return static_cast<short>(kDosToCurses[dos & 7] + (dos & 8)); }
-
 // Defines the colour pairs of the depth; pair 0 is the default colours, white on black.
+// A direct-colour terminal's colour numbers are RGB values, beyond what a short holds.
 void DefinePairs(TColorDepth depth) {
     if (depth == TColorDepth::None) return;
+    const bool directColor = COLORS > 256;
     assume_default_colors(COLOR_WHITE, COLOR_BLACK);
     for (int pair = 1; pair < PairCount(depth); ++pair) {
         const TPairColors colors = PairColors(static_cast<short>(pair), depth);
-        init_pair(static_cast<short>(pair), CursesColor(colors.foreground), CursesColor(colors.background));
+        init_extended_pair(pair, TerminalColor(colors.foreground, directColor),
+                           TerminalColor(colors.background, directColor));
     }
 }
 
@@ -245,7 +244,12 @@ std::string ReportScreenText(const std::vector<std::string>& lines, int height, 
     std::string out = "\a\n" + AnsiColor(attr);
     for (int row = 1; row <= height; ++row) {
         out += CursorToRow(row) + "\x1b[2K";
-        if (static_cast<std::size_t>(row - 1) < lines.size()) out += lines[static_cast<std::size_t>(row - 1)];
+        if (static_cast<std::size_t>(row - 1) >= lines.size()) continue;
+        // Every byte as its screen glyph: a control byte in a file name never reaches the
+        // terminal as a control.
+        for (char c : lines[static_cast<std::size_t>(row - 1)]) {
+            platform::AppendUtf8(out, platform::Cp437ToUnicode(static_cast<std::uint8_t>(c)));
+        }
     }
     return out + "\x1b[0m" + CursorToRow(height + 1);
 }
@@ -313,6 +317,9 @@ std::unique_ptr<TTerminalDriver> TTerminalDriver::Create(std::string& failure) {
     gLeaveScreen = TermString("rmcup") + TermString("cnorm") + TermString("sgr0");
     gEnterScreen = TermString("smcup");
     AddTerminfoKeys(d->parser_);
+    d->parser_.SetEscDelay(TInputParser::EscDelayFor(std::getenv("ESCDELAY")));
+    const char* noColor = std::getenv("NO_COLOR");
+    d->blackAndWhite_ = noColor && *noColor;
     gActive = 1;
     InstallSignals();
     std::atexit(RestoreTerminal);
@@ -388,7 +395,7 @@ void TTerminalDriver::ReadInput() {
         parser_.Feed(std::string_view(buf, static_cast<std::size_t>(n)), lastByteMs_, out);
         events_.insert(events_.end(), out.begin(), out.end());
     }
-    if (parser_.Pending() && NowMs() - lastByteMs_ >= static_cast<std::uint32_t>(TInputParser::kEscDelayMs)) {
+    if (parser_.Pending() && NowMs() - lastByteMs_ >= static_cast<std::uint32_t>(parser_.EscDelayMs())) {
         std::vector<TEvent> out;
         parser_.Flush(out);
         events_.insert(events_.end(), out.begin(), out.end());
@@ -436,19 +443,21 @@ bool TTerminalDriver::GetKeyEvent(TEvent& event) {
 
 void TTerminalDriver::WaitForInput(int ms) {
     if (!events_.empty() || gResized || gQuit) return;
-    if (parser_.Pending()) ms = std::min(ms, TInputParser::kEscDelayMs);
+    if (parser_.Pending()) ms = std::min(ms, parser_.EscDelayMs());
     struct pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
     ::poll(p, wakeFd_ >= 0 ? 2 : 1, ms);
     if (wakeFd_ >= 0 && (p[1].revents & POLLIN)) {
+        // Emptied, it waits for the next Wake; a read that fails only costs one idle turn more.
         std::uint64_t count = 0;
-        static_cast<void>(::read(wakeFd_, &count, sizeof count));
+        [[maybe_unused]] const ssize_t got = ::read(wakeFd_, &count, sizeof count);
     }
 }
 
 void TTerminalDriver::Wake() {
     if (wakeFd_ < 0) return;
+    // Only a full counter refuses the write, and then the loop is woken already.
     const std::uint64_t one = 1;
-    static_cast<void>(::write(wakeFd_, &one, sizeof one));
+    [[maybe_unused]] const ssize_t put = ::write(wakeFd_, &one, sizeof one);
 }
 
 bool TTerminalDriver::TakeResize() {

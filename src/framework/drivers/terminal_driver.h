@@ -18,6 +18,8 @@
 // there is no usable terminal: no tty, or a terminal type that cannot place the cursor
 // (TERM=dumb); the terminal is then left untouched. An unknown TERM is driven as the
 // first known of xterm-256color, xterm and vt100, without changing the environment.
+// NO_COLOR set (to anything but nothing) asks for the black-and-white palette; ESCDELAY
+// sets how long a lone Esc waits for the rest of a sequence (TInputParser::EscDelayFor).
 #pragma once
 
 #include <cstdint>
@@ -37,6 +39,7 @@ public:
 
     TPoint Size() const override;
     bool HasColors() const override;
+    bool BlackAndWhite() const override { return blackAndWhite_; }
     void Flush(const TCellBuffer& cells, TPoint cursor, bool cursorVisible, bool insertCursor) override;
     bool GetMouseEvent(TEvent& event) override;
     bool GetKeyEvent(TEvent& event) override;
@@ -61,6 +64,7 @@ private:
     std::uint32_t lastMouseMs_ = 0;
     bool autoStarted_ = false;
     TColorDepth depth_ = TColorDepth::None;
+    bool blackAndWhite_ = false;
     // Readable after Wake; WaitForInput waits on it beside the terminal and empties it.
     int wakeFd_ = -1;
 };
@@ -77,7 +81,8 @@ void RestoreTerminal();
 // ReportScreenText gives the bytes: a bell and a line end, then rows 1 to `height`, each
 // cleared and given its line of `lines` (rows past the lines stay empty) in the DOS
 // attribute `attr` (a bright foreground as bold), then normal colours and the cursor in
-// column 1 of the row below. WriteReportScreen writes them to the terminal.
+// column 1 of the row below. The lines are CP437 text, shown as on the screen (control
+// bytes as their glyphs, never as controls). WriteReportScreen writes them to the terminal.
 std::string ReportScreenText(const std::vector<std::string>& lines, int height, std::uint8_t attr);
 void WriteReportScreen(const std::vector<std::string>& lines, int height, std::uint8_t attr);
 // Waits for one key on the terminal and swallows the rest of what it sent (an arrow or

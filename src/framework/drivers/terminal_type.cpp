@@ -13,6 +13,7 @@ namespace {
 
 bool CanPlaceCursor() {
     const char* cup = tigetstr(const_cast<char*>("cup"));
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): (char*)-1 is how terminfo says "not a string"
     return cup != nullptr && cup != reinterpret_cast<char*>(-1) && *cup != '\0';
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/paths.h"
 #include "store/index/node_format.h"
 
 namespace store::index {
@@ -172,6 +173,8 @@ Status WriteIndexFile(const std::string& path, std::size_t keyLength, std::int32
     platform::File file;
     if (platform::DosCode rc = file.Create(temporary)) return Fail(rc, "Error creating index file: " + path);
     Status status = WriteTree(file, path, keyLength, count, keys, limits, result);
+    // Best effort: an index that keeps default permissions is still the right index.
+    if (status.ok() && platform::EntryExists(path, platform::EntryKind::RegularFile)) (void)file.TakeModeOf(path);
     if (platform::DosCode rc = file.Close(); status.ok() && rc != 0) {
         status = Fail(rc, "Error closing index file: " + path);
     }

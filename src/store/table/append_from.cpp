@@ -44,14 +44,20 @@ TableCode AppendFrom(std::string_view name) {
     WorkArea* target = BeginOperation("AppendFrom");
     if (!target) return ErrorCode();
     const std::string path = TablePath(name);
-    if (path == target->path) {
+    const auto toItself = [&name] {
         return ReportError(kFileInUse, "Attempting to append file to itself. [AppendFrom(" + std::string(name) + ")]");
-    }
+    };
+    if (path == target->path) return toItself();
     // The internal area is only ever read, so closing it writes nothing and cannot fail.
     WorkArea& source = Area(kInternalArea);
     (void)CloseArea(source);
     if (AreaUsing(path, kInternalArea)) return ReportError(kFileInUse, "File: " + path + " is already in use. [USE]");
     if (TableCode rc = OpenArea(source, path, "*FROMFILE", nullptr, 0)) return rc;
+    // Another name of the same file (a link, a hard link) is the table itself all the same.
+    if (source.file->File().SameFileAs(target->file->File())) {
+        (void)CloseArea(source);
+        return toItself();
+    }
     const TableCode copied = CopyRecords(source, *target);
     (void)CloseArea(source);
     return copied;

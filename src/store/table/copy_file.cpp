@@ -13,11 +13,13 @@ namespace {
 
 constexpr std::size_t kBlockSize = 65520;
 
-// Copies in to the new file at path; the failure's code, reported with its message.
-TableCode WriteCopy(platform::File& in, const std::string& path, const std::string& readFailure,
+// Copies in to the new file beside `to`, with the date and time of the source and the
+// permissions of a file at `to` that it is to replace; the failure's code, reported with its
+// message.
+TableCode WriteCopy(platform::File& in, const std::string& to, const std::string& readFailure,
                     const std::string& writeFailure) {
     platform::File out;
-    if (TableCode rc = out.Create(path)) return ReportError(rc, writeFailure);
+    if (TableCode rc = out.Create(platform::BesidePath(to))) return ReportError(rc, writeFailure);
     std::vector<char> block(kBlockSize);
     for (;;) {
         std::size_t got = 0;
@@ -26,6 +28,9 @@ TableCode WriteCopy(platform::File& in, const std::string& path, const std::stri
         if (TableCode rc = out.Write(block.data(), got)) return ReportError(rc, writeFailure);
     }
     if (TableCode rc = out.Commit()) return ReportError(rc, writeFailure);
+    if (TableCode rc = out.TakeTimesOf(in.Path())) return ReportError(rc, writeFailure);
+    // Best effort: a copy that keeps default permissions still holds the whole table.
+    if (platform::EntryExists(to, platform::EntryKind::RegularFile)) (void)out.TakeModeOf(to);
     if (TableCode rc = out.Close()) return ReportError(rc, writeFailure);
     return 0;
 }
@@ -50,10 +55,9 @@ TableCode CopyFile(std::string_view source, std::string_view destination) {
     if (TableCode rc = in.Open(from, platform::OpenMode::Read)) return ReportError(rc, readFailure);
     if (TableCode rc = platform::RefuseReadOnly(to)) return ReportError(rc, writeFailure);
     const std::string beside = platform::BesidePath(to);
-    TableCode rc = WriteCopy(in, beside, readFailure, writeFailure);
+    TableCode rc = WriteCopy(in, to, readFailure, writeFailure);
     if (rc == 0) {
-        rc = platform::CopyFileTime(from, beside);
-        if (rc == 0) rc = platform::ReplaceWithBeside(to);
+        rc = platform::ReplaceWithBeside(to);
         if (rc != 0) ReportError(rc, writeFailure);
     }
     if (rc != 0) (void)platform::RemoveFile(beside);  // what is left is not under the destination's name

@@ -57,7 +57,8 @@ TableCode CreateDbf(std::string_view name, const std::vector<FieldDef>& fields) 
     std::vector<std::uint8_t> bytes = EncodeHeader(layout, 0, platform::Today());
     bytes.push_back(kEndOfFile);
     platform::File file;
-    TableCode rc = file.Create(path);
+    TableCode rc = platform::RefuseReadOnly(path);  // creating anew would replace it all the same
+    if (!rc) rc = file.Create(path);
     if (rc) return ReportError(rc, "Error writing " + path + ". [CreateDbf]");
     rc = file.Write(bytes.data(), bytes.size());
     if (!rc) rc = file.Commit();

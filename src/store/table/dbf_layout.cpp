@@ -153,6 +153,11 @@ TableLayout BuildLayout(const std::vector<FieldDef>& defs) {
     return layout;
 }
 
+void DeclareCodePage437(const TableLayout& layout, std::vector<std::uint8_t>& header) {
+    if (layout.version == 0x02 || header.size() <= kLanguageDriverOffset) return;
+    if (header[kLanguageDriverOffset] == 0) header[kLanguageDriverOffset] = kCodePage437Driver;
+}
+
 std::vector<std::uint8_t> EncodeHeader(const TableLayout& layout, RecordNumber count, platform::Date date) {
     std::vector<std::uint8_t> out(layout.headerLength, 0);
     out[0] = layout.version;
@@ -160,6 +165,7 @@ std::vector<std::uint8_t> EncodeHeader(const TableLayout& layout, RecordNumber c
     std::copy(stamp.begin(), stamp.end(), out.begin() + kHeaderStampOffset);
     PutLe(out, 8, layout.headerLength, 2);
     PutLe(out, 10, layout.recordLength, 2);
+    DeclareCodePage437(layout, out);
     std::size_t pos = kDescriptorSize;
     for (const FieldInfo& f : layout.fields) {
         for (std::size_t i = 0; i < f.name.size() && i < 10; ++i) out[pos + i] = static_cast<std::uint8_t>(f.name[i]);

@@ -83,7 +83,18 @@ ParsedHeader ParseHeader(std::span<const std::uint8_t> head);
 // Field positions and sizes for defs that have already been checked.
 TableLayout BuildLayout(const std::vector<FieldDef>& defs);
 
-// Header, descriptors and 0x0D of a table with count records, stamped with date.
+// The language-driver byte of a version 0x03, 0x83 or 0x8B header: 0x01 declares code
+// page 437, so that other programs decode the text as the program stores it; 0 declares
+// nothing. Opening a table ignores the byte (its text is read as CP437 whatever it says).
+inline constexpr std::size_t kLanguageDriverOffset = 29;
+inline constexpr std::uint8_t kCodePage437Driver = 0x01;
+
+// Declares code page 437 in the header of a table of layout that declares none; a 0x02
+// header has no such byte, and another declaration is kept.
+void DeclareCodePage437(const TableLayout& layout, std::vector<std::uint8_t>& header);
+
+// Header, descriptors and 0x0D of a table with count records, stamped with date, code
+// page 437 declared.
 std::vector<std::uint8_t> EncodeHeader(const TableLayout& layout, RecordNumber count,
                                        platform::Date date);
 

@@ -26,6 +26,14 @@ std::string Field(int n) {
     return area->layout.fields[static_cast<std::size_t>(n - 1)].name;
 }
 
+std::vector<FieldDef> Structure() {
+    const WorkArea* area = QueryArea("Structure");
+    std::vector<FieldDef> defs;
+    if (!area) return defs;
+    for (const FieldInfo& f : area->layout.fields) defs.push_back({f.name, f.type, f.width, f.decimals});
+    return defs;
+}
+
 std::string FieldText(int n) {
     WorkArea* area = QueryArea("FieldText");
     if (!area || !ValidField(*area, n, "FieldText")) return {};

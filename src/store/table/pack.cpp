@@ -14,13 +14,15 @@ namespace {
 
 constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
 
-// Writes the header (restamped) and the records not marked deleted to `out`.
+// Writes the header (restamped, code page 437 declared where it declared none) and the
+// records not marked deleted to `out`.
 TableCode WritePacked(WorkArea& area, platform::File& out, RecordNumber* kept) {
     RecordFile& file = *area.file;
     std::vector<std::uint8_t> header(area.layout.headerLength);
     std::size_t got = 0;
     if (TableCode rc = file.File().ReadAt(0, header.data(), header.size(), &got)) return rc;
     if (got != header.size()) return kUnexpectedEnd;
+    DeclareCodePage437(area.layout, header);
     *kept = 0;
     std::vector<std::uint8_t> chunk;
     chunk.reserve(kChunkBytes + area.layout.recordLength);
@@ -50,7 +52,7 @@ TableCode CommitPacked(WorkArea& area, RecordNumber* kept) {
     platform::File out;
     TableCode rc = out.Create(packed);
     // Best effort: a packed table that keeps default permissions is still the right table.
-    if (!rc) (void)platform::CopyFileMode(area.path, packed);
+    if (!rc) (void)out.TakeModeOf(area.path);
     if (!rc) rc = WritePacked(area, out, kept);
     if (!rc) rc = out.Close();
     if (!rc) rc = platform::RenameFile(packed, area.path);

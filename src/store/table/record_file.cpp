@@ -126,6 +126,17 @@ platform::DosCode RecordFile::WritePending() {
     return platform::kDosOk;
 }
 
+platform::DosCode RecordFile::CutBack(RecordNumber n) {
+    pending_.resize(static_cast<std::size_t>(n > written_ ? n - written_ : 0) * recordLength_);
+    count_ = n;
+    written_ = std::min(written_, n);
+    cacheCount_ = 0;
+    map_ = platform::FileMap();  // the file must not shrink under the map
+    const platform::DosCode rc = file_.Truncate(RecordOffset(written_ + 1));
+    MapFile();
+    return rc;
+}
+
 platform::DosCode RecordFile::WriteAt(std::int64_t offset, const void* bytes, std::size_t n) {
     return file_.WriteAt(offset, bytes, n);
 }

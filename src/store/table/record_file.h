@@ -37,6 +37,9 @@ public:
     // set or the buffer is full. When writing it out fails, the record is not added.
     [[nodiscard]] platform::DosCode Append(const std::uint8_t* raw, bool writeOut);
     [[nodiscard]] platform::DosCode WritePending();
+    // Drops the records after record n (n at most Count), those in memory and those in the
+    // file, and cuts the file right after record n, also of bytes beyond its count.
+    [[nodiscard]] platform::DosCode CutBack(RecordNumber n);
 
     // Every record's raw bytes handed to visit(first, count, records) in blocks read by up
     // to `threads` threads at once (see platform/parallel_read.h: visit runs on them); the

@@ -38,6 +38,7 @@ int CurrentArea();
 // way, so the result (always 0) may be ignored.
 TableCode CloseDatabases();
 std::string DbfName();  // with its directory; empty without a table
+bool DbfWritable();  // the selected table's file is open for writing (USE falls back to reading)
 
 // Creating and copying tables and files.
 [[nodiscard]] TableCode CreateDbf(std::string_view name, const std::vector<FieldDef>& fields);
@@ -57,6 +58,10 @@ RecordNumber RecCount();
 // The record count the header gave when USE opened the table; 0 without a table. It is
 // larger than RecCount() when the file holds fewer complete records (a copy cut short).
 RecordNumber HeaderRecCount();
+// The complete records the file held when USE opened the table, counted or not: larger than
+// RecCount() when records were written after the last one the header counts (an append cut
+// short before its header was written).
+RecordNumber FileRecCount();
 bool Deleted();
 
 // Writing.
@@ -66,11 +71,16 @@ bool Deleted();
 [[nodiscard]] TableCode RecallRec();
 [[nodiscard]] TableCode FlushDbf();
 [[nodiscard]] TableCode Pack();
+// Removes the records after record `count` (at most RecCount), and any bytes the file holds
+// after them, and commits the table with that count; the table then stands past its end.
+// What an append that failed, or a kill before the header counted them, leaves goes this way.
+[[nodiscard]] TableCode CutBack(RecordNumber count);
 [[nodiscard]] TableCode ClearRecord();
 
 // Fields and the record buffer.
 int FieldCount();
 std::string Field(int n);
+std::vector<FieldDef> Structure();  // every field's name, type, width and decimals, in order
 std::string FieldText(int n);
 bool BuffersDiffer(const void* a, const void* b, std::size_t length);
 

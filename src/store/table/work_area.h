@@ -34,6 +34,7 @@ struct WorkArea {
     TableLayout layout;
     std::optional<RecordFile> file;  // engaged while a table is open
     RecordNumber headerCount = 0;    // the header's record count as read at open
+    RecordNumber fileCount = 0;  // the complete records the file held at open
     RecordNumber recNo = 0;
     bool bof = false;
     bool eof = false;

@@ -114,6 +114,7 @@ TableCode OpenArea(WorkArea& area, const std::string& path, std::string alias, s
     area.layout = std::move(parsed.layout);
     area.file.emplace(std::move(file), area.layout.headerLength, area.layout.recordLength, count);
     area.headerCount = parsed.recordCount;
+    area.fileCount = present;
     area.buffer = buffer;
     area.bufferSize = size;
     area.raw.assign(area.layout.recordLength, ' ');
@@ -152,6 +153,7 @@ TableCode CloseArea(WorkArea& area) {
     }
     area.file.reset();
     area.headerCount = 0;
+    area.fileCount = 0;
     area.path.clear();
     area.alias.clear();
     area.layout = TableLayout{};
@@ -174,10 +176,16 @@ TableCode CloseDatabases() {
 }
 
 std::string DbfName() { return SelectedArea().IsOpen() ? SelectedArea().path : std::string(); }
+bool DbfWritable() { return SelectedArea().IsOpen() && SelectedArea().file->File().Writable(); }
 
 RecordNumber HeaderRecCount() {
     const WorkArea* area = QueryArea("HeaderRecCount");
     return area ? area->headerCount : 0;
+}
+
+RecordNumber FileRecCount() {
+    const WorkArea* area = QueryArea("FileRecCount");
+    return area ? area->fileCount : 0;
 }
 
 TableCode FlushDbf() {

@@ -82,6 +82,22 @@ TableCode Replace() {
 TableCode DeleteRec() { return SetDeletedFlag("DeleteRec", true); }
 TableCode RecallRec() { return SetDeletedFlag("RecallRec", false); }
 
+TableCode CutBack(RecordNumber count) {
+    WorkArea* area = BeginOperation("CutBack");
+    if (!area) return ErrorCode();
+    if (count < 0 || count > area->Count()) {
+        return ReportError(kBadRecordPosition,
+                           "Invalid record number = " + std::to_string(count) + " (" + area->path + ")  [CutBack]");
+    }
+    // The end byte and the header's count follow, now or, after a failure, at the next flush.
+    area->status = TableStatus::Appended;
+    area->recNo = count + 1;
+    area->eof = true;
+    area->bof = count == 0;
+    if (TableCode rc = area->file->CutBack(count)) return ReportError(rc, "Error packing " + area->path);
+    return FlushArea(*area);
+}
+
 TableCode ClearRecord() {
     WorkArea* area = BeginOperation("ClearRecord");
     if (!area) return ErrorCode();

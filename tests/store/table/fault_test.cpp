@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::size_t kHeader = 97;
 constexpr std::size_t kRecord = 16;
-constexpr int kRecords = 6;
 
 struct Snapshot {
     std::vector<std::string> records;  // raw bytes of each counted record

@@ -27,7 +27,9 @@ TEST_F(FormatTest, NewEmptyTableIsHeaderDescriptorsTerminatorAndEndByte) {
     EXPECT_EQ(Le(file, 4, 4), 0u);
     EXPECT_EQ(Le(file, 8, 2), 129u);
     EXPECT_EQ(Le(file, 10, 2), 1u + 10 + 5 + 8);
-    EXPECT_EQ(file.substr(12, 20), std::string(20, '\0'));
+    EXPECT_EQ(file.substr(12, 17), std::string(17, '\0'));
+    EXPECT_EQ(file[29], 0x01);  // the language driver: code page 437
+    EXPECT_EQ(file.substr(30, 2), std::string(2, '\0'));
     EXPECT_EQ(file.substr(32, 11), std::string("NAME\0\0\0\0\0\0\0", 11));
     EXPECT_EQ(file[43], 'C');
     EXPECT_EQ(file.substr(44, 4), std::string(4, '\0'));
@@ -120,6 +122,19 @@ TEST_F(FormatTest, DamagedTablesAreRefusedWithTheirCode) {
     dir.WriteFile("bad.dbf", table);
     EXPECT_EQ(USE(Path("bad.dbf"), buffer.data(), 10), kNotDbase);
     EXPECT_EQ(ErrorMessage(), Path("bad.dbf") + " is not a dBASE database.");
+}
+
+TEST_F(FormatTest, PackDeclaresCodePage437WhereATableDeclaredNoneAndAnyByteOpens) {
+    for (const std::uint8_t driver : {0x00, 0x01, 0x57}) {
+        std::string table = ValidTable();
+        table[29] = static_cast<char>(driver);
+        dir.WriteFile("lang.dbf", table);
+        ASSERT_EQ(USE(Path("lang.dbf"), buffer.data(), 1 + 5 + 4), 0) << ErrorMessage();
+        EXPECT_EQ(FieldText(1), "abcd");
+        ASSERT_EQ(Pack(), 0) << ErrorMessage();
+        ASSERT_EQ(USE("", nullptr, 0), 0);
+        EXPECT_EQ(static_cast<std::uint8_t>(dir.ReadFile("lang.dbf")[29]), driver == 0 ? 0x01 : driver) << int(driver);
+    }
 }
 
 TEST_F(FormatTest, APaddedHeaderIsAccepted) {

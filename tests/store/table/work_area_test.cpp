@@ -1,6 +1,7 @@
 // Work areas, USE and its refusals, and the table-to-table operations.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -102,6 +103,19 @@ TEST_F(WorkAreaTest, AppendFromCopiesWholeRecordsOrFieldsByName) {
     EXPECT_EQ(AppendFrom(Path("other")), kFileInUse);
     EXPECT_EQ(ErrorMessage(), "Attempting to append file to itself. [AppendFrom(" + Path("other") + ")]");
     EXPECT_EQ(AppendFrom(Path("missing")), 2);
+}
+
+// A link or a hard link to the open table is the table itself: nothing is appended.
+TEST_F(WorkAreaTest, AppendFromAnotherNameOfTheSameFileIsRefused) {
+    MakeSmallTable("t", {"a", "b"});
+    ASSERT_EQ(FlushDbf(), 0);  // the header counts both, so a source read through the link would have them
+    ASSERT_EQ(::symlink(Path("t.DBF").c_str(), Path("soft.DBF").c_str()), 0);
+    ASSERT_EQ(::link(Path("t.DBF").c_str(), Path("hard.DBF").c_str()), 0);
+    for (const char* name : {"soft", "hard"}) {
+        EXPECT_EQ(AppendFrom(Path(name)), kFileInUse) << name;
+        EXPECT_EQ(ErrorMessage(), "Attempting to append file to itself. [AppendFrom(" + Path(name) + ")]");
+        EXPECT_EQ(RecCount(), 2) << name;
+    }
 }
 
 TEST_F(WorkAreaTest, CreatingOverAnOpenTableIsRefused) {

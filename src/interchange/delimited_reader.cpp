@@ -1,0 +1,84 @@
+#include "interchange/delimited_reader.h"
+
+#include "session/text.h"
+#include "store/record_schema.h"
+
+namespace interchange {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// The most bytes a character takes in UTF-8: lines and values are split at this many times
+// their length in characters, and cut to their length once they are decoded.
+constexpr std::size_t kMaxUtf8Bytes = 4;
+
+platform::TextLineSplitter::Rules LineRules(bool utf8) {
+    platform::TextLineSplitter::Rules rules = kDelimitedLines;
+    if (utf8) rules.maxLength *= kMaxUtf8Bytes;
+    return rules;
+}
+
+// The UTF-8 line cut before its (n+1)-th character.
+void CutToCharacters(std::string& line, std::size_t n) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const bool starts = (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
+        if (starts && ++characters > n) {
+            line.resize(i);
+            return;
+        }
+    }
+}
+
+bool IsFieldNamesLine(const DelimitedValues& values) {
+    const std::string first = session::UpCaseText(session::TrimText(values[0]));
+    for (const store::DataKind kind : {store::DataKind::Landscape, store::DataKind::Herbaceous}) {
+        if (first == store::FieldDefinitions(kind)[0].name) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+DelimitedReader::DelimitedReader(char separator, bool utf8)
+    : separator_(separator), utf8_(utf8), splitter_(LineRules(utf8)) {}
+
+bool DelimitedReader::Feed(std::string_view chunk, const RecordSink& take) {
+    std::vector<std::string> lines;
+    splitter_.Feed(chunk, lines);
+    return Take(lines, take);
+}
+
+bool DelimitedReader::Finish(const RecordSink& take) {
+    std::vector<std::string> lines;
+    splitter_.Finish(lines);
+    return Take(lines, take);
+}
+
+bool DelimitedReader::Take(std::vector<std::string>& lines, const RecordSink& take) {
+    for (std::string& line : lines) {
+        const bool first = firstLine_;
+        firstLine_ = false;
+        if (first && utf8_ && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
+        std::int64_t replaced = 0;
+        const DelimitedValues values = Values(std::move(line), &replaced);
+        if (first && IsFieldNamesLine(values)) continue;
+        replacedValues_ += replaced;
+        if (!take(values)) return false;
+    }
+    return true;
+}
+
+DelimitedValues DelimitedReader::Values(std::string line, std::int64_t* replaced) {
+    if (!utf8_) return SplitDelimitedValues(line, separator_);
+    CutToCharacters(line, kMaxDelimitedLine);
+    DelimitedValues values = SplitDelimitedValues(line, separator_, line.size());
+    for (std::string& value : values) {
+        platform::Cp437Transliterator::Converted text = transliterator_.FromUtf8(value);
+        if (text.replaced > 0) ++*replaced;
+        value = std::move(text.text);
+        if (value.size() > kMaxDelimitedValue) value.resize(kMaxDelimitedValue);
+    }
+    return values;
+}
+
+}  // namespace interchange
