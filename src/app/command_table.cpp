@@ -1,6 +1,7 @@
 #include <iterator>
 
 #include "about/info_dialog.h"
+#include "compare/compare_command.h"
 #include "app/orva_app.h"
 #include "datafile/maintenance.h"
 #include "editing/field_lists.h"
@@ -46,6 +47,7 @@ std::span<const TOrvaApp::CommandAction> TOrvaApp::CommandTable() {
         {cmSearchFamily, [](TOrvaApp& a) { search::SearchFamily(a.state_.dataFile); }},
         {cmSearchNotes, [](TOrvaApp& a) { search::SearchNotes(a.state_.dataFile); }},
         {cmSearchAnyName, [](TOrvaApp& a) { search::FindByAnyName(a.state_.dataFile); }},
+        {cmCompareMarked, [](TOrvaApp& a) { compare::CompareMarked(a.state_.dataFile, a.output_); }},
         {cmShowAllNames, [](TOrvaApp& a) { search::ShowAllNames(a.state_.dataFile); }},
         {cmCutName, [](TOrvaApp& a) { search::CutName(a.state_.dataFile); }},
         {cmAddRecord, [](TOrvaApp& a) { editing::AddRecord(a.state_.dataFile); }},

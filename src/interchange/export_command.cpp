@@ -6,6 +6,7 @@
 #include "interchange/export_records.h"
 #include "interchange/format_dialog.h"
 #include "platform/dos_error.h"
+#include "platform/file.h"
 #include "platform/paths.h"
 #include "session/dbf_error_box.h"
 #include "session/file_choice.h"
@@ -44,6 +45,21 @@ void ExportPlantList(const session::DataFileState& file, std::span<std::uint8_t>
         RefuseExisting(target->path);  // it appeared while the export was written
     } else {
         session::DBFError(rc);  // nothing for 0
+    }
+}
+
+void SaveSpreadsheetText(std::string_view fileTitle, const std::string& csv) {
+    const std::optional<std::string> path = ChooseFileWithExtension(fileTitle, ExtensionOf(FileFormat::Spreadsheet));
+    if (!path) return;
+    if (store::FileExists(*path)) {
+        RefuseExisting(*path);
+        return;
+    }
+    const store::table::TableCode rc = WriteNewFile(*path, [&csv](platform::File& out) { return out.Write(csv.data(), csv.size()); });
+    if (rc == platform::kDosFileExists) {
+        RefuseExisting(*path);
+    } else {
+        session::DBFError(rc);
     }
 }
 

@@ -55,13 +55,16 @@ std::optional<InterchangeFile> ChooseInterchangeFile(std::string_view formatTitl
     if (session::ExecDialog(std::make_unique<TFileFormatDialog>(formatTitle), &choice) == cmCancel) return std::nullopt;
     InterchangeFile chosen;
     chosen.format = static_cast<FileFormat>(choice);
-    const std::string ext(ExtensionOf(chosen.format));
-    const std::string typed = session::ChooseFileName("*" + ext, fileTitle, fdOKButton, hcNoContext);
-    if (typed.empty()) return std::nullopt;
-    const std::optional<std::string> path = WithDefaultExtension(typed, ext);
+    const std::optional<std::string> path = ChooseFileWithExtension(fileTitle, ExtensionOf(chosen.format));
     if (!path) return std::nullopt;
     chosen.path = *path;
     return chosen;
+}
+
+std::optional<std::string> ChooseFileWithExtension(std::string_view fileTitle, std::string_view ext) {
+    const std::string typed = session::ChooseFileName("*" + std::string(ext), fileTitle, fdOKButton, hcNoContext);
+    if (typed.empty()) return std::nullopt;
+    return WithDefaultExtension(typed, ext);
 }
 
 }  // namespace interchange

@@ -8,6 +8,7 @@
 //                      the wildcard "*" and the format's extension and the given title; the
 //                      chosen format and path, the format's extension added when none was
 //                      typed (a typed one stays). Nothing after a Cancel or an empty name.
+//   ChooseFileWithExtension  that file dialog alone, for a file of extension ext.
 #pragma once
 
 #include <optional>
@@ -30,5 +31,6 @@ struct InterchangeFile {
 };
 
 std::optional<InterchangeFile> ChooseInterchangeFile(std::string_view formatTitle, std::string_view fileTitle);
+std::optional<std::string> ChooseFileWithExtension(std::string_view fileTitle, std::string_view ext);
 
 }  // namespace interchange

@@ -61,7 +61,8 @@ enum class FileNeed : std::uint8_t {
     X(cmUndelete, 129, writable)          \
     X(cmUpdateFieldLists, 130, writable)  \
     X(cmVideoMode, 131, any)              \
-    X(cmSearchAnyName, 132, open)
+    X(cmSearchAnyName, 132, open)         \
+    X(cmCompareMarked, 133, open)
 
 struct ProgramCommand {
     std::uint16_t number;
@@ -104,5 +105,7 @@ inline constexpr std::uint16_t cmListSearchResult = 1114;  // info: a const std:
 inline constexpr std::uint16_t cmStartPause = 4700;  // the print progress dialog's Start/Pause/Continue button
 inline constexpr std::uint16_t cmClearCriteria = 4701;  // the characteristics form's Clear button
 inline constexpr std::uint16_t cmListAllShown = 4702;  // Find by any name: list every plant shown
+inline constexpr std::uint16_t cmComparePrint = 4703;  // Compare Plants: print the comparison
+inline constexpr std::uint16_t cmCompareSaveCsv = 4704;  // Compare Plants: save it as CSV
 
 }  // namespace session

@@ -30,6 +30,7 @@ namespace {
 constexpr int kPaneWidth = 38;
 constexpr char kCarriageReturn = 13;
 constexpr std::uint8_t kDelete = 127;
+constexpr std::uint8_t kCheckMark = 0xFB;  // √
 
 std::string FittedToPane(std::string text) {
     text.resize(kPaneWidth, ' ');
@@ -58,9 +59,39 @@ void TPlantListBox::ShowFocusedRecord() {
     if (!name.empty()) SendShowRecord(recordDisplay_, name);
 }
 
+void TPlantListBox::Draw() {
+    TListBox::Draw();
+    // The marks in the first column, in the colour of their row.
+    const bool active = (state & (sfSelected | sfActive)) == (sfSelected | sfActive);
+    for (int y = 0; y < size.y && topItem + y < range; ++y) {
+        const int item = topItem + y;
+        if (!marks_.Has(List()->At(static_cast<std::size_t>(item)))) continue;
+        TDrawBuffer mark(1);
+        mark.MoveChar(0, kCheckMark, GetColor(item == focused ? (active ? 3 : 4) : (active ? 1 : 2)), 1);
+        WriteLine(0, y, 1, 1, mark);
+    }
+}
+
+void TPlantListBox::ToggleFocusedMark() {
+    if (!List() || focused < 0 || static_cast<std::size_t>(focused) >= List()->Count()) return;
+    marks_.Toggle(List()->At(static_cast<std::size_t>(focused)));
+    DrawView();
+    if (pane_) pane_->DrawView();
+}
+
 void TPlantListBox::HandleEvent(TEvent& event) {
     if (event.what == evKeyDown && TypeAhead(event)) {
         ClearEvent(event);
+        return;
+    }
+    if (event.what == evKeyDown && (event.keyCode == kbIns || event.CharCode() == ' ')) {
+        ToggleFocusedMark();
+        ClearEvent(event);
+        return;
+    }
+    if (event.what == evMouseDown && MakeLocal(event.mouse.where).x == 0) {
+        TListBox::HandleEvent(event);  // focuses the name clicked
+        ToggleFocusedMark();
         return;
     }
     if (event.what == evKeyDown && event.CharCode() == kCarriageReturn) {
@@ -121,9 +152,10 @@ void TListInfoPane::Draw() {
         " Plant Name List Count: " + std::to_string(names_.Count()),
         " Plant Record File Count: " + std::to_string(store::table::RecCount()),
         " File: " + file.name + file.ext,
-        !listBox_.TypedText().empty() ? " Find: " + std::string(listBox_.TypedText())
-        : searchFound_ >= 0           ? " Last search found: " + std::to_string(searchFound_)
-                                      : " Path: " + file.dir,
+        !listBox_.TypedText().empty()   ? " Find: " + std::string(listBox_.TypedText())
+        : listBox_.Marks().Count() != 0 ? " Marked: " + std::to_string(listBox_.Marks().Count())
+        : searchFound_ >= 0             ? " Last search found: " + std::to_string(searchFound_)
+                                        : " Path: " + file.dir,
     };
     const std::uint8_t color = GetColor(1);
     TDrawBuffer line(size.x);
@@ -219,12 +251,16 @@ void TPlantListWindow::HandleEvent(TEvent& event) {
             case cmListCutFocused:
                 if (names_.Count() != 0) {
                     const auto focused = static_cast<std::size_t>(ListBox->focused);
-                    if (focused < names_.Count()) names_.AtRemove(focused);
+                    if (focused < names_.Count()) {
+                        ListBox->Marks().Drop(names_.At(focused));
+                        names_.AtRemove(focused);
+                    }
                     Update();
                 }
                 break;
             case cmListClear:
                 if (names_.Count() != 0) {
+                    ListBox->Marks().Clear();
                     names_.Clear();
                     Update();
                 }

@@ -14,6 +14,11 @@
 // std::string*) to the record display view. Low memory refuses a name with a warning.
 // The commands send these broadcasts through the typed functions of window_messages.h.
 // The window can be moved, not closed; it lives while a data file is open.
+// Marks: Space (unless it continues a type-ahead text) or Ins marks or unmarks the focused
+// name, and so does a click on the mark column (the list's first column), where a mark
+// shows as a check sign (CP437 0xFB; the terminal shows an ASCII stand-in where it must);
+// while names are marked the information pane's last row counts them. Cut Name and Clear
+// List drop the marks of the names they take (views/list_marks.h).
 #pragma once
 
 #include <cstdint>
@@ -26,6 +31,7 @@
 #include "framework/dialog.h"
 #include "framework/list_viewer.h"
 #include "store/record_schema.h"
+#include "views/list_marks.h"
 #include "views/type_ahead.h"
 
 class TStringCollection;
@@ -46,6 +52,7 @@ class TListInfoPane;
 class TPlantListBox : public TListBox {
 public:
     TPlantListBox(const TRect& bounds, TScrollBar* vScrollBar, TView* recordDisplay, Clock clock);
+    void Draw() override;
     void HandleEvent(TEvent& event) override;
     // The focused name (at most a plant name's width); empty for an empty list.
     std::string FocusedName() const;
@@ -54,10 +61,13 @@ public:
     // The names changed: the type-ahead index is built anew at the next key.
     void NamesChanged() { indexStale_ = true; }
     void ShowTypedTextIn(TListInfoPane* pane) { pane_ = pane; }
+    const ListMarks& Marks() const { return marks_; }
+    ListMarks& Marks() { return marks_; }
 
 private:
     void ShowFocusedRecord();
     bool TypeAhead(const TEvent& event);  // true when the key was taken
+    void ToggleFocusedMark();
     void FindTyped();
     TView* recordDisplay_;
     Clock clock_;
@@ -65,12 +75,13 @@ private:
     NamePrefixIndex index_;
     bool indexStale_ = true;
     TListInfoPane* pane_ = nullptr;
+    ListMarks marks_;
 };
 
 // Four rows of 38 columns in the dialog's information-pane colour; while a type-ahead text
-// is active its last row shows it instead of the path, and after a search (the broadcast
-// cmListSearchResult) that row tells how many names the search found until the list
-// changes again.
+// is active its last row shows it instead of the path, else while names are marked it
+// counts them, and after a search (the broadcast cmListSearchResult) that row tells how many
+// names the search found until the list changes again.
 class TListInfoPane : public TView {
 public:
     TListInfoPane(const TRect& bounds, const TStringCollection& names, const TPlantListBox& listBox);

@@ -53,6 +53,7 @@ const ItemCase kItems[] = {
     {"~R~ecord", "~A~dd...", cmAddRecord, 0, "", 1069, false},
     {"~R~ecord", "~M~odify...", cmModifyRecord, 0, "", 1071, false},
     {"~R~ecord", "~D~elete...", cmDeleteRecord, 0, "", 1072, false},
+    {"~R~ecord", "Com~p~are marked...", cmCompareMarked, 0, "", 1070, false},
     {"~S~earch", "~P~lant name...", cmSearchPlantName, 0, "", 1074, false},
     {"~S~earch", "~C~ommon name...", cmSearchCommonName, 0, "", 1075, false},
     {"~S~earch", "~F~amily...", cmSearchFamily, 0, "", 1076, false},
