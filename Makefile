@@ -97,6 +97,7 @@ tidy: clang-configure
 tidy-all: clang-configure
 	@scripts/tidy --all -p $(CLANG_BUILD) -j $(JOBS)
 
+# BENCH_N=10000000 runs the end-to-end benchmark at 10^7 records (about 8 GB of disk).
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVA_BENCH=ON -DORVA_WERROR=$(ORVA_WERROR) >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)

@@ -83,11 +83,13 @@ public:
     ~Terminal() { Run("kill-server"); }
 
     // The server's socket name; a failed step exits the process, which then still ends the
-    // server and the program in it.
+    // server and the program in it. The handler makes the name anew: it runs after the
+    // static string is gone.
+    static std::string Name() { return "orva-bench-" + std::to_string(::getpid()); }
     static const std::string& Socket() {
         static const std::string socket = [] {
-            std::atexit([] { Output("tmux -L " + Socket() + " kill-server 2>/dev/null"); });
-            return "orva-bench-" + std::to_string(::getpid());
+            std::atexit([] { Output("tmux -L " + Name() + " kill-server 2>/dev/null"); });
+            return Name();
         }();
         return socket;
     }

@@ -7,7 +7,7 @@
 //   much as the matching), against a warm read() of the table file in 1 MiB blocks and against the table
 //   layer's own physical scan (every record peeked in physical order), paired per round.
 //   The longest gap between progress counts is printed.
-//   Load list of 10^4 names (each line through AddNamesWithPrefix, as the command does)
+//   Load list of 10^4 names (each line through AddNamesEqualTo, as the command does)
 //   against the same number of FINDs; Save list of 10^5 names (WriteListFile, as the command
 //   calls it: written beside, committed, renamed into place) against writing the same bytes
 //   with one write() and one fdatasync() to a new file, so both reach the disk.
@@ -159,7 +159,7 @@ void LoadListRow(std::uint64_t n) {
         },
         [&] {
             for (const std::string& line : lines) {
-                Check(search::AddNamesWithPrefix(line, hooks) == search::ScanEnd::Complete, "AddNamesWithPrefix");
+                Check(search::AddNamesEqualTo(line, hooks) == search::ScanEnd::Complete, "AddNamesEqualTo");
             }
         },
     });

@@ -17,6 +17,7 @@
 #include "search/text_search.h"
 #include "session/commands.h"
 #include "session/exec_dialog.h"
+#include "views/window_messages.h"
 
 namespace app {
 namespace {
@@ -58,6 +59,7 @@ std::span<const TOrvaApp::CommandAction> TOrvaApp::CommandTable() {
         {cmUndelete, [](TOrvaApp& a) { datafile::UndeleteCommand(a.state_.dataFile); }},
         {cmPack, [](TOrvaApp& a) { a.dataFiles_.PackDataFile(); }},
         {cmClearList, [](TOrvaApp& a) { search::ClearList(a.state_.dataFile); }},
+        {cmUndoListChange, [](TOrvaApp& a) { views::UndoListChange(a.state_.dataFile); }},
         {cmSaveList, [](TOrvaApp& a) { search::SaveList(a.state_.dataFile); }},
         {cmLoadList, [](TOrvaApp& a) { search::LoadList(a.state_.dataFile); }},
         {cmSearchCharacteristics,

@@ -4,6 +4,7 @@
 #include "app/help.h"
 #include "app/orva_status_line.h"
 #include "app/termination.h"
+#include "editing/record_dialog.h"
 #include "framework/history_block.h"
 #include "framework/keys.h"
 #include "framework/menu.h"
@@ -13,6 +14,7 @@
 #include "session/exec_dialog.h"
 #include "session/help_contexts.h"
 #include "store/table/layer_state.h"
+#include "views/window_messages.h"
 
 namespace app {
 namespace {
@@ -102,7 +104,8 @@ void TOrvaApp::GetEvent(TEvent& event) {
         ShowHelp(files_.helpFileName, false, state_.inHelp);
     } else if (event.what == evMouseDown && event.mouse.buttons == mbRightButton) {
         ClearEvent(event);
-        message(this, evCommand, cmClose, nullptr);
+        // A right click closes what is in front, but never a record form: its typing would go.
+        if (!dynamic_cast<const editing::TRecordDialog*>(ModalView())) message(this, evCommand, cmClose, nullptr);
     } else if (event.what == evMouseDown && GetHelpCtx() == session::hcHelpWindow) {
         event.mouse.doubleClick = true;
     }
@@ -111,6 +114,11 @@ void TOrvaApp::GetEvent(TEvent& event) {
 void TOrvaApp::HandleEvent(TEvent& event) {
     demo::TDemoApp::HandleEvent(event);
     if (event.what == evCommand && RunCommand(event.command)) ClearEvent(event);
+}
+
+void TOrvaApp::Idle() {
+    demo::TDemoApp::Idle();
+    views::ListIdle(state_.dataFile);
 }
 
 void TOrvaApp::OutOfMemory() {
@@ -123,7 +131,9 @@ bool TOrvaApp::RunCommand(std::uint16_t cmd) {
         if (action.command == cmd) {
             // A disabled command that arrives all the same (put in the queue before it was
             // disabled) does nothing: a file open for reading only must not be written.
-            if (CommandEnabled(cmd)) action.run(*this);
+            if (!CommandEnabled(cmd)) return true;
+            views::BeginListCommand(state_.dataFile);
+            action.run(*this);
             return true;
         }
     }

@@ -7,11 +7,15 @@
 //     dialog. A named file that does not exist is reported in a box, and the start goes
 //     on as one without a name (About, then Open).
 //   GetEvent filters every event: Alt-F1 and cmHelp open help (not while help is shown),
-//     a right click becomes cmClose for the window or dialog in front, and in the help
+//     a right click becomes cmClose for the window or dialog in front (not for a record
+//     form, whose typing it would throw away: there it does nothing), and in the help
 //     window every click counts as a double click.
 //   HandleEvent: the framework first, then the program's command table (CommandTable, in
 //     app/command_table.cpp): one action for each command of the registry in
-//     session/commands.h, no more and no fewer (the build checks it).
+//     session/commands.h, no more and no fewer (the build checks it). Before each action
+//     the Plant List hears that a command begins, so that Undo reverts a command's
+//     changes to the list as one.
+//   Idle: the demo's step, then the Plant List's (a lapsed type-ahead text goes).
 //   The application owns the program state (session/program_state.h) and lends it to the
 //     commands; the data-file part is written only through its DataFileCommands.
 //   ShutDown (also run by destruction, once is enough): an output file still set is
@@ -58,6 +62,7 @@ public:
     std::unique_ptr<TMenuBar> InitMenuBar(TRect bounds) override;
     void GetEvent(TEvent& event) override;
     void HandleEvent(TEvent& event) override;
+    void Idle() override;
     void OutOfMemory() override;
 
     virtual void StartUp();

@@ -1,5 +1,6 @@
 #include "editing/field_lists.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -7,8 +8,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "session/text.h"
 #include "store/record_schema.h"
 #include "store/table/record_access.h"
@@ -42,15 +45,22 @@ class StoredValueSet {
 public:
     explicit StoredValueSet(std::size_t width) : width_(width) { Clear(); }
 
+    static constexpr std::size_t kWidest = 16;
+
     // Adds the value of the set's width at `stored`; false when the set holds it already.
-    bool Insert(const char* stored) {
-        if (width_ > kWidest) return true;
-        const Slot value = ValueAt(stored);
+    bool Insert(const char* stored) { return Find(stored).second; }
+
+    // The number of the value at `stored` (0, 1, ... in the order first met) and whether
+    // it was new; a value wider than kWidest is never held and is always new.
+    std::pair<std::uint32_t, bool> Find(const char* stored) {
+        if (width_ > kWidest) return {0, true};
+        Slot value = ValueAt(stored);
         Slot& slot = slots_[FreeOrEqualSlot(value)];
-        if (slot.used) return false;
+        if (slot.used) return {slot.id, false};
+        value.id = static_cast<std::uint32_t>(count_);
         slot = value;
         if (4 * ++count_ > slots_.size()) Grow();
-        return true;
+        return {value.id, true};
     }
 
     void Clear() {
@@ -59,17 +69,17 @@ public:
     }
 
 private:
-    static constexpr std::size_t kWidest = 16;
     static constexpr std::size_t kFirstSlots = 64;  // a power of two, as every size is
 
     struct Slot {
         std::uint64_t first = 0;
         std::uint64_t last = 0;
         bool used = false;
+        std::uint32_t id = 0;
     };
 
     Slot ValueAt(const char* stored) const {
-        Slot value{0, 0, true};
+        Slot value{0, 0, true, 0};
         if (width_ < 8) {
             std::memcpy(&value.first, stored, width_);
         } else {
@@ -126,6 +136,9 @@ public:
         Reload();
     }
 
+    // Whether the history block has had to drop entries to make room.
+    bool Dropped() const { return dropped_; }
+
     // Offers every scanned field of the raw record to its list.
     void OfferRecord(const std::uint8_t* raw) {
         for (Scanned& field : fields_) {
@@ -157,6 +170,7 @@ private:
         history_.Add(field.list, value);
         // When the block had to drop old entries to make room, they may be of any list.
         if (history_.Used() != before + value.size() + kEntryOverhead) {
+            dropped_ = true;
             Reload();
         } else {
             field.upper.insert(std::move(upper));
@@ -175,22 +189,181 @@ private:
 
     THistoryBlock& history_;
     std::vector<Scanned> fields_;
+    bool dropped_ = false;
 };
+
+// Where a record stands in the name index: its plant name upper-cased as the index key
+// holds it (at full width), then its number. The first 24 bytes of the key, as three
+// big-endian numbers, order most records; the whole name is compared only between names
+// that agree on them.
+struct NamePlace {
+    std::array<std::uint64_t, 3> head{};
+    std::string name;  // upper-cased at full width; filled in where it is needed
+    store::table::RecordNumber record = 0;
+};
+
+class NameKeys {
+public:
+    explicit NameKeys(const store::table::TableLayout& layout) : name_(layout.fields.front()) {
+        for (std::size_t c = 0; c < upper_.size(); ++c) upper_[c] = platform::UpCaseChar(static_cast<std::uint8_t>(c));
+    }
+
+    NamePlace HeadOf(store::table::RecordNumber n, const std::uint8_t* raw) const {
+        NamePlace place;
+        place.record = n;
+        const auto* stored = reinterpret_cast<const std::uint8_t*>(Stored(raw));
+        const auto width = static_cast<std::size_t>(name_.width);
+        for (std::size_t i = 0; i < 8 * place.head.size(); ++i) {
+            const std::uint8_t c = i < width ? upper_[stored[i]] : ' ';
+            place.head[i / 8] = place.head[i / 8] << 8 | c;
+        }
+        return place;
+    }
+    void FillName(NamePlace& place, const std::uint8_t* raw) const {
+        if (place.name.empty()) {
+            place.name = platform::UpCaseText(std::string_view(Stored(raw), static_cast<std::size_t>(name_.width)));
+        }
+    }
+
+private:
+    const char* Stored(const std::uint8_t* raw) const { return reinterpret_cast<const char*>(raw) + name_.fileOffset; }
+    const store::table::FieldInfo& name_;
+    std::array<std::uint8_t, 256> upper_{};  // UpCaseChar of every code
+};
+
+bool HeadBefore(const NamePlace& a, const NamePlace& b) {
+    return a.head != b.head ? a.head < b.head : a.record < b.record;
+}
+
+// Sorts places into index order; fill(place) gives the name of a place whose head ties
+// another's.
+template <class Fill>
+void SortInNameOrder(std::vector<NamePlace>& places, const Fill& fill) {
+    std::sort(places.begin(), places.end(), HeadBefore);
+    for (auto run = places.begin(); run != places.end();) {
+        const auto end = std::find_if(run, places.end(), [&](const NamePlace& p) { return p.head != run->head; });
+        if (end - run > 1) {
+            for (auto p = run; p != end; ++p) fill(*p);
+            std::stable_sort(run, end, [](const NamePlace& a, const NamePlace& b) { return a.name < b.name; });
+        }
+        run = end;
+    }
+}
+
+// The record that an index-order scan meets first among those holding each stored value
+// of each scanned field, gathered in one pass in record order. Without entries dropped
+// from the history block, offering only these records, in index order, adds what
+// offering every record in that order adds: any other record holds only values met
+// before it. A field too wide for its values to be held (a foreign table) gathers none.
+class FirstHolders {
+public:
+    FirstHolders(const store::table::TableLayout& layout, const NameKeys& keys) : keys_(keys) {
+        for (const int field : ScannedFields()) {
+            if (static_cast<std::size_t>(field) > layout.fields.size()) continue;
+            const auto& info = layout.fields[static_cast<std::size_t>(field - 1)];
+            usable_ = usable_ && static_cast<std::size_t>(info.width) <= StoredValueSet::kWidest;
+            fields_.push_back({info.fileOffset, StoredValueSet(static_cast<std::size_t>(info.width)), {}});
+        }
+    }
+    bool Usable() const { return usable_; }
+
+    // Record n, which comes after every record noted so far.
+    void Note(store::table::RecordNumber n, const std::uint8_t* raw) {
+        NamePlace place = keys_.HeadOf(n, raw);
+        for (Field& field : fields_) {
+            const auto [id, fresh] = field.values.Find(reinterpret_cast<const char*>(raw) + field.offset);
+            if (!fresh && !Before(place, field.holders[id], raw)) continue;
+            keys_.FillName(place, raw);  // a holder carries its name for the ties to come
+            if (fresh) {
+                field.holders.push_back(place);
+            } else {
+                field.holders[id] = place;
+            }
+        }
+    }
+
+    // The holders, each record once, in index order.
+    std::vector<store::table::RecordNumber> InNameOrder() const {
+        std::vector<NamePlace> places;
+        for (const Field& field : fields_) places.insert(places.end(), field.holders.begin(), field.holders.end());
+        SortInNameOrder(places, [](NamePlace&) {});  // their names are there
+        std::vector<store::table::RecordNumber> records;
+        for (const NamePlace& p : places) {
+            if (records.empty() || records.back() != p.record) records.push_back(p.record);
+        }
+        return records;
+    }
+
+private:
+    struct Field {
+        std::size_t offset;
+        StoredValueSet values;
+        std::vector<NamePlace> holders;  // by value number
+    };
+
+    // Whether the record at place (raw its bytes) comes before the holder, which has its
+    // name; the record comes after it in the file.
+    bool Before(NamePlace& place, const NamePlace& holder, const std::uint8_t* raw) const {
+        if (place.head != holder.head) return place.head < holder.head;
+        keys_.FillName(place, raw);
+        return place.name < holder.name;
+    }
+
+    const NameKeys& keys_;
+    std::vector<Field> fields_;
+    bool usable_ = true;
+};
+
+// Every visible record in index order.
+std::vector<store::table::RecordNumber> AllInNameOrder(const NameKeys& keys, bool filtered) {
+    std::vector<NamePlace> places;
+    for (store::table::RecordNumber n = 1; n <= store::table::RecCount(); ++n) {
+        const std::uint8_t* raw = store::table::PeekRawRecord(n);
+        if (!raw) break;
+        if (!(filtered && store::table::IsDeletedRecord(raw))) places.push_back(keys.HeadOf(n, raw));
+    }
+    SortInNameOrder(places, [&keys](NamePlace& p) {
+        if (const std::uint8_t* raw = store::table::PeekRawRecord(p.record)) keys.FillName(p, raw);
+    });
+    std::vector<store::table::RecordNumber> records;
+    records.reserve(places.size());
+    for (const NamePlace& p : places) records.push_back(p.record);
+    return records;
+}
+
+// Offers the records in the order given; false when the history block dropped entries.
+bool OfferInOrder(THistoryBlock& history, const std::vector<store::table::RecordNumber>& records) {
+    ChoiceIndex choices(history, store::table::CurrentLayout());
+    for (const store::table::RecordNumber n : records) {
+        const std::uint8_t* raw = store::table::PeekRawRecord(n);
+        if (!raw) break;  // the table layer has reported the failure
+        choices.OfferRecord(raw);
+    }
+    return !choices.Dropped();
+}
 
 }  // namespace
 
 std::int64_t AddFieldChoices(THistoryBlock& history, const std::function<void(std::int64_t)>& showCount) {
-    ChoiceIndex choices(history, store::table::CurrentLayout());
+    const store::table::TableLayout& layout = store::table::CurrentLayout();
+    const NameKeys keys(layout);
+    FirstHolders holders(layout, keys);
     const bool filtered = store::table::DeletedFilterOn();
     const store::table::RecordNumber count = store::table::RecCount();
     std::int64_t scanned = 0;
     for (store::table::RecordNumber n = 1; n <= count; ++n) {
         const std::uint8_t* raw = store::table::PeekRawRecord(n);
-        if (!raw) break;  // the table layer has reported the failure
+        if (!raw) return scanned;  // the table layer has reported the failure
         if (filtered && store::table::IsDeletedRecord(raw)) continue;
-        choices.OfferRecord(raw);
+        if (holders.Usable()) holders.Note(n, raw);
         showCount(++scanned);
     }
+    // When the block must drop entries, a dropped value may come back from any later
+    // record: then every record is offered in index order, from the lists as they were.
+    const THistoryBlock before = history;
+    if (holders.Usable() && OfferInOrder(history, holders.InNameOrder())) return scanned;
+    history = before;
+    OfferInOrder(history, AllInNameOrder(keys, filtered));
     return scanned;
 }
 

@@ -5,9 +5,13 @@
 // becomes its list's newest entry through the history block's own add (which removes an
 // exactly equal entry and drops the block's oldest entries when it is full). A table that
 // lacks some of these fields (a foreign file) adds nothing to their lists.
-//   AddFieldChoices   the scan without a screen, over the selected work area in record
-//                     order (one pass over the file); showCount gets the running count of
-//                     records scanned. Returns that count.
+//   AddFieldChoices   the scan without a screen, over the selected work area: values are
+//                     added as a scan in the order of the name index (the name upper-cased,
+//                     then the record number) adds them, at the cost of one pass over the
+//                     file in record order and a look at the few records that hold a value
+//                     first; only when the block must drop entries is every record looked
+//                     at again in name order. showCount gets the running count of records
+//                     scanned. Returns that count.
 //   UpdateFieldLists  cmUpdateFieldLists: the scan under the progress window "Scanning for
 //                     Choices", into the framework's history block
 #pragma once

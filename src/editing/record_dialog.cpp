@@ -5,6 +5,7 @@
 #include "editing/id_code.h"
 #include "framework/controls.h"
 #include "framework/frame.h"
+#include "framework/msgbox.h"
 #include "framework/scroll_bar.h"
 #include "platform/scroll_lock.h"
 #include "session/commands.h"
@@ -55,10 +56,10 @@ std::string StoredNotes(std::string_view memo) {
 }
 
 // Inserts every field in Tab order; returns the first (the plant name).
-TView* InsertFields(TRecordDialog& dialog, store::DataKind kind, const TStringList& kindList) {
+TInputLine* InsertFields(TRecordDialog& dialog, store::DataKind kind, const TStringList& kindList) {
     using store::kFirstChoiceField;
     views::FieldControls fields(dialog, kind, kindList);
-    TView* first =
+    TInputLine* first =
         fields.Add<TPlantNameLine>(store::kNameField, TRect(16, 1, 68, 2), kNameLength, session::hcPlantNameField, 4);
     fields.Add<TInputLine>(store::kCommonNameField, TRect(16, 2, 68, 3), kNameLength, session::hcCommonNameField, 3);
     fields.Add<TInputLine>(store::kFamilyField, TRect(16, 3, 33, 4), kFamilyLength, session::hcFamilyField, 8);
@@ -117,16 +118,38 @@ TRecordDialog::TRecordDialog(std::string_view title, std::string_view acceptText
     ShowScrollLock();
 }
 
-void TRecordDialog::Clear() {
-    data = TRecordDialogData{};
+void TRecordDialog::Open(const TRecordDialogData& opened) {
+    data = opened;
     SetData(&data);
+    GetData(&opened_);  // as the fields give it back, for Changed
     firstField_->Select();
+}
+
+void TRecordDialog::SelectPlantName() {
+    firstField_->Select();
+    firstField_->SelectAll(true);
+}
+
+bool TRecordDialog::Changed() const {
+    TRecordDialogData now{};
+    GetData(&now);
+    return !(now == opened_);
+}
+
+bool TRecordDialog::DiscardAsked(const TEvent& event) {
+    const bool cancels = event.command == cmCancel || (event.command == cmClose && (!event.info || event.info == this));
+    if (!cancels || !(state & sfModal) || !Changed()) return false;
+    return messageBox("Discard the changes?", mfConfirmation | mfYesButton | mfNoButton) != cmYes;
 }
 
 void TRecordDialog::HandleEvent(TEvent& event) {
     if (event.what == evKeyDown && event.keyCode == kbScrollLockToggle) {
         platform::ToggleScrollLock();
         ShowScrollLock();
+        ClearEvent(event);
+        return;
+    }
+    if (event.what == evCommand && DiscardAsked(event)) {
         ClearEvent(event);
         return;
     }
@@ -157,9 +180,13 @@ TRecordDialogData RecordToDialog() {
     return data;
 }
 
+std::string StoredPlantName(const TRecordDialogData& data) {
+    return session::TrimText(BackQuoted(data.plantName.Str()));
+}
+
 void DialogToRecord(const TRecordDialogData& data) {
     store::table::RecordView record = store::table::CurrentRecord();
-    record.SetFieldText(store::kNameField, BackQuoted(data.plantName.Str()));
+    record.SetFieldText(store::kNameField, StoredPlantName(data));
     record.SetFieldText(store::kCommonNameField, BackQuoted(data.commonName.Str()));
     record.SetFieldText(store::kFamilyField, data.family.Str());
     record.SetFieldText(store::kIdCodeField, data.idCode.Str());

@@ -13,17 +13,22 @@
 //                       the accept button (cmOK) and Cancel, neither of them the default,
 //                       so Enter in a field does not close it. Its title shows
 //                       "[Scroll Lock]" while Scroll Lock is on; kbScrollLockToggle
-//                       switches the program-held state.
+//                       switches the program-held state. Cancel, Esc and the close box on
+//                       a form whose fields differ from what it was opened with (Open)
+//                       ask "Discard the changes?"; only Yes cancels, No goes back to it.
+//   StoredPlantName     the plant name as DialogToRecord stores it: converted, then
+//                       trimmed at both ends (what the blank and clash checks look at).
 //   RecordToDialog      the data from the record buffer: values trimmed and cut; the
 //                       notes trimmed on one line, which the memo shows wrapped at 40
 //                       columns (a full field of 254 characters fits whole).
 //   DialogToRecord      the record buffer from the data: double quotes become back-quotes
-//                       (not in family and ID code); in the notes CR becomes a blank, a
-//                       quote a back-quote, the code page's letters and signs (128..254)
-//                       stay, and every other control character, 127 and 255 are dropped.
-//                       Notes that were not edited (the memo holds what RecordToDialog
-//                       makes of the buffer's notes) stay in the buffer byte for byte.
-//                       Writing the buffer is the caller's business.
+//                       (not in family and ID code), the plant name is trimmed at both
+//                       ends; in the notes CR becomes a blank, a quote a back-quote, the
+//                       code page's letters and signs (128..254) stay, and every other
+//                       control character, 127 and 255 are dropped. Notes that were not
+//                       edited (the memo holds what RecordToDialog makes of the buffer's
+//                       notes) stay in the buffer byte for byte. Writing the buffer is the
+//                       caller's business.
 // Both conversions work on the selected work area's record buffer (a plant table).
 #pragma once
 
@@ -80,15 +85,24 @@ public:
     TRecordDialog(std::string_view title, std::string_view acceptText, store::DataKind kind,
                   const TStringList& kindList);
     void HandleEvent(TEvent& event) override;
+    // The form filled with opened, the plant name selected; what the fields hold is later
+    // compared with it to tell whether the user changed anything.
+    void Open(const TRecordDialogData& opened);
     // The empty form again, with the plant name selected (for the next record of a series).
-    void Clear();
+    void Clear() { Open(TRecordDialogData{}); }
+    // The plant name selected again with its whole text, the other fields as they are (the
+    // form shown again so that a refused name can be put right).
+    void SelectPlantName();
+    bool Changed() const;
 
     TRecordDialogData data{};  // lives as long as the dialog
 
 private:
     void ShowScrollLock();
+    bool DiscardAsked(const TEvent& event);  // true when a cancel must not go on
     std::string plainTitle_;
-    TView* firstField_;
+    TInputLine* firstField_;
+    TRecordDialogData opened_{};
 };
 
 std::unique_ptr<TRecordDialog> MakeRecordDialog(std::string_view title, std::string_view acceptText,
@@ -96,5 +110,6 @@ std::unique_ptr<TRecordDialog> MakeRecordDialog(std::string_view title, std::str
 
 TRecordDialogData RecordToDialog();
 void DialogToRecord(const TRecordDialogData& data);
+std::string StoredPlantName(const TRecordDialogData& data);
 
 }  // namespace editing

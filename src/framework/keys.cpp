@@ -10,7 +10,7 @@ constexpr std::array<std::uint8_t, 26> kLetterScan = {
     0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
     0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
 
-constexpr std::array<TKeyName, 109> kNames = {{
+constexpr std::array<TKeyName, 110> kNames = {{
     {"ALTA", kbAltA}, {"ALTB", kbAltB}, {"ALTC", kbAltC}, {"ALTD", kbAltD}, {"ALTE", kbAltE},
     {"ALTF", kbAltF}, {"ALTG", kbAltG}, {"ALTH", kbAltH}, {"ALTI", kbAltI}, {"ALTJ", kbAltJ},
     {"ALTK", kbAltK}, {"ALTL", kbAltL}, {"ALTM", kbAltM}, {"ALTN", kbAltN}, {"ALTO", kbAltO},
@@ -31,6 +31,7 @@ constexpr std::array<TKeyName, 109> kNames = {{
     {"ALTF5", kbAltF5}, {"ALTF6", kbAltF6}, {"ALTF7", kbAltF7}, {"ALTF8", kbAltF8},
     {"ALTF9", kbAltF9}, {"ALTF10", kbAltF10},
     {"ALTEQUAL", kbAltEqual}, {"ALTMINUS", kbAltMinus}, {"ALTSPACE", kbAltSpace},
+    {"ALTBACK", kbAltBack},
     {"BACK", kbBack}, {"CTRLBACK", kbCtrlBack}, {"CTRLDEL", kbCtrlDel}, {"CTRLEND", kbCtrlEnd},
     {"CTRLENTER", kbCtrlEnter}, {"CTRLHOME", kbCtrlHome}, {"CTRLINS", kbCtrlIns},
     {"CTRLLEFT", kbCtrlLeft}, {"CTRLPGDN", kbCtrlPgDn}, {"CTRLPGUP", kbCtrlPgUp},

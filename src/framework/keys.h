@@ -28,7 +28,7 @@ constexpr std::uint16_t kbAltMinus = 0x8200, kbAltEqual = 0x8300, kbCtrlPgUp = 0
 constexpr std::uint16_t kbCtrlUp = 0x8D00, kbCtrlDown = 0x9100;
 constexpr std::uint16_t kbAltHome = 0x9700, kbAltUp = 0x9800, kbAltPgUp = 0x9900, kbAltLeft = 0x9B00;
 constexpr std::uint16_t kbAltRight = 0x9D00, kbAltEnd = 0x9F00, kbAltDown = 0xA000, kbAltPgDn = 0xA100;
-constexpr std::uint16_t kbAltIns = 0xA200, kbAltDel = 0xA300;
+constexpr std::uint16_t kbAltIns = 0xA200, kbAltDel = 0xA300, kbAltBack = 0x0E00;
 // Control characters as the keyboard delivers them with Ctrl held.
 constexpr std::uint16_t kbCtrlC = 0x2E03, kbCtrlZ = 0x2C1A;
 
@@ -61,7 +61,7 @@ struct TKeyName {
     std::uint16_t code;
 };
 
-// The 109 named keys, in a fixed order (letters, digits, F-keys, then the rest).
+// The 110 named keys, in a fixed order (letters, digits, F-keys, then the rest).
 std::span<const TKeyName> KeyNameTable();
 // Exact lookup of an upper-case name in KeyNameTable().
 std::optional<std::uint16_t> KeyCodeByName(std::string_view upperName);

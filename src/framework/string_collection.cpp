@@ -129,6 +129,11 @@ struct TStringCollection::Impl {
 
 TStringCollection::TStringCollection() : impl_(std::make_unique<Impl>()) {}
 TStringCollection::~TStringCollection() = default;
+TStringCollection::TStringCollection(const TStringCollection& other) : impl_(std::make_unique<Impl>(*other.impl_)) {}
+TStringCollection& TStringCollection::operator=(const TStringCollection& other) {
+    if (this != &other) impl_ = std::make_unique<Impl>(*other.impl_);
+    return *this;
+}
 TStringCollection::TStringCollection(TStringCollection&&) noexcept = default;
 TStringCollection& TStringCollection::operator=(TStringCollection&&) noexcept = default;
 

@@ -5,6 +5,7 @@
 // that is already in order and comes after every text there without searching for each
 // place. A block keeps its texts one after another in one buffer, with 4 bytes beside
 // each, so a million names take little more than their own bytes. A text is under 8 MiB.
+// A copy holds the same texts and costs one copy of the blocks.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +19,8 @@ class TStringCollection {
 public:
     TStringCollection();
     ~TStringCollection();
+    TStringCollection(const TStringCollection& other);
+    TStringCollection& operator=(const TStringCollection& other);
     TStringCollection(TStringCollection&&) noexcept;
     TStringCollection& operator=(TStringCollection&&) noexcept;
 

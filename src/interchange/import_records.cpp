@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "interchange/delimited_reader.h"
+#include "platform/blanks.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
 #include "platform/paths.h"
@@ -13,6 +14,7 @@
 #include "store/dbf_error.h"
 #include "store/record_schema.h"
 #include "store/table/record_access.h"
+#include "session/text.h"
 #include "store/table/table.h"
 
 namespace interchange {
@@ -75,6 +77,29 @@ TableCode AppendFileRecords(platform::File& in, char separator, const RecordCoun
     return rc;
 }
 
+// The plant names of the records appended from record `first` on, trimmed at both ends
+// where they are not (a name with blanks before it could never be found through the index).
+TableCode TrimNamesFrom(store::table::RecordNumber first) {
+    std::string stored;
+    for (store::table::RecordNumber n = first; n <= store::table::RecCount(); ++n) {
+        if (TableCode rc = store::table::ReadFieldText(n, store::kNameField, &stored)) return rc;
+        const std::string_view name = session::TrimmedView(stored);
+        if (name == platform::TrimBlanksRight(stored)) continue;
+        if (TableCode rc = store::table::GO(n)) return rc;
+        store::table::CurrentRecord().SetFieldText(store::kNameField, name);
+        if (TableCode rc = store::table::Replace()) return rc;
+    }
+    return 0;
+}
+
+// Runs append, then trims the names of the records it appended, also after a failure.
+TableCode AppendTrimmed(const std::function<TableCode()>& append) {
+    const store::table::RecordNumber first = store::table::RecCount() + 1;
+    const TableCode rc = append();
+    const TableCode trimmed = TrimNamesFrom(first);
+    return rc ? rc : trimmed;
+}
+
 }  // namespace
 
 TableCode ImportDelimited(const std::string& path, char separator, const RecordCounter& counted,
@@ -91,12 +116,12 @@ TableCode ImportDelimited(const std::string& path, char separator, const RecordC
     if (TableCode rc = in.Open(source, platform::OpenMode::Read)) {
         return store::table::ReportError(rc, "Failure to open " + path + " [ImportDelimited]");
     }
-    return AppendFileRecords(in, separator, counted, replacedValues);
+    return AppendTrimmed([&] { return AppendFileRecords(in, separator, counted, replacedValues); });
 }
 
 TableCode ImportTable(const std::string& path) {
     store::ErrorHaltOff halt;
-    return store::table::AppendFrom(path);
+    return AppendTrimmed([&path] { return store::table::AppendFrom(path); });
 }
 
 TableCode FirstFieldName(const std::string& path, std::string* name) {

@@ -4,13 +4,15 @@
 // that failed, left for the caller's report.
 //   ImportDelimited   appends one record for each line of the text file at path (read
 //                     in blocks), its values split at separator and stored in field order,
-//                     each cut to its field's width; counted(n) after the n-th record. The
+//                     each cut to its field's width, the plant name trimmed at both ends;
+//                     counted(n) after the n-th record. The
 //                     file is read once first to tell whether it is UTF-8, then read as
 //                     DelimitedReader says (a line of field names gives no record);
 //                     *replacedValues counts the values that had a character replaced. The
 //                     selected table itself is refused (kFileInUse): its end would move away
 //                     as the records are appended
-//   ImportTable       appends every record of the table at path (AppendFrom)
+//   ImportTable       appends every record of the table at path (AppendFrom), then trims
+//                     the plant names that came with blanks before them
 //   FirstFieldName    the name of field 1 of the table at path, opened for that in the
 //                     work area after the selected one and closed again
 #pragma once

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <system_error>
 #include <utility>
 
@@ -87,6 +88,27 @@ DosCode File::CreateNew(const std::string& path) {
     fd_ = fd;
     writable_ = true;
     path_ = path;
+    return kDosOk;
+}
+
+DosCode File::CreateWorkFile(const std::string& dir, std::string_view stem) {
+    if (DosCode fault = CheckFileOp()) return fault;
+    if (fd_ >= 0) (void)Close();
+    const std::string folder = dir.empty() ? "." : DiskSpelling(dir);
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    // Without unnamed files (EOPNOTSUPP, EISDIR on older kernels): a name no one else has.
+    for (int attempt = 0; fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EEXIST) && attempt < 100;
+         ++attempt) {
+        const std::string name = (folder + "/").append(stem) + "." + std::to_string(::getpid()) + "." +
+                                 std::to_string(std::random_device{}() % 1000000);
+        fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) (void)::unlink(name.c_str());  // the descriptor keeps the file until it is closed
+    }
+    if (fd < 0) return DosCodeFromErrno(errno, FileOpKind::Open);
+    (void)::fchmod(fd, 0600);  // through the descriptor: no name that someone could swap is followed
+    fd_ = fd;
+    writable_ = true;
+    path_.clear();
     return kDosOk;
 }
 

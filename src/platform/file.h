@@ -43,6 +43,12 @@ public:
     // Creates a file that does not exist yet, read-write; an existing one (even one that
     // appeared a moment ago) is left alone with 80.
     [[nodiscard]] DosCode CreateNew(const std::string& path);
+    // Creates a work file of this File alone in the folder dir ("" for the current one),
+    // readable and writable by the user only: a file without a name (O_TMPFILE) where the
+    // file system has them, else one made under a new unique name beginning with stem,
+    // created exclusively without following a link, its name removed at once. Nothing of
+    // it is left when it is closed, however the program ends. Path() is empty.
+    [[nodiscard]] DosCode CreateWorkFile(const std::string& dir, std::string_view stem);
 
     // Reads up to n bytes; *got < n only at the end of the file.
     [[nodiscard]] DosCode Read(void* buf, std::size_t n, std::size_t* got);

@@ -1,5 +1,7 @@
 #include "platform/parallel_read.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -14,7 +16,12 @@ namespace platform {
 
 unsigned PassThreads() {
     constexpr unsigned kMostThreads = 8;
-    return std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    const unsigned cores = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                               ? static_cast<unsigned>(CPU_COUNT(&allowed))
+                               : std::thread::hardware_concurrency();
+    return std::clamp(cores, 1u, kMostThreads);
 }
 
 DosCode ReadInParallel(const File& file, std::int64_t offset, std::size_t length, std::size_t blockBytes,

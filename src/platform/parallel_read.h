@@ -21,7 +21,8 @@ class File;
 
 using BlockVisitor = std::function<void(std::int64_t offset, const std::uint8_t* bytes, std::size_t n)>;
 
-// The threads a pass over a whole large table works with: the processor's cores, at most 8.
+// The threads a pass over a whole large table works with: the cores the program may run on
+// (a taskset limits them), at most 8.
 unsigned PassThreads();
 
 // Reads [offset, offset + length) of file in blocks of blockBytes (the last may be

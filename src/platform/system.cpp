@@ -115,4 +115,10 @@ int RunForeground(const std::string& program) {
 
 void ReleaseFreeMemory() { ::malloc_trim(0); }
 
+std::size_t PhysicalMemoryBytes() {
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageBytes = ::sysconf(_SC_PAGESIZE);
+    return pages > 0 && pageBytes > 0 ? static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageBytes) : 0;
+}
+
 }  // namespace platform

@@ -24,6 +24,8 @@ int RunQuietly(const std::vector<std::string>& argv);
 // Runs program (interactive, no arguments) in the foreground and waits for it.
 // Returns its exit status, or -1 when it could not be started.
 int RunForeground(const std::string& program);
+// The machine's physical memory in bytes (0 when the system does not say).
+std::size_t PhysicalMemoryBytes();
 // Gives the heap's free memory back to the system (after a large data file is closed, the
 // freed name list and index cache would otherwise stay with the process).
 void ReleaseFreeMemory();

@@ -203,24 +203,28 @@ ScanEnd AddNamesWithCharacteristics(const Criteria& criteria, const ScanHooks& h
     for (std::size_t f = 1; f < places.size(); ++f) {
         places[f] = {fields[f - 1].fileOffset, static_cast<std::size_t>(fields[f - 1].width)};
     }
-    const store::table::RecordNumber count = store::table::RecCount();
+    const auto width = places[store::kNameField].width;
+    std::int64_t searched = 0;
     std::string name;
-    for (store::table::RecordNumber n = 1; n <= count; ++n) {
-        if (hooks.showCount) hooks.showCount(n - 1);
-        const std::uint8_t* raw = store::table::PeekRawRecord(n);
-        if (!raw) return ScanEnd::TableError;
-        if (store::table::IsDeletedRecord(raw)) continue;
-        const auto fieldText = [&places, raw](int field) {
-            const Place& place = places[static_cast<std::size_t>(field)];
-            return std::string_view(reinterpret_cast<const char*>(raw) + place.offset, place.width);
-        };
-        if (!matcher.Matches(fieldText)) continue;
-        if (hooks.lowMemory && hooks.lowMemory()) return ScanEnd::LowMemory;
-        name.assign(fieldText(store::kNameField));
-        hooks.addName(name);
-    }
-    if (hooks.showCount) hooks.showCount(count);
-    return ScanEnd::Complete;
+    if (hooks.showCount) hooks.showCount(0);
+    return ForEachMatchInRecordOrder(
+        [&matcher, &places](const std::uint8_t* raw) {
+            return !store::table::IsDeletedRecord(raw) && matcher.Matches([&places, raw](int field) {
+                const Place& place = places[static_cast<std::size_t>(field)];
+                return std::string_view(reinterpret_cast<const char*>(raw) + place.offset, place.width);
+            });
+        },
+        [&](std::optional<std::string_view> found) {
+            if (hooks.lowMemory && hooks.lowMemory()) return false;
+            name.assign(*found);
+            name.resize(width, ' ');
+            hooks.addName(name);
+            return true;
+        },
+        [&](std::int64_t records) {
+            searched += records;
+            if (hooks.showCount) hooks.showCount(searched);
+        });
 }
 
 }  // namespace search

@@ -12,9 +12,10 @@
 //                         comparison), so it is no value to offer as a choice
 //   AddNamesWithCharacteristics  every record once, in physical order (the Plant List sorts
 //                         what it is given, so the list is the one an index-order walk gives,
-//                         at the cost of one sequential read), showing the count of records
-//                         searched; the names of the matching records that are not deleted
-//                         are given; low memory stops the scan at the match that found it.
+//                         at the cost of one sequential read, which several threads share),
+//                         showing the count of records searched block by block; the names of
+//                         the matching records that are not deleted are given, in physical
+//                         order; low memory stops the scan at the match that found it.
 // How a criterion reads. A plain criterion is met by a value that begins with it, in any
 // letter case ("Red" by "Red-Orange"); when it ends in a digit the value must not go on
 // with one ("#1" is met by "#1/ Below -50 F", not by "#10/30 to  40 F"). "|" separates

@@ -27,12 +27,12 @@ void RefuseExisting(const std::string& path) {
     messageBox(session::NameOnDisk(path) + " already exists.  Try another name.", mfWarning | mfOKButton);
 }
 
-// Each line's names through AddNamesWithPrefix; false when low memory stopped the load.
+// Each line's record through AddNamesEqualTo; false when low memory stopped the load.
 bool AddLines(const session::DataFileState& file, const std::vector<std::string>& lines,
               views::ProgressNotice& progress) {
     for (const std::string& line : lines) {
         if (LowMemory()) return false;
-        const ScanEnd end = AddNamesWithPrefix(line, ListHooks(file, &progress));
+        const ScanEnd end = AddNamesEqualTo(line, ListHooks(file, &progress));
         if (end != ScanEnd::Complete) {
             WarnIfStopped(end);
             return false;

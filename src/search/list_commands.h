@@ -3,9 +3,10 @@
 //             .LST). A file of that name is never overwritten, not even one that appears
 //             while the list is written (list_file.h). A failure is shown through the
 //             DBFError box; no partial file is left under the name.
-//   LoadList  cmLoadList: each line of NAME.LST, as a plant-name prefix, adds the records
-//             that begin with it to the Plant List (which is not emptied first), under a
-//             progress window that counts each line's names. A read failure ends the load
+//   LoadList  cmLoadList: each line of NAME.LST, a whole plant name, adds the record of
+//             that name (trimmed, in any letter case) to the Plant List (which is not
+//             emptied first), under a progress window that counts each line's names; a
+//             longer name that begins with it does not come in. A read failure ends the load
 //             with its DBFError box and keeps the names added so far; low memory stops it.
 #pragma once
 

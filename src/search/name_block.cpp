@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/blanks.h"
+#include "platform/parallel_read.h"
 #include "platform/worker_threads.h"
 
 namespace search {
@@ -15,7 +16,6 @@ namespace {
 // A group smaller than the 256 buckets of a radix pass is sorted faster by comparison.
 constexpr std::size_t kSmallGroup = 256;
 constexpr std::size_t kThreadedEntries = 65536;  // below this a thread costs more than it saves
-constexpr std::size_t kMaxSortThreads = 4;
 
 std::uint64_t BigEndian(const char* bytes) {
     std::uint64_t value = 0;
@@ -61,7 +61,7 @@ void NameBlock::LoadHead(Entry* e, std::size_t from) const {
 }
 
 void NameBlock::Sort() {
-    const std::size_t threads = std::min<std::size_t>(kMaxSortThreads, std::max(1u, std::thread::hardware_concurrency()));
+    const std::size_t threads = platform::PassThreads();
     SortFrom(entries_, 0, entries_.size() >= kThreadedEntries ? threads : 1);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/codepage.h"
 #include "platform/parallel_read.h"
 #include "search/name_block.h"
+#include "session/text.h"
 #include "store/index/index_commands.h"
 #include "store/record_schema.h"
 #include "store/table/record_access.h"
@@ -28,19 +29,21 @@ void ShowCount(const ScanHooks& hooks, std::int64_t count) {
 // stays small, enough that a redraw of the list a batch costs nothing beside them.
 constexpr std::size_t kBatchSize = 4096;
 
-}  // namespace
-
-ScanEnd AddNamesWithPrefix(std::string_view key, const ScanHooks& hooks) {
+// The walk of AddNamesWithPrefix from FIND(prefix), prefix upper-cased; with wholeNames
+// only the names that equal it trimmed, which come first in key order among those that
+// begin with it (a name's key is the name padded with blanks).
+ScanEnd AddNamesFrom(const std::string& prefix, bool wholeNames, const ScanHooks& hooks) {
     // FIND positions the table whatever it stood on, so nothing goes to the top first:
     // a list load calls this once a line and would pay a record read for each.
-    const std::string prefix = platform::UpCaseText(key);
     if (store::index::FIND(prefix) != 0) return ScanEnd::TableError;
     if (!store::index::Found()) return ScanEnd::Complete;
     std::int64_t count = 0;
     std::string nextKey;
     while (!store::table::dEOF()) {
         const std::string name = store::table::FieldText(store::kNameField);
-        if (platform::UpCaseText(name).compare(0, prefix.size(), prefix) != 0) break;
+        const std::string upper = platform::UpCaseText(name);
+        if (upper.compare(0, prefix.size(), prefix) != 0) break;
+        if (wholeNames && session::TrimmedView(upper) != prefix) break;
         if (LowMemory(hooks)) return ScanEnd::LowMemory;
         hooks.addName(name);
         ShowCount(hooks, ++count);
@@ -56,25 +59,37 @@ ScanEnd AddNamesWithPrefix(std::string_view key, const ScanHooks& hooks) {
     return ScanEnd::Complete;
 }
 
-ScanEnd AddNamesContaining(int field, std::string_view key, const ScanHooks& hooks) {
-    store::table::RecordTest matches;
-    if (store::table::MakeLocateTest(store::table::Field(field) + " NOCASE CONTAINED", key, &matches) != 0) {
-        return ScanEnd::TableError;
-    }
+}  // namespace
+
+ScanEnd AddNamesWithPrefix(std::string_view key, const ScanHooks& hooks) {
+    return AddNamesFrom(platform::UpCaseText(key), false, hooks);
+}
+
+ScanEnd AddNamesEqualTo(std::string_view name, const ScanHooks& hooks) {
+    const std::string key = platform::UpCaseText(session::TrimmedView(name));
+    return key.empty() ? ScanEnd::Complete : AddNamesFrom(key, true, hooks);
+}
+
+ScanEnd ForEachMatchInRecordOrder(const std::function<bool(const std::uint8_t* raw)>& test,
+                                  const std::function<bool(std::optional<std::string_view> name)>& match,
+                                  const std::function<void(std::int64_t records)>& blockDone) {
     const store::table::TableLayout& layout = store::table::CurrentLayout();
     const store::table::FieldInfo& nameField = layout.fields[store::kNameField - 1];
-    // The table is read by several threads at once. Each keeps the matches of its block,
-    // one after the other: a length byte and the name without its trailing blanks, or
-    // kDeletedMatch alone for a deleted record. The blocks are then gone through in
-    // record order, as LOCATE and CONTINUE would find the matches.
+    // Each thread keeps the matches of its block, one after the other: a length byte and
+    // the name without its trailing blanks, or kDeletedMatch alone for a deleted record.
+    // The blocks are then gone through in record order.
     constexpr char kDeletedMatch = '\xff';
+    struct Block {
+        store::table::RecordNumber records;
+        std::string found;
+    };
     std::mutex keeping;
-    std::map<store::table::RecordNumber, std::string> matchesOfBlock;
+    std::map<store::table::RecordNumber, Block> blocks;
     const store::table::TableCode rc = store::table::VisitRawRecords(
         platform::PassThreads(), [&](store::table::RecordNumber first, store::table::RecordNumber n, const std::uint8_t* raw) {
             std::string found;
             for (store::table::RecordNumber i = 0; i < n; ++i, raw += layout.recordLength) {
-                if (!matches(raw)) continue;
+                if (!test(raw)) continue;
                 if (store::table::IsDeletedRecord(raw)) {
                     found += kDeletedMatch;
                     continue;
@@ -84,27 +99,48 @@ ScanEnd AddNamesContaining(int field, std::string_view key, const ScanHooks& hoo
                 found += name;
             }
             const std::lock_guard<std::mutex> hold(keeping);
-            matchesOfBlock.emplace(first, std::move(found));
+            blocks.emplace(first, Block{n, std::move(found)});
         });
     if (rc != 0) return ScanEnd::TableError;
-    std::int64_t count = 0;
-    std::string name;
-    for (const auto& [first, found] : matchesOfBlock) {
+    for (const auto& [first, block] : blocks) {
+        const std::string& found = block.found;
         for (std::size_t at = 0; at < found.size();) {
-            if (LowMemory(hooks)) return ScanEnd::LowMemory;
+            std::optional<std::string_view> name;
             if (found[at] == kDeletedMatch) {
                 ++at;
             } else {
                 const auto length = static_cast<std::uint8_t>(found[at]);
-                name.assign(found, at + 1, length);
-                name.resize(static_cast<std::size_t>(nameField.width), ' ');
-                hooks.addName(name);
+                name = std::string_view(found).substr(at + 1, length);
                 at += 1 + length;
             }
-            ShowCount(hooks, ++count);
+            if (!match(name)) return ScanEnd::LowMemory;
         }
+        blockDone(block.records);
     }
     return ScanEnd::Complete;
+}
+
+ScanEnd AddNamesContaining(int field, std::string_view key, const ScanHooks& hooks) {
+    store::table::RecordTest matches;
+    if (store::table::MakeLocateTest(store::table::Field(field) + " NOCASE CONTAINED", key, &matches) != 0) {
+        return ScanEnd::TableError;
+    }
+    const auto width = static_cast<std::size_t>(store::table::CurrentLayout().fields[store::kNameField - 1].width);
+    std::int64_t count = 0;
+    std::string name;
+    return ForEachMatchInRecordOrder(
+        matches,
+        [&](std::optional<std::string_view> found) {
+            if (LowMemory(hooks)) return false;
+            if (found) {
+                name.assign(*found);
+                name.resize(width, ' ');
+                hooks.addName(name);
+            }
+            ShowCount(hooks, ++count);
+            return true;
+        },
+        [](std::int64_t) {});
 }
 
 ScanEnd AddAllNames(const ScanHooks& hooks) {

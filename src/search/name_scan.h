@@ -6,6 +6,9 @@
 //   AddNamesWithPrefix: the records whose upper-cased name begins with the upper-cased key
 //     (not trimmed: trailing blanks must match blanks), found through the index and
 //     walked in key order until the first name without the prefix.
+//   AddNamesEqualTo: the records whose name is the given name as a whole, both trimmed,
+//     in any case: FIND of the upper-cased trimmed name, and of what it finds only the
+//     names equal to it. A name that trims to nothing finds nothing.
 //   AddNamesContaining: the records whose field n contains the key in any case, by
 //     LOCATE's test, in physical order as LOCATE and CONTINUE find them; the table is
 //     read by several threads at once and does not move. Deleted matches are counted but
@@ -24,6 +27,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,7 +44,17 @@ struct ScanHooks {
 
 enum class ScanEnd { Complete, LowMemory, TableError };
 
+// The records that pass test (which sees each raw record, on several threads at once),
+// found by threads reading the table together (the table does not move) and handed on in
+// physical order: block by block, match(name) for each match, its plant name without the
+// trailing blanks (nullopt for a record marked deleted), then blockDone(the block's record
+// count). A match returning false stops the scan with LowMemory.
+ScanEnd ForEachMatchInRecordOrder(const std::function<bool(const std::uint8_t* raw)>& test,
+                                  const std::function<bool(std::optional<std::string_view> name)>& match,
+                                  const std::function<void(std::int64_t records)>& blockDone);
+
 ScanEnd AddNamesWithPrefix(std::string_view key, const ScanHooks& hooks);
+ScanEnd AddNamesEqualTo(std::string_view name, const ScanHooks& hooks);
 ScanEnd AddNamesContaining(int field, std::string_view key, const ScanHooks& hooks);
 ScanEnd AddAllNames(const ScanHooks& hooks);
 

@@ -61,8 +61,9 @@ enum class FileNeed : std::uint8_t {
     X(cmUndelete, 129, writable)          \
     X(cmUpdateFieldLists, 130, writable)  \
     X(cmVideoMode, 131, any)              \
-    X(cmSearchAnyName, 132, open)         \
-    X(cmCompareMarked, 133, open)
+    X(cmUndoListChange, 132, open)        \
+    X(cmSearchAnyName, 133, open)         \
+    X(cmCompareMarked, 134, open)
 
 struct ProgramCommand {
     std::uint16_t number;

@@ -27,10 +27,11 @@ store::table::TableCode BuildIndexInTemporaryFolder(std::string_view indexPath) 
     return BuildPlantIndex(folder.Dir() + parts.name + parts.ext);
 }
 
-// Nothing may be written to the selected table, or beside it.
+// Nothing may be written to the selected table, its index or beside it.
 bool SelectedTableReadOnly() {
     const std::string path = store::table::DbfName();
     return !store::table::DbfWritable() || platform::RefuseReadOnly(path) != platform::kDosOk ||
+           platform::RefuseReadOnly(IndexPathFor(path)) != platform::kDosOk ||
            !platform::CanCreateIn(platform::SplitPath(path).dir);
 }
 

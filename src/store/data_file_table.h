@@ -8,9 +8,9 @@
 // notice. On success deleted records are filtered and the data kind is the one whose
 // fields the table has: a table whose fields (names, types, widths) are not those of either
 // data kind is refused with the size mismatch code (216) before anything is written.
-// The table opens read-only (OpenedTable::readOnly) when it cannot be written (no write
-// permission, a read-only file system: platform::RefuseReadOnly) or its folder cannot be
-// written, where Pack, the index and the history file write beside it. A read-only table
+// The table opens read-only (OpenedTable::readOnly) when it or its index cannot be written
+// (no write permission, a read-only file system: platform::RefuseReadOnly) or its folder
+// cannot be written, where Pack, the index and the history file write beside it. A read-only table
 // gets nothing written beside it: an index it needs is built in a temporary folder, which
 // is removed again as soon as the index is open (its open descriptor keeps it readable),
 // so no exit of the program, a fatal one or a kill, leaves it behind. Records the file holds
@@ -65,6 +65,8 @@ struct OpenedTable {
     bool readOnly = false;  // nothing may be written to the table, its index or its history
 };
 
+// OpenFor::Reading: open it read-only whatever the file allows (a caller that does not hold
+// the table's lock must write nothing, not even the cut-off of uncounted records).
 using RebuildNotice = std::function<void(bool starting)>;
 enum class OpenFor { Changes, Reading };
 [[nodiscard]] OpenedTable OpenTableAndIndex(std::string_view tablePath, std::span<std::uint8_t> buffer,

@@ -8,6 +8,11 @@ void ListMarks::Toggle(const std::string& name) {
     if (!marked_.erase(name)) marked_.insert(name);
 }
 
+void ListMarks::KeepListed(const TStringCollection& names) {
+    std::size_t at = 0;
+    std::erase_if(marked_, [&](const std::string& name) { return !names.Search(name, &at); });
+}
+
 std::vector<std::string> ListMarks::InListOrder(const TStringCollection& names) const {
     // The list's order is the names' byte order, which the set keeps too.
     std::vector<std::string> inOrder;

@@ -1,7 +1,9 @@
 #include "views/plant_list_window.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "framework/keys.h"
 #include "framework/memory.h"
@@ -128,7 +130,14 @@ bool TPlantListBox::TypeAhead(const TEvent& event) {
     }
     if (taken) FindTyped();
     if (pane_ && (taken || typing)) pane_->DrawView();
+    paneShowsText_ = !typed_.Text(now).empty();
     return taken;
+}
+
+void TPlantListBox::ClearLapsedText() {
+    if (!paneShowsText_ || !TypedText().empty()) return;
+    paneShowsText_ = false;
+    if (pane_) pane_->DrawView();
 }
 
 void TPlantListBox::FindTyped() {
@@ -214,25 +223,69 @@ void TPlantListWindow::ListNames(std::span<const std::string_view> names) {
     for (std::string_view name : names) {
         if (const std::string_view listed = session::TrimmedView(name); !listed.empty()) trimmed.push_back(listed);
     }
+    const auto unlisted = [this](std::string_view name) { return !names_.Search(name, nullptr); };
+    if (!savedThisCommand_ && std::any_of(trimmed.begin(), trimmed.end(), unlisted)) SaveForUndo();
     // In order after every listed name, nothing goes in before the focused name.
     if (names_.AppendInOrder(trimmed)) return;
     // The focus follows its name: every name that goes in before it moves it down a row.
-    // With an empty list it goes with the first name listed.
+    // A command that fills the list from empty leaves it on the first row.
     std::optional<std::string> focusedName;
-    if (static_cast<std::size_t>(ListBox->focused) < names_.Count()) {
+    if (!fillFromTop_ && static_cast<std::size_t>(ListBox->focused) < names_.Count()) {
         focusedName = names_.At(static_cast<std::size_t>(ListBox->focused));
     }
     for (std::string_view name : trimmed) {
-        if (!names_.Insert(name)) continue;
-        if (!focusedName) {
-            focusedName = std::string(name);
-        } else if (name < *focusedName) {
-            ++ListBox->focused;
-        }
+        if (names_.Insert(name) && focusedName && name < *focusedName) ++ListBox->focused;
     }
 }
 
+void TPlantListWindow::CutFocused() {
+    const auto focused = static_cast<std::size_t>(ListBox->focused);
+    if (focused >= names_.Count()) return;
+    SaveForUndo();
+    names_.AtRemove(focused);
+    Update();
+}
+
+void TPlantListWindow::Clear() {
+    if (names_.Count() == 0) return;
+    fillFromTop_ = true;
+    if (savedThisCommand_) {
+        names_.Clear();
+    } else {
+        const std::string focusedName = FocusedText();
+        const int topItem = ListBox->topItem;
+        undo_ = ListState{std::exchange(names_, TStringCollection()), focusedName, topItem};
+        savedThisCommand_ = true;
+    }
+    Update();
+}
+
+std::string TPlantListWindow::FocusedText() const {
+    const auto focused = static_cast<std::size_t>(ListBox->focused);
+    return focused < names_.Count() ? names_.At(focused) : std::string();
+}
+
+void TPlantListWindow::SaveForUndo() {
+    if (savedThisCommand_) return;
+    undo_ = ListState{names_, FocusedText(), ListBox->topItem};
+    savedThisCommand_ = true;
+}
+
+void TPlantListWindow::UndoLastChange() {
+    if (!undo_) return;
+    ListState replaced{TStringCollection(), FocusedText(), ListBox->topItem};
+    replaced.names = std::exchange(names_, std::move(undo_->names));
+    std::size_t focused = 0;
+    names_.Search(undo_->focusedName, &focused);
+    ListBox->topItem = undo_->topItem;
+    ListBox->focused = static_cast<int>(focused);
+    undo_ = std::move(replaced);
+    savedThisCommand_ = false;
+    Update();
+}
+
 void TPlantListWindow::Update() {
+    ListBox->Marks().KeepListed(names_);
     ListBox->NamesChanged();
     ListBox->SetRange(static_cast<int>(names_.Count()));
     ListBox->DrawView();
@@ -249,21 +302,10 @@ void TPlantListWindow::HandleEvent(TEvent& event) {
                 if (event.info) AddNames(*static_cast<const std::span<const std::string_view>*>(event.info));
                 break;
             case cmListCutFocused:
-                if (names_.Count() != 0) {
-                    const auto focused = static_cast<std::size_t>(ListBox->focused);
-                    if (focused < names_.Count()) {
-                        ListBox->Marks().Drop(names_.At(focused));
-                        names_.AtRemove(focused);
-                    }
-                    Update();
-                }
+                CutFocused();
                 break;
             case cmListClear:
-                if (names_.Count() != 0) {
-                    ListBox->Marks().Clear();
-                    names_.Clear();
-                    Update();
-                }
+                Clear();
                 break;
             default:
                 break;

@@ -8,10 +8,15 @@
 // memory before each name; a batch in order after every listed name is appended without
 // searching for each name's place),
 // cmListCutFocused and cmListClear (session/commands.h), and then tells the pane with
-// cmListChanged. The highlight stays on its name when a name is added, on its row when
-// the focused name is cut (the last row when the last name goes), and goes to the top on
-// Clear. Enter or a double click on a name sends cmShowRecord with it (a
-// std::string*) to the record display view. Low memory refuses a name with a warning.
+// cmListChanged. The highlight stays on its name when a name is added, except while the
+// command that adds it found or made the list empty: then it stays on the first row, and
+// the list shows its top. It stays on its row when the focused name is cut (the last row
+// when the last name goes), and goes to the top on Clear. Enter or a double click on a name sends
+// cmShowRecord with it (a std::string*) to the record display view. Low memory refuses a
+// name with a warning.
+// Undo: the names and the focused name as they stood before the first change of the
+// command that last changed them are kept (BeginCommand marks where a command begins);
+// UndoLastChange puts them back and keeps the ones it replaced, so a second Undo redoes.
 // The commands send these broadcasts through the typed functions of window_messages.h.
 // The window can be moved, not closed; it lives while a data file is open.
 // Marks: Space (unless it continues a type-ahead text) or Ins marks or unmarks the focused
@@ -23,6 +28,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,11 +36,10 @@
 
 #include "framework/dialog.h"
 #include "framework/list_viewer.h"
+#include "framework/string_collection.h"
 #include "store/record_schema.h"
 #include "views/list_marks.h"
 #include "views/type_ahead.h"
-
-class TStringCollection;
 
 namespace views {
 
@@ -58,6 +63,9 @@ public:
     std::string FocusedName() const;
     // The type-ahead text while it is active, else empty.
     std::string_view TypedText() const { return typed_.Text(clock_()); }
+    // Draws the information pane again once the text it shows has lapsed (called when the
+    // program is idle, since no key comes to tell).
+    void ClearLapsedText();
     // The names changed: the type-ahead index is built anew at the next key.
     void NamesChanged() { indexStale_ = true; }
     void ShowTypedTextIn(TListInfoPane* pane) { pane_ = pane; }
@@ -75,6 +83,7 @@ private:
     NamePrefixIndex index_;
     bool indexStale_ = true;
     TListInfoPane* pane_ = nullptr;
+    bool paneShowsText_ = false;
     ListMarks marks_;
 };
 
@@ -101,16 +110,36 @@ public:
     // clock times the type-ahead (the program's clock when none is given).
     TPlantListWindow(store::DataKind kind, TStringCollection& names, TView* recordDisplay, Clock clock = {});
     void HandleEvent(TEvent& event) override;
+    // A command begins: its first change to the names is the one that Undo reverts.
+    void BeginCommand() {
+        savedThisCommand_ = false;
+        fillFromTop_ = names_.Count() == 0;
+    }
+    void UndoLastChange();
 
     TPlantListBox* ListBox;
     TListInfoPane* InfoPane;
 
 private:
+    // The names with the focused name and the first row shown.
+    struct ListState {
+        TStringCollection names;
+        std::string focusedName;
+        int topItem = 0;
+    };
+
     void AddName(const std::string& name);
     void AddNames(std::span<const std::string_view> names);
     void ListNames(std::span<const std::string_view> names);  // into the names, the focus following; no redraw
+    void CutFocused();
+    void Clear();
+    std::string FocusedText() const;  // the focused name whole, empty when there is none
+    void SaveForUndo();  // a copy of the state, before the command's first change
     void Update();
     TStringCollection& names_;
+    std::optional<ListState> undo_;
+    bool savedThisCommand_ = false;
+    bool fillFromTop_ = true;  // the command found or made the list empty
 };
 
 }  // namespace views

@@ -12,13 +12,16 @@ void ToPlantList(const session::DataFileState& file, std::uint16_t command, cons
     if (file.IsOpen()) message(file.open->plantListWindow, evBroadcast, command, const_cast<void*>(info));
 }
 
+TPlantListWindow* PlantList(const session::DataFileState& file) {
+    return file.IsOpen() ? dynamic_cast<TPlantListWindow*>(file.open->plantListWindow) : nullptr;
+}
+
 }  // namespace
 
 bool ListIsEmpty(const session::DataFileState& file) { return !file.IsOpen() || file.open->names.Count() == 0; }
 
 std::string FocusedPlantName(const session::DataFileState& file) {
-    if (!file.IsOpen()) return {};
-    const auto* window = dynamic_cast<const TPlantListWindow*>(file.open->plantListWindow);
+    const TPlantListWindow* window = PlantList(file);
     return window ? window->ListBox->FocusedName() : std::string();
 }
 
@@ -45,6 +48,18 @@ void ShowSearchResult(const session::DataFileState& file, std::int64_t found) {
 
 void ShowRecordOf(const session::DataFileState& file, const std::string& name) {
     if (file.IsOpen()) SendShowRecord(file.open->recordDisplayWindow, name);
+}
+
+void BeginListCommand(const session::DataFileState& file) {
+    if (TPlantListWindow* window = PlantList(file)) window->BeginCommand();
+}
+
+void UndoListChange(const session::DataFileState& file) {
+    if (TPlantListWindow* window = PlantList(file)) window->UndoLastChange();
+}
+
+void ListIdle(const session::DataFileState& file) {
+    if (TPlantListWindow* window = PlantList(file)) window->ListBox->ClearLapsedText();
 }
 
 }  // namespace views

@@ -14,6 +14,10 @@
 //   ShowSearchResult  the information pane tells how many names a search found
 //                     (cmListSearchResult)
 //   ShowRecordOf      the record of the name appended to the Record Display (cmShowRecord)
+//   BeginListCommand  a command begins: its first change to the list is what Undo reverts
+//   UndoListChange    the list as it stood before the last command that changed it, with
+//                     its focused name; a second Undo redoes the change
+//   ListIdle          the program is idle: a lapsed type-ahead text leaves the pane
 #pragma once
 
 #include <cstdint>
@@ -37,5 +41,8 @@ void ClearPlantList(const session::DataFileState& file);
 void RedrawListCounts(const session::DataFileState& file);
 void ShowSearchResult(const session::DataFileState& file, std::int64_t found);
 void ShowRecordOf(const session::DataFileState& file, const std::string& name);
+void BeginListCommand(const session::DataFileState& file);
+void UndoListChange(const session::DataFileState& file);
+void ListIdle(const session::DataFileState& file);
 
 }  // namespace views

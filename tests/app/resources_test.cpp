@@ -47,6 +47,7 @@ const ItemCase kItems[] = {
     {"~F~ile", "E~x~it", cmQuit, kbAltX, "Alt-X", 65288, false},
     {"~E~dit", "Cu~t~ Name", cmCutName, kbShiftDel, "Shift-Del", 1065, false},
     {"~E~dit", "C~l~ear List", cmClearList, kbCtrlDel, "Ctrl-Del", 1066, false},
+    {"~E~dit", "~U~ndo list change", cmUndoListChange, kbAltBack, "Alt-Backspace", 1063, false},
     {"~E~dit", "~S~how All Names", cmShowAllNames, 0, "", 1067, false},
     {"~E~dit", "L~o~ad list...", cmLoadList, 0, "", 1060, false},
     {"~E~dit", "Sa~v~e list...", cmSaveList, 0, "", 1061, false},

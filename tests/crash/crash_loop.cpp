@@ -222,7 +222,11 @@ TrialResult RunTrial(const Trial& t) {
     const fs::path journal = dir.string() + ".journal";
     crash::Model model = WriteStartTable(dir);
     if (model.size() != kStartRecords) return {"cannot write the start table", {}, {}};
-    if (std::string ended = RunToTheEnd(t, dir, side, journal); !ended.empty()) return {ended, {}, {}};
+    if (std::string ended = RunToTheEnd(t, dir, side, journal); !ended.empty()) {
+        fs::remove_all(dir);  // its own message on standard error says what went wrong
+        fs::remove(journal);
+        return {ended, {}, {}};
+    }
     fs::remove(dir / "out.txt");
     std::string undo;
     if (!platform::DiscardUnsyncedWrites(journal.string(), dir.string(), &undo)) return {undo, {}, {}};

@@ -6,6 +6,7 @@
 
 #include "datafile/choice_lists_file.h"
 #include "platform/fault.h"
+#include "support/swept_faults.h"
 #include "support/temp_dir.h"
 
 namespace datafile {
@@ -19,14 +20,7 @@ TEST(HistoryFaults, ASaveFailingFromAnyOperationOnKeepsTheOldFileOrWritesTheNewO
     THistoryBlock changed;
     changed.Add(105, "Shrub");
     changed.Add(200, "Aceraceae");
-    const struct {
-        platform::DosCode code;
-        platform::FaultWrite write;
-    } faults[] = {{platform::kDosWriteFault, platform::FaultWrite::Whole},
-                  {platform::kDosWriteFault, platform::FaultWrite::Short},
-                  {platform::kDosAccessDenied, platform::FaultWrite::Whole},
-                  {platform::kDosFileExists, platform::FaultWrite::Whole}};
-    for (const auto& fault : faults) {
+    for (const testing_support::SweptFault& fault : testing_support::kSweptFaults) {
         for (std::uint64_t k = 1;; ++k) {
             ASSERT_EQ(SaveChoiceLists(path, old), 0);
             bool fired = false;

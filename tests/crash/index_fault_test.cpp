@@ -12,11 +12,12 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/fault.h"
 #include "platform/codepage.h"
+#include "platform/fault.h"
 #include "store/data_file_table.h"
 #include "store/index/index_commands.h"
 #include "store/plant_fixture.h"
+#include "support/swept_faults.h"
 #include "support/temp_dir.h"
 
 namespace store::testing {
@@ -86,7 +87,7 @@ protected:
     // Runs `change` on the open data file with the k-th file operation failing, for every
     // k until the change runs through without reaching k; `check` judges the live names.
     void ForEveryFailure(const std::function<void()>& change, const std::function<void(const Names&)>& check) {
-        for (const Fault& fault : kFaults) {
+        for (const testing_support::SweptFault& fault : testing_support::kSweptFaults) {
             for (const platform::FaultMode mode : {platform::FaultMode::Once, platform::FaultMode::FromThenOn}) {
                 ForEveryOperation(fault, mode, change, check);
                 if (::testing::Test::HasFatalFailure()) return;
@@ -94,17 +95,8 @@ protected:
         }
     }
 
-    struct Fault {
-        platform::DosCode code;
-        platform::FaultWrite write;
-    };
-    static constexpr Fault kFaults[] = {{platform::kDosWriteFault, platform::FaultWrite::Whole},
-                                        {platform::kDosWriteFault, platform::FaultWrite::Short},
-                                        {platform::kDosAccessDenied, platform::FaultWrite::Whole},
-                                        {platform::kDosFileExists, platform::FaultWrite::Whole}};
-
-    void ForEveryOperation(const Fault& fault, platform::FaultMode mode, const std::function<void()>& change,
-                           const std::function<void(const Names&)>& check) {
+    void ForEveryOperation(const testing_support::SweptFault& fault, platform::FaultMode mode,
+                           const std::function<void()>& change, const std::function<void(const Names&)>& check) {
         for (std::uint64_t k = 1;; ++k) {
             SCOPED_TRACE(::testing::Message()
                          << "operation " << k << (mode == platform::FaultMode::Once ? " once" : " on") << ", code "

@@ -1,8 +1,9 @@
 #!/bin/sh
 # The herbaceous sample in tmux (80 x 25): a search by two characteristics whose values are
 # picked from the drop-downs lists the expected plants; Save list writes them as CR LF
-# lines; Clear List and Load list bring them back; typing a name's first letters moves the
-# highlight to it and Enter shows its record.
+# lines; Clear List empties the list and Alt-Backspace (Undo list change) brings it back,
+# and after a second Clear List, Load list brings them back; typing a name's first letters
+# moves the highlight to it and Enter shows its record.
 # Usage: search_lists_test.sh PROGRAM SAMPLE_DIR HERB_FACTS
 set -eu
 program=$1
@@ -44,9 +45,10 @@ wait_for "Plant Name List Count: $count"
 first=$(printf '%s\n' "$expected" | head -1 | cut -c1-30)  # the list box is 36 wide
 screen | grep -aqF "║ $first" || fail "the first perennial is not listed first"
 
-# Save list (the fifth item of the Edit menu), then Clear List, then Load list (the fourth).
+# Save list (its letter V in the Edit menu), then Clear List and its undo, then Clear List
+# again and Load list (its letter O).
 keys M-e
-keys Down Down Down Down Enter
+keys v
 wait_for "Save list file as"
 tm send-keys -t e2e -l perenn
 keys Enter
@@ -56,8 +58,13 @@ cmp -s "$work/perenn.LST" "$work/expected.LST" || fail "perenn.LST holds other b
 keys M-e
 keys l
 wait_for "Plant Name List Count: 0"
+keys M-BSpace
+wait_for "Plant Name List Count: $count"
 keys M-e
-keys Down Down Down Enter
+keys l
+wait_for "Plant Name List Count: 0"
+keys M-e
+keys o
 wait_for "Open list file"
 tm send-keys -t e2e -l perenn
 keys Enter

@@ -10,6 +10,7 @@
 
 #include "editing/editing_fixture.h"
 #include "editing/field_lists.h"
+#include "session/text.h"
 #include "store/record_schema.h"
 #include "store/table/dbf_layout.h"
 #include "store/table/record_access.h"
@@ -143,6 +144,69 @@ TEST_F(FieldLists, AForeignTableWithoutTheChoiceFieldsAddsItsFamiliesOnly) {
     for (int field = store::kFirstChoiceField; field <= store::kLastChoiceField; ++field) {
         EXPECT_EQ(history_.Count(static_cast<std::uint8_t>(store::ChoiceListOf(field))), 0u);
     }
+}
+
+// What Update Field Lists does, read literally: every visible record in the name index's
+// order (the name upper-cased, then the record number), the family and then fields 5 to
+// 29, each trimmed value added unless its list holds it in any letter case.
+THistoryBlock ScannedInNameOrder(THistoryBlock history, const std::vector<Row>& rows) {
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i].deleted) order.push_back(i);
+    }
+    const auto key = [&rows](std::size_t i) {
+        const auto it = rows[i].values.find(store::kNameField);
+        return session::UpCaseText(it == rows[i].values.end() ? std::string() : it->second);
+    };
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
+    std::vector<int> fields{store::kFamilyField};
+    for (int n = store::kFirstChoiceField; n <= store::kLastChoiceField; ++n) fields.push_back(n);
+    for (const std::size_t i : order) {
+        for (const int field : fields) {
+            const auto it = rows[i].values.find(field);
+            const std::string value = session::TrimText(it == rows[i].values.end() ? std::string() : it->second);
+            if (value.empty()) continue;
+            const auto list = static_cast<std::uint8_t>(store::ChoiceListOf(field));
+            const std::vector<std::string> entries = history.Entries(list);
+            const bool held = std::any_of(entries.begin(), entries.end(), [&](const std::string& e) {
+                return session::UpCaseText(e) == session::UpCaseText(value);
+            });
+            if (!held) history.Add(list, value);
+        }
+    }
+    return history;
+}
+
+// Records stored out of name order, with values in several spellings: the lists end up
+// as a scan in name order leaves them, in the order of their entries too, also when the
+// block is too small and drops entries on the way.
+TEST_F(FieldLists, ChoicesAreAddedInTheOrderOfTheNameIndex) {
+    const char* const spellings[] = {"Dark red", "dark red", "DARK RED", "Yellow", "yellow", "Blue", " Pink "};
+    std::vector<Row> rows;
+    for (int i = 0; i < 60; ++i) {
+        Row row;
+        // Names that tie on their first 24 bytes, and names equal but for their case.
+        const int n = (i * 37) % 60;
+        row.values[store::kNameField] = (n % 3 == 0 ? "Cercis canadensis 'Forest " : "cercis ") + std::to_string(n % 20);
+        row.values[store::kFamilyField] = spellings[(i * 5) % 7];
+        row.values[12] = spellings[(i * 3) % 7];
+        row.values[27] = "Use " + std::to_string(i % 9);
+        row.deleted = i % 11 == 0;
+        rows.push_back(row);
+    }
+    for (const std::size_t size : {std::size_t{8192}, std::size_t{60}}) {
+        THistoryBlock seeded(size);
+        seeded.Add(112, "Yellow");
+        UseTable(rows);
+        history_ = seeded;
+        Scan();
+        EXPECT_EQ(history_.Image(), ScannedInNameOrder(seeded, rows).Image()) << "block of " << size;
+        ASSERT_EQ(store::table::USE("", nullptr, 0), 0);
+    }
+    history_ = THistoryBlock();
+    UseTable({{{{1, "Zelkova"}, {3, "ulmaceae"}}}, {{{1, "Acer"}, {3, "Ulmaceae"}}}});
+    Scan();
+    EXPECT_EQ(history_.Entries(200), Entries{"Ulmaceae"}) << "the spelling of the first name in name order";
 }
 
 using UpdateCommand = EditingFixture;

@@ -55,11 +55,14 @@ TEST_F(RecordDialog, FitsBetweenMenuAndStatusLineWithLabelsAgainstTheirFields) {
     EXPECT_NE(DialogText(50, 18, 22).find("Add"), std::string::npos);
     EXPECT_NE(DialogText(50, 18, 22).find("Cancel"), std::string::npos);
 
-    // Enter in a field does not close the form; Esc does, and then Add asks.
+    // Enter in a field does not close the form; Esc does (once the typing is given up),
+    // and then Add asks.
     S().Type("Bola tiru");
     S().Press(kbEnter);
     EXPECT_TRUE(Has("Add Landscape Plant Record"));
     S().Press(kbEsc);
+    ASSERT_TRUE(Has("Discard the changes?")) << S().Text();
+    S().Press(kbAltY);
     EXPECT_TRUE(Has("Add another record to the datafile?"));
     S().Press(kbEsc);
 }

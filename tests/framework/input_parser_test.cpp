@@ -33,6 +33,7 @@ TEST(InputParser, KeysFromTerminalSequences) {
         {"alt-d capital", "\033D", {kbAltD}},
         {"alt-1", "\0331", {kbAlt1}},
         {"esc esc", "\x1b\x1b", {kbEsc, kbEsc}},
+        {"alt-backspace as esc del", "\x1b\x7f", {kbAltBack}},
         {"xterm arrows", "\x1b[A\x1b[B\x1b[C\x1b[D", {kbUp, kbDown, kbRight, kbLeft}},
         {"application cursor keys", "\x1bOA\x1bOD", {kbUp, kbLeft}},
         {"ctrl-left/right", "\x1b[1;5D\x1b[1;5C", {kbCtrlLeft, kbCtrlRight}},

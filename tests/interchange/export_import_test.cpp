@@ -14,6 +14,7 @@
 #include "platform/fault.h"
 #include "store/plant_fixture.h"
 #include "support/app_fixture.h"
+#include "support/swept_faults.h"
 
 namespace interchange {
 namespace {
@@ -92,6 +93,7 @@ protected:
         WriteRows(dir_ / "PLANTS.DBF", {acer, FullRow("Acer saccharum", "s"), bola, FullRow("Zelkova", "z")});
         WriteRows(dir_ / "EMPTY.DBF", {});
         WriteRows(dir_ / "HERBS.DBF", {FullRow("Aster", "h")}, store::DataKind::Herbaceous);
+        WriteRows(dir_ / "BLANKS.DBF", {FullRow(" \tTaxus baccata", "t")});
         Start({"plants"});
         ASSERT_TRUE(State().dataFile.IsOpen());
     }
@@ -367,6 +369,23 @@ TEST_F(ExportImport, TextImportTakesEachLineAsTheValuesCome) {
     EXPECT_EQ(line("Bin"), "Bin\x01\xff,tail" + std::string(28, ','));
 }
 
+TEST_F(ExportImport, ImportedPlantNamesAreTrimmedSoThatTheIndexFindsThem) {
+    dir_.WriteFile("BLANKS.TXT", "  Pinus nigra \tpine\r\n");
+    Import("n", 0, "blanks");
+    Import("n", 1, "blanks");
+    SearchPrefix("taxus");
+    SearchPrefix("pinus");
+    const TStringCollection& names = State().dataFile.open->names;
+    ASSERT_EQ(names.Count(), 2u) << S().Text();
+    EXPECT_EQ(names.At(0), "Pinus nigra");
+    EXPECT_EQ(names.At(1), "Taxus baccata");
+    Export(1, "found");
+    const std::vector<std::string> lines = Split(dir_.ReadFile("found.TXT"), "\r\n");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].starts_with("Pinus nigra\tpine\t")) << lines[0];
+    EXPECT_TRUE(lines[1].starts_with("Taxus baccata\tt2\t")) << lines[1];
+}
+
 TEST_F(ExportImport, TheBackupIsTheDataFileWithItsTimeAndIsReplacedNextTime) {
     Import("y", 2, "none");
     EXPECT_TRUE(Has("none.CSV does not exist. Try again.")) << S().Text();
@@ -457,52 +476,54 @@ TEST_F(ExportImport, AFailureAtAnyFileOperationOfAnImportLosesNothing) {
     dir_.WriteFile("NEW.CSV", "Zz one,c\r\nZz two,c\r\nZz three,c\r\n");
     const std::string blanks(28, ',');
     const std::vector<std::string> added = {"Zz one,c" + blanks, "Zz three,c" + blanks, "Zz two,c" + blanks};
-    for (platform::FaultMode mode : {platform::FaultMode::Once, platform::FaultMode::FromThenOn}) {
-        bool fired = true;
-        for (std::uint64_t k = 1; fired; ++k) {
-            Command(session::cmCloseFile);
-            dir_.WriteFile("PLANTS.DBF", data);
-            fs::remove(dir_ / "PLANTS.DBK");
-            Open("plants");
-            StartImport("y", 2, "new");
-            {
-                platform::FaultPlan plan(k, platform::kDosWriteFault, mode);
-                S().Press(kbEnter);
-                fired = plan.Fired();
-            }
-            const std::string trace = "fault at operation " + std::to_string(k);
-            const bool failed = Has("DBFError");
-            if (failed) S().Press(kbEnter);
-            ASSERT_FALSE(Has("DBFError")) << trace << "\n" << S().Text();
-            EXPECT_TRUE(Has(failed ? "Plant Record File Count: 4" : "Plant Record File Count: 7"))
-                << trace << S().Text();
-            SearchPrefix("zz");  // the index holds the imported names, or none of them
-            ASSERT_TRUE(State().dataFile.IsOpen()) << trace;
-            EXPECT_EQ(State().dataFile.open->names.Count(), failed ? 0u : 3u) << trace << "\n" << S().Text();
-            if (Has("No matching plants found.")) S().Press(kbEnter);
-            Command(session::cmClearList);
-            SearchPrefix("zelkova");  // the data file goes on working with an index
-            ASSERT_EQ(State().dataFile.open->names.Count(), 1u) << trace << "\n" << S().Text();
-            const bool touched = dir_.ReadFile("PLANTS.DBF") != data;
-            if (fs::exists(dir_ / "PLANTS.DBK") && touched) {
-                EXPECT_EQ(dir_.ReadFile("PLANTS.DBK"), data) << trace;
-            }
+    for (const testing_support::SweptFault& fault : testing_support::kSweptFaults) {
+        for (platform::FaultMode mode : {platform::FaultMode::Once, platform::FaultMode::FromThenOn}) {
+            bool fired = true;
+            for (std::uint64_t k = 1; fired; ++k) {
+                Command(session::cmCloseFile);
+                dir_.WriteFile("PLANTS.DBF", data);
+                fs::remove(dir_ / "PLANTS.DBK");
+                Open("plants");
+                StartImport("y", 2, "new");
+                {
+                    platform::FaultPlan plan(k, fault.code, mode, fault.write);
+                    S().Press(kbEnter);
+                    fired = plan.Fired();
+                }
+                const std::string trace = "fault " + std::to_string(fault.code) + " at operation " + std::to_string(k);
+                const bool failed = Has("DBFError");
+                if (failed) S().Press(kbEnter);
+                ASSERT_FALSE(Has("DBFError")) << trace << "\n" << S().Text();
+                EXPECT_TRUE(Has(failed ? "Plant Record File Count: 4" : "Plant Record File Count: 7"))
+                    << trace << S().Text();
+                SearchPrefix("zz");  // the index holds the imported names, or none of them
+                ASSERT_TRUE(State().dataFile.IsOpen()) << trace;
+                EXPECT_EQ(State().dataFile.open->names.Count(), failed ? 0u : 3u) << trace << "\n" << S().Text();
+                if (Has("No matching plants found.")) S().Press(kbEnter);
+                Command(session::cmClearList);
+                SearchPrefix("zelkova");  // the data file goes on working with an index
+                ASSERT_EQ(State().dataFile.open->names.Count(), 1u) << trace << "\n" << S().Text();
+                const bool touched = dir_.ReadFile("PLANTS.DBF") != data;
+                if (fs::exists(dir_ / "PLANTS.DBK") && touched) {
+                    EXPECT_EQ(dir_.ReadFile("PLANTS.DBK"), data) << trace;
+                }
 
-            Reopen("plants");
-            // Where even cutting the file back failed, the next open cuts off what the header
-            // does not count, and says so.
-            if (Has("They have been removed.")) {
-                EXPECT_TRUE(failed) << trace;
-                S().Press(kbEnter);
+                Reopen("plants");
+                // Where even cutting the file back failed, the next open cuts off what the header
+                // does not count, and says so.
+                if (Has("They have been removed.")) {
+                    EXPECT_TRUE(failed) << trace;
+                    S().Press(kbEnter);
+                }
+                fs::remove(dir_ / "after.CSV");
+                const std::string after = AllAsCsv("after");
+                ASSERT_TRUE(after.starts_with(before)) << trace << "\n" << after;
+                const std::vector<std::string> rest = Split(after.substr(before.size()), "\r\n");
+                EXPECT_EQ(rest, failed ? std::vector<std::string>{} : added) << trace << "\n" << after;
+                Command(session::cmCloseFile);
+                EXPECT_EQ(DbfRecordCount(dir_.ReadFile("PLANTS.DBF")), 4 + rest.size()) << trace;
+                Open("plants");
             }
-            fs::remove(dir_ / "after.CSV");
-            const std::string after = AllAsCsv("after");
-            ASSERT_TRUE(after.starts_with(before)) << trace << "\n" << after;
-            const std::vector<std::string> rest = Split(after.substr(before.size()), "\r\n");
-            EXPECT_EQ(rest, failed ? std::vector<std::string>{} : added) << trace << "\n" << after;
-            Command(session::cmCloseFile);
-            EXPECT_EQ(DbfRecordCount(dir_.ReadFile("PLANTS.DBF")), 4 + rest.size()) << trace;
-            Open("plants");
         }
     }
 }

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fault.h"
 #include "platform/file.h"
 #include "support/temp_dir.h"
 
@@ -24,44 +23,44 @@ std::string Filled(std::size_t n) {
     return bytes;
 }
 
-TEST(FileMap, CopiesWhatTheFileHoldsAndTellsWhatItNoLongerHolds) {
+// A byte of the map read as the processor reads it, never kept in a register.
+std::uint8_t ByteAt(const FileMap& map, std::size_t offset) {
+    return *static_cast<const volatile std::uint8_t*>(map.Data() + offset);
+}
+
+TEST(FileMap, ReadsTheFileInPlaceAndTellsWhenItWasCutShort) {
     TempDir dir;
-    const std::string path = dir / "t.dbf";
+    const std::string path = dir / "t.ind";
     const std::string bytes = Filled(4 * kPage);
     std::ofstream(path, std::ios::binary) << bytes;
     File file;
-    ASSERT_EQ(file.Open(path, OpenMode::Read), kDosOk);
+    ASSERT_EQ(file.Open(path, OpenMode::ReadWrite), kDosOk);
     const FileMap map = FileMap::Of(file, 16 * kPage);  // room past the end
     ASSERT_TRUE(map.Covers(0, 16 * kPage));
     EXPECT_FALSE(map.Covers(16 * kPage - 1, 2));
+    map.Populate(4 * kPage);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(map.Data()) + kPage + 5, 100), bytes.substr(kPage + 5, 100));
 
-    char out[100];
-    std::size_t got = 0;
-    ASSERT_EQ(map.CopyOut(kPage + 5, out, sizeof out, &got), kDosOk);
-    EXPECT_EQ(got, sizeof out);
-    EXPECT_EQ(std::string(out, sizeof out), bytes.substr(kPage + 5, sizeof out));
+    // What is written through the file shows in the map; pages given back come again.
+    ASSERT_EQ(file.WriteAt(2 * kPage, "NEW", 3), kDosOk);
+    map.Release();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(map.Data()) + 2 * kPage, 3), "NEW");
+    EXPECT_FALSE(map.WasCut());
 
-    // Another program cuts the file inside its second page: bytes in the rest of that page
-    // (zeros in the map) and in the pages past it (SIGBUS) read as a short read.
+    // Another program cuts the file inside its second page: the rest of that page reads
+    // as zeros, and so does a page the file no longer reaches, which marks the map cut.
     std::filesystem::resize_file(path, kPage + 50);
-    const struct { std::int64_t offset; std::size_t n; std::size_t got; } cases[] = {
-        {kPage + 10, 40, 40},       // still in the file
-        {kPage + 10, 60, 40},       // runs past the end: what is left of it
-        {kPage + 100, 20, 0},       // in the zeroed rest of the last page
-        {3 * kPage, 20, 0},         // a page the file no longer reaches
-        {8 * kPage, 20, 0},         // the room past the old end
-    };
-    for (const auto& c : cases) {
-        ASSERT_EQ(map.CopyOut(c.offset, out, c.n, &got), kDosOk) << c.offset;
-        EXPECT_EQ(got, c.got) << c.offset << "+" << c.n;
-    }
-    ASSERT_EQ(map.CopyOut(kPage + 10, out, 60, &got), kDosOk);
-    EXPECT_EQ(std::string(out, 40), bytes.substr(kPage + 10, 40));
+    EXPECT_EQ(ByteAt(map, kPage + 10), static_cast<std::uint8_t>(bytes[kPage + 10]));
+    EXPECT_EQ(ByteAt(map, kPage + 100), 0);
+    EXPECT_FALSE(map.WasCut());
+    EXPECT_EQ(ByteAt(map, 3 * kPage + 7), 0);
+    EXPECT_TRUE(map.WasCut());
+    EXPECT_EQ(ByteAt(map, 8 * kPage), 0);  // the room past the old end
+    EXPECT_EQ(ByteAt(map, kPage + 10), static_cast<std::uint8_t>(bytes[kPage + 10]));  // what is left still reads
 
-    // The copy counts at the fault seam like a read.
-    FaultPlan plan(1, kDosReadFault);
-    EXPECT_EQ(map.CopyOut(0, out, 10, &got), kDosReadFault);
-    EXPECT_EQ(got, 0u);
+    // Another map of the file knows nothing of this one's cut.
+    const FileMap other = FileMap::Of(file, kPage);
+    EXPECT_FALSE(other.WasCut());
 }
 
 volatile std::sig_atomic_t earlierHandlerRan = 0;
@@ -76,7 +75,7 @@ TEST(FileMap, ASigbusOutsideACopyReachesTheEarlierHandler) {
     std::ofstream(dir / "t.dbf", std::ios::binary) << Filled(kPage);
     File file;
     ASSERT_EQ(file.Open(dir / "t.dbf", OpenMode::Read), kDosOk);
-    const FileMap map = FileMap::Of(file, kPage);  // installs the guard over the earlier handler
+    const FileMap map = FileMap::Of(file, kPage);  // installs its handler over the earlier one
     ASSERT_TRUE(map.Covers(0, kPage));
     std::raise(SIGBUS);
     EXPECT_EQ(earlierHandlerRan, 1);

@@ -260,6 +260,29 @@ TEST(File, ATemporaryFolderGoesWithWhatItHolds) {
     if (old) ::setenv("TMPDIR", saved.c_str(), 1); else ::unsetenv("TMPDIR");
 }
 
+// A work file is the user's alone and leaves nothing in its folder, not even while open:
+// a link planted under the stem's name is not followed.
+TEST(File, AWorkFileHasNoNameAndIsTheUsersAlone) {
+    TempDir dir;
+    dir.WriteFile("sentinel", "kept");
+    std::filesystem::create_symlink(dir / "sentinel", dir / "843~~567");
+    File work;
+    ASSERT_EQ(work.CreateWorkFile(dir.Dir(), "843~~567"), kDosOk);
+    ASSERT_EQ(work.WriteAt(0, "sorted", 6), kDosOk);
+    char back[6];
+    std::size_t got = 0;
+    ASSERT_EQ(work.ReadAt(0, back, sizeof back, &got), kDosOk);
+    EXPECT_EQ(std::string(back, got), "sorted");
+    struct stat st {};
+    ASSERT_EQ(::fstat(work.Descriptor(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Dir())) ++entries;
+    EXPECT_EQ(entries, 2u);  // the sentinel and the planted link
+    EXPECT_EQ(dir.ReadFile("sentinel"), "kept");
+    EXPECT_EQ(work.Close(), kDosOk);
+}
+
 TEST(FaultSeam, FailsTheKthOperationOnceOrFromThenOn) {
     TempDir dir;
     File f;

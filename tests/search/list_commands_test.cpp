@@ -74,14 +74,16 @@ TEST_F(ListCommands, AFailedWriteIsShownAndLeavesNoFile) {
     EXPECT_FALSE(fs::exists(dir_ / "part.LST"));
 }
 
-TEST_F(ListCommands, LoadAddsTheNamesThatExistAsPrefixesOnce) {
-    SearchPrefix("zelkova");
-    // Written elsewhere: LF line ends, an empty line, a name the file does not hold.
-    dir_.WriteFile("MINE.LST", "Acer rubrum\n\nNo such plant\nBola\n");
+TEST_F(ListCommands, LoadAddsTheRecordOfEachWholeNameOnce) {
+    SearchPrefix("ilex");
+    // Written elsewhere: LF line ends, an empty line, a name the file does not hold, a
+    // name with blanks around it in other letters, and the first word of two names.
+    dir_.WriteFile("MINE.LST", "Acer rubrum\n\nNo such plant\nBola\n  ZELKOVA \t\nAcer\n");
     ListCommand(session::cmLoadList, "mine.dat");
-    EXPECT_EQ(Listed(), (Names{"Acer rubrum", "Bola", "Bola tiru", "Zelkova"}));
+    EXPECT_EQ(Listed(), (Names{"Acer rubrum", "Bola", "Ilex opaca", "Zelkova"}))
+        << "Bola brings no Bola tiru, Acer no Acer saccharum";
     ListCommand(session::cmLoadList, "mine");
-    EXPECT_EQ(Listed(), (Names{"Acer rubrum", "Bola", "Bola tiru", "Zelkova"}));
+    EXPECT_EQ(Listed(), (Names{"Acer rubrum", "Bola", "Ilex opaca", "Zelkova"}));
 
     ListCommand(session::cmLoadList, "absent");
     EXPECT_TRUE(Has("absent.LST does not exists.")) << S().Text();
@@ -104,7 +106,7 @@ TEST_F(ListCommands, AReadFailureIsShownAndKeepsTheNamesAddedSoFar) {
     // Counts the file operations of loading one line: the open, the first read, the
     // search's own, and the read that finds the end of the file. The second load counts
     // what a load costs with the table already standing on the name.
-    dir_.WriteFile("ONE.LST", "Ilex\r\n");
+    dir_.WriteFile("ONE.LST", "Ilex opaca\r\n");
     std::uint64_t operations = 0;
     for (int run = 0; run < 2; ++run) {
         Command(session::cmLoadList);
@@ -116,7 +118,7 @@ TEST_F(ListCommands, AReadFailureIsShownAndKeepsTheNamesAddedSoFar) {
     Command(session::cmClearList);
 
     // The same first line, then more than the first block: its second read fails.
-    std::string bytes = "Ilex\r\n";
+    std::string bytes = "Ilex opaca\r\n";
     bytes += std::string(std::size_t{100} * 1024, '\n');
     dir_.WriteFile("BIG.LST", bytes + "Zelkova\r\n");
     Command(session::cmLoadList);

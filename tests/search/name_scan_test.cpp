@@ -68,6 +68,28 @@ TEST_F(NameScan, PrefixSearchWalksTheIndexFromTheFirstMatch) {
     }
 }
 
+TEST_F(NameScan, AWholeNameFindsOnlyTheRecordsOfThatNameTrimmedInAnyCase) {
+    struct Case {
+        const char* name;
+        Names found;
+    };
+    for (const Case& c : std::vector<Case>{{"bola tiru", {"Bola tiru"}},
+                                           {" \tBOLAX  ", {"Bolax"}},  // not the deleted Bolax nana either
+                                           {"bola", {}},               // only longer names begin with it
+                                           {"Bol", {}},
+                                           {"abies alba", {}},  // deleted
+                                           {"   ", {}},
+                                           {"zelkova", {"Zelkova"}}}) {
+        names.clear();
+        EXPECT_EQ(AddNamesEqualTo(c.name, Collect()), ScanEnd::Complete) << c.name;
+        EXPECT_EQ(names, c.found) << c.name;
+    }
+    store::table::SetDeleted(false);
+    names.clear();
+    EXPECT_EQ(AddNamesEqualTo("bolax", Collect()), ScanEnd::Complete);
+    EXPECT_EQ(names, (Names{"Bolax"})) << "a longer deleted name stays out when deleted records show";
+}
+
 TEST_F(NameScan, PrefixSearchListsDeletedRecordsWhenTheyAreNotHidden) {
     store::table::SetDeleted(false);
     EXPECT_EQ(AddNamesWithPrefix("bola", Collect()), ScanEnd::Complete);

@@ -171,6 +171,24 @@ TEST_F(DataFileTable, RecordsPastTheHeadersCountAreCutOff) {
     EXPECT_EQ(Open(dir / "PLANTS.DBF").uncountedRemoved, 0);
 }
 
+// A table or an index without write permission, in a folder that can be written: the data
+// file is read-only (its first change would have been refused by the file system, or by
+// the rule that such a file is not replaced); a plain one is not.
+TEST_F(DataFileTable, ATableOrIndexWithoutWritePermissionIsReadOnly) {
+    WritePlantTable(dir / "PLANTS.DBF", {{"Acer"}});
+    ASSERT_EQ(Open(dir / "PLANTS.DBF").code, 0);  // builds the index
+    store::table::CloseDatabases();
+    EXPECT_FALSE(Open(dir / "PLANTS.DBF").readOnly);
+    store::table::CloseDatabases();
+    for (const char* name : {"PLANTS.IND", "PLANTS.DBF"}) {
+        std::filesystem::permissions(dir / name, std::filesystem::perms::owner_read);
+        EXPECT_TRUE(Open(dir / "PLANTS.DBF").readOnly) << name;
+        store::table::CloseDatabases();
+        std::filesystem::permissions(dir / name, std::filesystem::perms::owner_all);
+    }
+    EXPECT_TRUE(OpenTableAndIndex(dir / "PLANTS.DBF", buffer, {}, OpenFor::Reading).readOnly) << "asked for";
+}
+
 TEST_F(DataFileTable, TheFirstFieldDecidesTheKind) {
     WritePlantTable(dir / "PLANTS.DBF", {{"Hosta"}}, DataKind::Herbaceous);
     EXPECT_EQ(Open(dir / "PLANTS.DBF").kind, DataKind::Herbaceous);

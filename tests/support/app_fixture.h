@@ -2,7 +2,8 @@
 // command table) on the program's own resource file, in a fresh current directory, with an
 // injected clock and date. The test application adds one hook: cmTestSend (info: a
 // TestMessage) sends a broadcast to one of the open data file's windows from inside the
-// application, as the program's own commands do.
+// application, as the program's own commands do (each one a command of its own for the
+// Plant List's Undo).
 //   Start(args...)        starts the program as `dovuza args`
 //   StartWithoutFile()    starts without a file argument and closes the About box and the
 //                         Open dialog that follow, as a user would
@@ -27,6 +28,7 @@
 #include "session/program_state.h"
 #include "store/table/layer_state.h"
 #include "support/temp_dir.h"
+#include "views/window_messages.h"
 
 inline constexpr std::uint16_t cmTestSend = 2001;
 
@@ -42,7 +44,10 @@ public:
     void HandleEvent(TEvent& event) override {
         if (event.what == evCommand && event.command == cmTestSend) {
             const auto* m = static_cast<const TestMessage*>(event.info);
-            if (State().dataFile.IsOpen()) message(*State().dataFile.open.*(m->target), evBroadcast, m->command, m->info);
+            if (State().dataFile.IsOpen()) {
+                views::BeginListCommand(State().dataFile);  // each message counts as a command of its own
+                message(*State().dataFile.open.*(m->target), evBroadcast, m->command, m->info);
+            }
             ClearEvent(event);
             return;
         }

@@ -263,5 +263,18 @@ TEST_F(Windows, TypingMovesToTheFirstNameThatBeginsWithTheTypedText) {
     S().Press(kbEsc);
 }
 
+TEST_F(Windows, TheTypedTextLeavesThePaneWhenItLapsesWithoutAKey) {
+    OpenPlants({{"Acer rubrum"}, {"Bola"}});
+    Command(session::cmShowAllNames);
+    S().Type("bo");
+    ASSERT_NE(Row(kPaneRow + 3).find(" Find: bo"), std::string::npos) << S().RowUtf8(kPaneRow + 3);
+    clock_ += 500;
+    S().RunUntilIdle();
+    EXPECT_NE(Row(kPaneRow + 3).find(" Find: bo"), std::string::npos) << "still within the second";
+    clock_ += 501;
+    S().RunUntilIdle();
+    EXPECT_NE(Row(kPaneRow + 3).find(" Path: /"), std::string::npos) << S().RowUtf8(kPaneRow + 3);
+}
+
 }  // namespace
 }  // namespace views

@@ -239,6 +239,11 @@ TInputParser::Result TInputParser::ParseSs3(std::vector<TEvent>& out, bool final
 void TInputParser::ParseAlt(std::vector<TEvent>& out) {
     const char second = buffer_[pos_ + 1];
     const auto c = static_cast<std::uint8_t>(second);
+    if (c == 0x7F) {  // Esc before the Backspace key's DEL: Alt-Backspace
+        pos_ += 2;
+        out.push_back(TEvent::Key(kbAltBack, kbAltShift));
+        return;
+    }
     if (c == 0x1B || c < 0x20 || c >= 0x7F) {
         // Esc before a control or another Esc: a plain Esc; the next byte stands alone.
         ++pos_;

@@ -48,7 +48,8 @@ private:
     bool ParseTerminfoKey(std::string_view rest, std::vector<TEvent>& out);
     // ESC O x: application-mode cursor keys, F1-F4 and keypad keys; ESC O alone is Alt-O.
     Result ParseSs3(std::vector<TEvent>& out, bool final);
-    // ESC and a printable character is Alt with it; before a control or Esc a plain Esc.
+    // ESC and a printable character is Alt with it, ESC DEL Alt-Backspace; before a
+    // control or Esc a plain Esc.
     void ParseAlt(std::vector<TEvent>& out);
     // ESC [: an unfinished sequence at the delay is Esc followed by the rest as typed.
     Result ParseCsi(std::vector<TEvent>& out, bool final);

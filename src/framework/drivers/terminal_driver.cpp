@@ -11,11 +11,12 @@
 #include <chrono>
 #include <climits>
 #include <clocale>
-#include <cwchar>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <string>
+#include <string_view>
 
 #include "framework/drivers/terminal_cells.h"
 #include "framework/drivers/terminal_type.h"
@@ -228,14 +229,27 @@ std::string CursorToRow(int row) { return "\x1b[" + std::to_string(row) + ";1H";
 void RestoreTerminal() {
     if (!gActive) return;
     gActive = 0;
+    // Replies and mouse reports in flight come before the terminal's answer to a status
+    // request (ESC [ 5 n, answered ESC [ 0 n): they are read and dropped until it arrives,
+    // while the input is still raw, so that the quit waits a round trip to the terminal
+    // and no more (at most kDrainMs for a terminal that does not answer).
+    constexpr char kStatusRequest[] = "\x1b[5n";
+    constexpr std::string_view kStatusReply = "\x1b[0n";
+    constexpr auto kDrainMs = std::chrono::milliseconds(100);
     WriteAll(kModesOff, sizeof kModesOff - 1);
-    if (gScreen) endwin();
-    // Let replies and mouse reports in flight arrive, then drop them.
-    struct pollfd p {STDIN_FILENO, POLLIN, 0};
-    char buf[256];
-    for (int i = 0; i < 5 && ::poll(&p, 1, 10) > 0; ++i) {
-        if (::read(STDIN_FILENO, buf, sizeof buf) <= 0) break;
+    WriteAll(kStatusRequest, sizeof kStatusRequest - 1);
+    const auto deadline = std::chrono::steady_clock::now() + kDrainMs;
+    std::string seen;
+    for (struct pollfd p{STDIN_FILENO, POLLIN, 0}; seen.find(kStatusReply) == std::string::npos;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        char buf[256];
+        if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+        const ssize_t got = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (got <= 0) break;
+        seen.append(buf, static_cast<std::size_t>(got));
     }
+    if (gScreen) endwin();
     if (gHaveSavedTermios) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &gSavedTermios);
     ::tcflush(STDIN_FILENO, TCIFLUSH);
 }

@@ -37,9 +37,8 @@ Status OpenIndexFile(const std::string& path, std::int32_t tableRecords, const s
     if (size % nodeSize != 0 || size / nodeSize > INT32_MAX) {
         return Fail(store::table::kIndexCorrupted, CorruptedMessage(path, "Invalid file length"));
     }
-    // The full check reads every node into the cache.
-    auto nodes = std::make_unique<NodeFile>(std::move(file), header.keyLength, static_cast<std::int32_t>(size / nodeSize),
-                                            kNodeCacheBytesLimit, check == IndexCheck::Full);
+    auto nodes =
+        std::make_unique<NodeFile>(std::move(file), header.keyLength, static_cast<std::int32_t>(size / nodeSize));
     out->header = header;  // alongside may read it
     if (check == IndexCheck::Full) {
         if (Status s = CheckIndexStructure(*nodes, header, tableRecords, path, &out->keySum, alongside); !s.ok()) return s;

@@ -1,7 +1,10 @@
 // An open index file seen as an array of numbered nodes (node 0 the header).
-// Reads go through a NodeCache; writes go to the file and to the cache. With write-through
-// on, every write is committed to disk at once. The caller keeps node numbers within
-// 1..Count()-1 for reads and 1..Count() for writes (Count() appends one node).
+// Nodes are read in place from a read-only map of the file (platform::FileMap), so the
+// program keeps no copy of them: the system's file cache holds the pages, and a node
+// written shows in the map at once. Where the system gives no map the nodes are read
+// through the file, one at a time. Writes go to the file; with write-through on, every
+// write is committed to disk at once. The caller keeps node numbers within 1..Count()-1
+// for reads and 1..Count() for writes (Count() appends one node).
 #pragma once
 
 #include <cstdint>
@@ -9,43 +12,49 @@
 #include <vector>
 
 #include "platform/file.h"
-#include "store/index/node_cache.h"
+#include "platform/file_map.h"
 #include "store/index/node_format.h"
 
 namespace store::index {
 
+enum class NodeReads { Mapped, ThroughFile };
+
 class NodeFile {
 public:
-    // readWhole: the caller is about to read every node (NodeCache's filledAtOnce).
-    NodeFile(platform::File file, std::size_t keyLength, std::int32_t nodeCount,
-             std::size_t cacheBytes = kNodeCacheBytesLimit, bool readWhole = false);
+    NodeFile(platform::File file, std::size_t keyLength, std::int32_t nodeCount, NodeReads reads = NodeReads::Mapped);
 
     std::size_t KeyLength() const { return keyLength_; }
     std::size_t NodeBytes() const { return nodeSize_; }
     std::int32_t Count() const { return count_; }
     const std::string& Path() const { return file_.Path(); }
+    // Whether nodes are read in place; without a map every read is a file read.
+    bool Mapped() const { return map_.Data() != nullptr; }
 
     [[nodiscard]] platform::DosCode Read(std::int32_t n, Node* out);
-    // The bytes of node n, from the cache or read into it; valid until the next call
-    // that reads or writes a node.
+    // The bytes of node n, in the map or read into a buffer; valid until the next call
+    // that reads or writes a node. A map that another program cut short is a read fault.
     [[nodiscard]] platform::DosCode Bytes(std::int32_t n, const std::uint8_t** bytes);
     [[nodiscard]] platform::DosCode Write(const Node& node);
     [[nodiscard]] platform::DosCode WriteHeader(const Header& header);
-    // The cached bytes of node n (valid until the next write or cache store), or nullptr.
-    const std::uint8_t* Cached(std::int32_t n) const { return cache_.Find(n); }
-    // A hint that node n is about to be read: its cached bytes start to load (0 is ignored).
+    // A hint that node n is about to be read: its bytes start to load (0 is ignored).
     void Prefetch(std::int32_t n) const {
-        if (n > 0) cache_.Prefetch(n);
+        if (n > 0 && map_.Covers(Offset(n), nodeSize_)) __builtin_prefetch(map_.Data() + Offset(n));
     }
-    // Whether the cache has a slot for every node, so that a node once read stays cached.
-    bool CachesEveryNode() const { return cache_.Slots() >= static_cast<std::size_t>(count_); }
-    // Puts bytes already read from the file into the cache (the open check streams them).
-    void Remember(std::int32_t n, const std::uint8_t* bytes) { cache_.Store(n, bytes); }
+    // Around a pass over every node: the pages are mapped at once before it (a hint), and
+    // after it those of a file above an eighth of the memory budget (memory_budget.h) are
+    // given back, so that the resident size keeps only what later reads touch; a smaller
+    // file keeps them, and its lookups find them mapped.
+    void PrepareFullRead() const;
+    void EndFullRead() const;
 
     void SetWriteThrough(bool on) { writeThrough_ = on; }
     [[nodiscard]] platform::DosCode Close();
 
 private:
+    std::int64_t Offset(std::int32_t n) const {
+        return static_cast<std::int64_t>(n) * static_cast<std::int64_t>(nodeSize_);
+    }
+    void MapFile();
     [[nodiscard]] platform::DosCode WriteBytes(std::int32_t n, const std::uint8_t* bytes);
 
     platform::File file_;
@@ -53,7 +62,7 @@ private:
     std::size_t nodeSize_;
     std::int32_t count_;
     bool writeThrough_ = false;
-    NodeCache cache_;
+    platform::FileMap map_;
     std::vector<std::uint8_t> buffer_;
 };
 

@@ -53,14 +53,19 @@ void DecodeNode(const std::uint8_t* bytes, std::size_t keyLength, Node* out) {
 }
 
 void EncodeNode(const Node& node, std::size_t keyLength, std::uint8_t* bytes) {
-    PutInt32(bytes, node.record);
-    PutInt32(bytes + 4, node.number);
-    PutInt32(bytes + 8, node.right);
-    PutInt32(bytes + 12, node.left);
-    PutInt32(bytes + 16, node.parent);
+    EncodeNode({node.record, node.number, node.right, node.left, node.parent}, node.key, keyLength, bytes);
+}
+
+void EncodeNode(const NodeNumbers& numbers, std::string_view key, std::size_t keyLength, std::uint8_t* bytes) {
+    PutInt32(bytes, numbers.record);
+    PutInt32(bytes + 4, numbers.number);
+    PutInt32(bytes + 8, numbers.right);
+    PutInt32(bytes + 12, numbers.left);
+    PutInt32(bytes + 16, numbers.parent);
     bytes[20] = static_cast<std::uint8_t>(keyLength);
-    std::memset(bytes + kNodeOverhead, 0, keyLength);
-    std::memcpy(bytes + kNodeOverhead, node.key.data(), std::min(node.key.size(), keyLength));
+    const std::size_t copied = std::min(key.size(), keyLength);
+    std::memcpy(bytes + kNodeOverhead, key.data(), copied);
+    std::memset(bytes + kNodeOverhead + copied, 0, keyLength - copied);
 }
 
 }  // namespace store::index

@@ -58,12 +58,24 @@ struct NodeView {
     std::int32_t Number() const { return GetInt32(bytes + 4); }
     std::int32_t Right() const { return GetInt32(bytes + 8); }
     std::int32_t Left() const { return GetInt32(bytes + 12); }
+    std::int32_t Parent() const { return GetInt32(bytes + 16); }
     std::uint8_t KeyLengthByte() const { return bytes[20]; }
     std::string_view Key() const { return {reinterpret_cast<const char*>(bytes + kNodeOverhead), keyLength}; }
 };
 
-// bytes must hold NodeSize(keyLength); out->key is reused to avoid allocations.
+// A node's numbers, for writing a node whose key lies elsewhere.
+struct NodeNumbers {
+    std::int32_t record;
+    std::int32_t number;
+    std::int32_t right;
+    std::int32_t left;
+    std::int32_t parent;
+};
+
+// bytes must hold NodeSize(keyLength); out->key is reused to avoid allocations. A key
+// longer than keyLength is cut, a shorter one filled with zero bytes.
 void DecodeNode(const std::uint8_t* bytes, std::size_t keyLength, Node* out);
 void EncodeNode(const Node& node, std::size_t keyLength, std::uint8_t* bytes);
+void EncodeNode(const NodeNumbers& numbers, std::string_view key, std::size_t keyLength, std::uint8_t* bytes);
 
 }  // namespace store::index

@@ -1,6 +1,6 @@
-// The structural check an index file must pass before it is used. It reads every node once
-// (in large sequential blocks, filling the node cache on the way) and then walks the tree
-// from node 1 in key order without recursion. The file is refused when:
+// The structural check an index file must pass before it is used. It walks the tree from
+// node 1 in key order without recursion, reading the nodes where the NodeFile holds them
+// (in place in its map). The file is refused when:
 //   a reachable node's stored number is not its position, or its key length byte is not
 //   the header's; a child link points outside the file or to a node whose parent field
 //   does not name the linking node; a node is reached twice (a cycle);
@@ -13,8 +13,8 @@
 // taken on the walk, so that the keys can then be checked against the table in one pass
 // over its records in physical order that sums the same way. That pass can be given
 // as alongside: it runs on the calling thread while the tree is walked (on a second thread
-// when every node fits the node cache, so the walk reads no file), and its failure is the
-// result when the structure passed.
+// when the nodes are read in place, so the walk makes no file operation), and its failure
+// is the result when the structure passed.
 #pragma once
 
 #include <cstdint>

@@ -7,8 +7,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/parallel_read.h"
 #include "platform/system.h"
 #include "platform/worker_threads.h"
+#include "store/index/memory_budget.h"
 #include "store/index/node_format.h"
 
 namespace store::index {
@@ -19,10 +21,10 @@ constexpr std::size_t kBlockItems = 4096;  // items per read block of the work f
 
 constexpr std::size_t kSliceItems = 65536;  // below this a slice is not worth a thread
 constexpr std::size_t kMaxSlices = 8;
+constexpr std::size_t kSamplesPerPart = 64;  // entries of each slice sampled for each part's bounds
 
 std::size_t SliceCount(std::size_t n) {
-    const std::size_t hardware = std::max(1u, std::thread::hardware_concurrency());
-    return std::min<std::size_t>({kMaxSlices, hardware, std::max<std::size_t>(1, n / kSliceItems)});
+    return std::min<std::size_t>({kMaxSlices, platform::PassThreads(), std::max<std::size_t>(1, n / kSliceItems)});
 }
 
 // Big-endian first eight bytes of an item: compares like the bytes themselves.
@@ -66,18 +68,42 @@ public:
                      static_cast<std::uint32_t>(i)};
     }
     void SortSlice(std::size_t slice) { std::sort(At(slice), At(slice + 1), Less{this}); }
-    // Merges the sorted slices and gives the item at each sorted position.
-    void Finish(std::vector<std::uint32_t>* positions) {
-        for (std::size_t width = 1; width < Slices(); width *= 2) {
-            std::vector<std::jthread> workers;
-            for (std::size_t i = 0; i + width < Slices(); i += 2 * width) {
-                const std::size_t end = std::min(i + 2 * width, Slices());
-                platform::StartOrRun(workers, [this, i, width, end] { std::inplace_merge(At(i), At(i + width), At(end), Less{this}); });
-            }
-        }
+    // Merges the sorted slices and gives the item at each sorted position and, when asked
+    // for, whether each position's key (keyLength bytes, without the tie-break bytes)
+    // equals the one before. The merge runs on one thread a slice: the output is cut into
+    // as many parts at entries taken from an even sample of every slice, and each part
+    // merges its stretch of every slice.
+    void Finish(std::vector<std::uint32_t>* positions, std::vector<std::uint8_t>* sameKey = nullptr,
+                std::size_t keyLength = 0) {
         const std::size_t n = bounds_.back();
         positions->resize(n);
-        for (std::size_t i = 0; i < n; ++i) (*positions)[i] = order_[i].index;
+        if (sameKey) sameKey->assign(n, 0);
+        const std::size_t parts = Slices();
+        std::vector<SortEntry> sample;
+        for (std::size_t slice = 0; slice < Slices(); ++slice) {
+            const std::size_t length = SliceEnd(slice) - SliceBegin(slice);
+            for (std::size_t i = 0; i < kSamplesPerPart * parts && length > 0; ++i) {
+                sample.push_back(order_[SliceBegin(slice) + i * length / (kSamplesPerPart * parts)]);
+            }
+        }
+        std::sort(sample.begin(), sample.end(), Less{this});
+        // cuts[k][slice]: where part k begins in the slice; part k ends where k + 1 begins.
+        std::vector<std::vector<std::size_t>> cuts(parts + 1);
+        for (std::size_t k = 0; k <= parts; ++k) {
+            for (std::size_t slice = 0; slice < Slices(); ++slice) {
+                std::size_t cut = k == 0 ? SliceBegin(slice) : SliceEnd(slice);
+                if (k > 0 && k < parts && !sample.empty()) {
+                    cut = static_cast<std::size_t>(
+                        std::lower_bound(At(slice), At(slice + 1), sample[k * sample.size() / parts], Less{this}) -
+                        order_.get());
+                }
+                cuts[k].push_back(cut);
+            }
+        }
+        std::vector<std::jthread> workers;
+        for (std::size_t k = 0; k < parts; ++k) {
+            platform::StartOrRun(workers, [&, k] { MergePart(cuts[k], cuts[k + 1], positions, sameKey, keyLength); });
+        }
     }
 
 private:
@@ -94,6 +120,43 @@ private:
         return a.index < b.index;  // equal items stay in record order, however the work is split
     }
 
+    // Merges [heads[j], ends[j]) of every slice j into its place in the sorted output,
+    // after every entry that lies before heads in the slices.
+    void MergePart(std::vector<std::size_t> heads, const std::vector<std::size_t>& ends,
+                   std::vector<std::uint32_t>* positions, std::vector<std::uint8_t>* sameKey,
+                   std::size_t keyLength) const {
+        std::size_t out = 0;
+        const SortEntry* previous = nullptr;  // the entry before the part's first, in the whole order
+        for (std::size_t j = 0; j < heads.size(); ++j) {
+            out += heads[j] - SliceBegin(j);
+            if (heads[j] > SliceBegin(j) && (!previous || Before(*previous, order_[heads[j] - 1])))
+                previous = &order_[heads[j] - 1];
+        }
+        while (true) {
+            const SortEntry* least = nullptr;
+            std::size_t from = 0;
+            for (std::size_t j = 0; j < heads.size(); ++j) {
+                if (heads[j] < ends[j] && (!least || Before(order_[heads[j]], *least))) {
+                    least = &order_[heads[j]];
+                    from = j;
+                }
+            }
+            if (!least) return;
+            ++heads[from];
+            (*positions)[out] = least->index;
+            if (sameKey && previous) (*sameKey)[out] = SameKey(*previous, *least, keyLength);
+            previous = least;
+            ++out;
+        }
+    }
+
+    bool SameKey(const SortEntry& a, const SortEntry& b, std::size_t keyLength) const {
+        const std::uint8_t* itemA = items_ + a.index * itemBytes_;
+        const std::uint8_t* itemB = items_ + b.index * itemBytes_;
+        if (keyLength < 16) return std::memcmp(itemA, itemB, keyLength) == 0;
+        return a.high == b.high && a.low == b.low && std::memcmp(itemA + 16, itemB + 16, keyLength - 16) == 0;
+    }
+
     const std::uint8_t* items_;
     std::size_t itemBytes_;
     std::size_t compared_;
@@ -103,29 +166,22 @@ private:
 
 }  // namespace
 
-SortedItems::~SortedItems() {
-    if (workFile_.IsOpen()) {
-        // A destructor has no one to report to; a work file left behind holds no user data.
-        (void)workFile_.Close();
-        (void)platform::RemoveFile(workPath_);
-    }
-}
-
 Status SortedItems::Sort(std::int32_t count, std::size_t keyLength, const KeySource& keys,
                          const std::string& name, std::size_t memoryBytes) {
     count_ = count;
     keyLength_ = keyLength;
     name_ = name;
-    const std::size_t needed = static_cast<std::size_t>(count) * ItemBytes();
+    if (memoryBytes == 0) memoryBytes = MemoryBudgetBytes();
+    const std::size_t needed = static_cast<std::size_t>(count) * (ItemBytes() + kSortBytesPerItem);
     if (needed > memoryBytes) return SortWithWorkFile(keys.each, memoryBytes);
-    return SortInMemory(keys, 2 * needed <= memoryBytes);
+    return SortInMemory(keys);
 }
 
 // Makes the items of records first..first+n-1 in items and finds their sorted order.
 // The keys are made slice by slice on this thread (the table is not shared); each slice
 // is sorted on a worker thread as soon as it is complete.
 Status SortedItems::MakeAndSort(std::int32_t first, std::size_t n, const KeySupplier& keys, std::uint8_t* items,
-                                std::vector<std::uint32_t>* positions) const {
+                                std::vector<std::uint32_t>* positions, std::vector<std::uint8_t>* sameKey) const {
     SliceSort sort(items, n, ItemBytes(), keyLength_ + 2);
     {
         std::vector<std::jthread> workers;
@@ -140,14 +196,14 @@ Status SortedItems::MakeAndSort(std::int32_t first, std::size_t n, const KeySupp
             platform::StartOrRun(workers, [&sort, slice] { sort.SortSlice(slice); });
         }
     }
-    sort.Finish(positions);
+    sort.Finish(positions, sameKey, keyLength_);
     return Ok();
 }
 
 // The same for the items of all records, their keys made all at once (on several threads),
 // then the slices sorted side by side.
 Status SortedItems::TakeAllAndSort(const AllKeysSupplier& keys, std::uint8_t* items,
-                                   std::vector<std::uint32_t>* positions) const {
+                                   std::vector<std::uint32_t>* positions, std::vector<std::uint8_t>* sameKey) const {
     const auto n = static_cast<std::size_t>(count_);
     SliceSort sort(items, n, ItemBytes(), keyLength_ + 2);
     const Status taken = keys([&](std::int32_t record, std::string_view key) {
@@ -162,71 +218,41 @@ Status SortedItems::TakeAllAndSort(const AllKeysSupplier& keys, std::uint8_t* it
             platform::StartOrRun(workers, [&sort, slice] { sort.SortSlice(slice); });
         }
     }
-    sort.Finish(positions);
+    sort.Finish(positions, sameKey, keyLength_);
     return Ok();
 }
 
-// The items end up in sorted order, so that the build reads them in sequence.
-Status SortedItems::SortInMemory(const KeySource& keys, bool roomForCopy) {
+// The items stay where their keys put them; order_ gives them in sorted order.
+Status SortedItems::SortInMemory(const KeySource& keys) {
     // The items are filled completely before they are read, so they are not zeroed first.
-    const std::size_t bytes = static_cast<std::size_t>(count_) * ItemBytes();
-    items_ = std::make_unique_for_overwrite<std::uint8_t[]>(bytes);
-    std::vector<std::uint32_t> order;
-    const Status s = keys.all ? TakeAllAndSort(keys.all, items_.get(), &order)
-                              : MakeAndSort(1, static_cast<std::size_t>(count_), keys.each, items_.get(), &order);
-    if (!s.ok()) return s;
-    if (roomForCopy) {
-        items_ = GatherItems(items_.get(), order);
-    } else {
-        PermuteItems(items_.get(), &order);
-    }
-    return Ok();
+    items_ = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(count_) * ItemBytes());
+    const Status s =
+        keys.all ? TakeAllAndSort(keys.all, items_.get(), &order_, &sameKey_)
+                 : MakeAndSort(1, static_cast<std::size_t>(count_), keys.each, items_.get(), &order_, &sameKey_);
+    if (!s.ok()) items_.reset();
+    return s;
 }
 
-// The items copied in sorted order into a new array, by several threads at once (each
-// copies a stretch of the sorted positions), which is quicker than moving them in place.
-std::unique_ptr<std::uint8_t[]> SortedItems::GatherItems(const std::uint8_t* items,
-                                                         const std::vector<std::uint32_t>& order) const {
+Status SortedItems::WriteRun(const std::uint8_t* items, const std::vector<std::uint32_t>& order, std::int64_t offset) {
     const std::size_t size = ItemBytes();
-    auto sorted = std::make_unique_for_overwrite<std::uint8_t[]>(order.size() * size);
-    const std::size_t parts = SliceCount(order.size());
-    std::vector<std::jthread> workers;
-    for (std::size_t part = 0; part < parts; ++part) {
-        platform::StartOrRun(workers, [&, part] {
-            for (std::size_t i = order.size() * part / parts; i < order.size() * (part + 1) / parts; ++i) {
-                std::memcpy(sorted.get() + i * size, items + order[i] * size, size);
+    std::vector<std::uint8_t> block;
+    block.reserve(kBlockItems * size);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const std::uint8_t* item = items + order[i] * size;
+        block.insert(block.end(), item, item + size);
+        if (block.size() == kBlockItems * size || i + 1 == order.size()) {
+            if (platform::DosCode rc = workFile_.WriteAt(offset, block.data(), block.size())) {
+                return Fail(rc, "Write error - disk full.  [Index_On/MakeIndex]");
             }
-        });
-    }
-    workers.clear();  // joined: every part is copied
-    return sorted;
-}
-
-// Follows each cycle of the permutation, holding one item aside, so that no second array
-// of items is needed. A position is marked done by making it name itself.
-void SortedItems::PermuteItems(std::uint8_t* items, std::vector<std::uint32_t>* order) const {
-    const std::size_t size = ItemBytes();
-    std::vector<std::uint8_t> held(size);
-    auto item = [&](std::size_t i) { return items + i * size; };
-    for (std::size_t start = 0; start < order->size(); ++start) {
-        if ((*order)[start] == start) continue;
-        std::memcpy(held.data(), item(start), size);
-        for (std::size_t at = start;;) {
-            const std::size_t from = (*order)[at];
-            (*order)[at] = static_cast<std::uint32_t>(at);
-            if (from == start) {
-                std::memcpy(item(at), held.data(), size);
-                break;
-            }
-            std::memcpy(item(at), item(from), size);
-            at = from;
+            offset += static_cast<std::int64_t>(block.size());
+            block.clear();
         }
     }
+    return Ok();
 }
 
 Status SortedItems::SortWithWorkFile(const KeySupplier& keys, std::size_t memoryBytes) {
-    workPath_ = platform::CurrentDirectory() + kSortWorkFileName;
-    if (platform::DosCode rc = workFile_.Create(workPath_)) {
+    if (platform::DosCode rc = workFile_.CreateWorkFile(platform::CurrentDirectory(), kSortWorkFileStem)) {
         return Fail(rc, "Failure sorting keys.  [Index_On/MakeIndex]");
     }
     const auto runItems = static_cast<std::int32_t>(std::max<std::size_t>(memoryBytes / ItemBytes(), 2));
@@ -236,12 +262,8 @@ Status SortedItems::SortWithWorkFile(const KeySupplier& keys, std::size_t memory
     for (std::int32_t first = 1; first <= count_; first += runItems) {
         const std::int32_t n = std::min(runItems, count_ - first + 1);
         if (Status s = MakeAndSort(first, static_cast<std::size_t>(n), keys, run.data(), &order); !s.ok()) return s;
-        PermuteItems(run.data(), &order);
-        const std::size_t bytes = static_cast<std::size_t>(n) * ItemBytes();
-        if (platform::DosCode rc = workFile_.WriteAt(offset, run.data(), bytes)) {
-            return Fail(rc, "Write error - disk full.  [Index_On/MakeIndex]");
-        }
-        offset += static_cast<std::int64_t>(bytes);
+        if (Status s = WriteRun(run.data(), order, offset); !s.ok()) return s;
+        offset += static_cast<std::int64_t>(static_cast<std::size_t>(n) * ItemBytes());
     }
     sortedOffset_ = offset;
     return MergeRuns(runItems);
@@ -325,10 +347,8 @@ Status SortedItems::Get(std::int32_t position, std::string* key, std::int32_t* r
         return Fail(store::table::kInternalError, "Sequence Number greater than Max [MakeIndex/IndexOn]");
     }
     const std::size_t size = ItemBytes();
-    const std::uint8_t* item = nullptr;
-    if (!workFile_.IsOpen()) {
-        item = items_.get() + static_cast<std::size_t>(position - 1) * size;
-    } else {
+    const std::uint8_t* item = InMemory(position);
+    if (item == nullptr) {
         const std::int64_t index = position - 1;
         const std::int64_t first = index - index % static_cast<std::int64_t>(kBlockItems);
         if (first != readBlockFirst_) {
@@ -348,6 +368,25 @@ Status SortedItems::Get(std::int32_t position, std::string* key, std::int32_t* r
     }
     key->assign(reinterpret_cast<const char*>(item), keyLength_);
     *record = GetInt32(item + keyLength_ + 2);
+    return Ok();
+}
+
+Status SortedItems::RunStarts(std::vector<std::int32_t>* runStart) {
+    runStart->assign(static_cast<std::size_t>(count_) + 1, 1);
+    std::string previous;
+    std::string key;
+    std::int32_t record = 0;
+    for (std::int32_t i = 1; i <= count_; ++i) {
+        bool same = false;
+        if (items_) {
+            same = sameKey_[static_cast<std::size_t>(i - 1)] != 0;
+        } else {
+            if (Status s = Get(i, &key, &record); !s.ok()) return s;
+            same = i > 1 && key == previous;
+            previous.swap(key);
+        }
+        (*runStart)[static_cast<std::size_t>(i)] = same ? (*runStart)[static_cast<std::size_t>(i - 1)] : i;
+    }
     return Ok();
 }
 

@@ -4,10 +4,14 @@
 // (below record 65536); items equal in both are ordered by record number, so that the
 // result never depends on how the work is split among threads or work-file runs.
 //
-// Items are held in memory while they fit in the memory limit; beyond it, sorted runs are
-// written to the work file "843~~567.$$$" in the current directory and merged into a
-// sorted region of the same file, which is read back by position. The work file is
-// removed when the SortedItems is destroyed.
+// Items are held in memory while the sort's memory for them (kSortBytesPerItem each
+// beside their own bytes) fits in the memory limit, by default the index's memory budget
+// (memory_budget.h); they stay where their keys were made and the sorted order is a list
+// of their places. Beyond the limit, sorted runs are written to a work file in the current
+// directory and merged into a sorted region of the same file, which is read back by
+// position. The work file is the sort's own (a file without a name, or one under a unique
+// name beginning with kSortWorkFileStem), so two builds in one folder never share it; it
+// goes when the SortedItems is destroyed.
 #pragma once
 
 #include <cstdint>
@@ -22,10 +26,7 @@
 
 namespace store::index {
 
-// Memory the sort may take for its items before it moves them to the work file: room for
-// well over 10^6 items of the program's 56-byte keys.
-inline constexpr std::size_t kSortMemoryBytes = std::size_t{192} << 20;
-inline constexpr const char* kSortWorkFileName = "843~~567.$$$";
+inline constexpr const char* kSortWorkFileStem = "843~~567";
 
 // Gives the key of record 1..count into *key; a failure ends the sort with its status.
 using KeySupplier = std::function<Status(std::int32_t record, std::string* key)>;
@@ -49,44 +50,56 @@ struct SortEntry {
     std::uint32_t index;
 };
 
+// The memory the in-memory sort takes for each item beside the item's own bytes: its
+// SortEntry while it is sorted, its place in the sorted order and its run mark.
+inline constexpr std::size_t kSortBytesPerItem = sizeof(SortEntry) + sizeof(std::uint32_t) + 1;
+
 class SortedItems {
 public:
     SortedItems() = default;
-    ~SortedItems();
     SortedItems(const SortedItems&) = delete;
     SortedItems& operator=(const SortedItems&) = delete;
 
     // Collects and sorts the keys of records 1..count, each keyLength bytes long.
-    // name is the index name used in messages.
+    // name is the index name used in messages. memoryBytes 0: the memory budget.
     Status Sort(std::int32_t count, std::size_t keyLength, const KeySource& keys, const std::string& name,
-                std::size_t memoryBytes = kSortMemoryBytes);
+                std::size_t memoryBytes = 0);
 
     std::int32_t Count() const { return count_; }
+    std::size_t KeyLength() const { return keyLength_; }
     bool UsedWorkFile() const { return workFile_.IsOpen(); }
     // Item at sorted position 1..Count(): its key bytes and record number.
     Status Get(std::int32_t position, std::string* key, std::int32_t* record);
+    // When sorted in memory, the item at sorted position 1..Count() where it lies (its key
+    // bytes, two tie-break bytes, its record number), for readers on several threads at
+    // once; nullptr when the items are in the work file.
+    const std::uint8_t* InMemory(std::int32_t position) const {
+        return items_ ? items_.get() + order_[static_cast<std::size_t>(position - 1)] * ItemBytes() : nullptr;
+    }
+    // (*runStart)[i] for sorted position i (1..Count()): the first position whose key (its
+    // keyLength bytes) equals position i's.
+    Status RunStarts(std::vector<std::int32_t>* runStart);
 
 private:
-    // roomForCopy: the memory allows a second array of items, so the sorted order is
-    // copied out rather than made in place.
-    Status SortInMemory(const KeySource& keys, bool roomForCopy);
+    Status SortInMemory(const KeySource& keys);
     Status SortWithWorkFile(const KeySupplier& keys, std::size_t memoryBytes);
     Status MergeRuns(std::int32_t runItems);
+    // sameKey: where to mark the positions whose key is the one before's (nullptr: nowhere).
     Status MakeAndSort(std::int32_t first, std::size_t n, const KeySupplier& keys, std::uint8_t* items,
-                       std::vector<std::uint32_t>* positions) const;
-    Status TakeAllAndSort(const AllKeysSupplier& keys, std::uint8_t* items, std::vector<std::uint32_t>* positions) const;
-    // Moves the items into sorted order in place; (*order)[i] names the item that belongs
-    // at i. The order is used up.
-    void PermuteItems(std::uint8_t* items, std::vector<std::uint32_t>* order) const;
-    std::unique_ptr<std::uint8_t[]> GatherItems(const std::uint8_t* items, const std::vector<std::uint32_t>& order) const;
+                       std::vector<std::uint32_t>* positions, std::vector<std::uint8_t>* sameKey = nullptr) const;
+    Status TakeAllAndSort(const AllKeysSupplier& keys, std::uint8_t* items, std::vector<std::uint32_t>* positions,
+                          std::vector<std::uint8_t>* sameKey) const;
+    // Writes the run's items in sorted order at offset of the work file.
+    Status WriteRun(const std::uint8_t* items, const std::vector<std::uint32_t>& order, std::int64_t offset);
     std::size_t ItemBytes() const { return keyLength_ + 2 + 4; }
 
     std::int32_t count_ = 0;
     std::size_t keyLength_ = 0;
     std::string name_;
-    std::unique_ptr<std::uint8_t[]> items_;  // all items, sorted, when sorted in memory
+    std::unique_ptr<std::uint8_t[]> items_;  // all items in record order, when sorted in memory
+    std::vector<std::uint32_t> order_;  // the item at each sorted position, in memory
+    std::vector<std::uint8_t> sameKey_;  // in memory: 1 where a position's key is the one before's
     platform::File workFile_;
-    std::string workPath_;
     std::int64_t sortedOffset_ = 0;  // where the merged items start in the work file
     std::vector<std::uint8_t> readBlock_;
     std::int64_t readBlockFirst_ = -1;  // position index of readBlock_'s first item

@@ -1,11 +1,15 @@
 #include "store/index/tree_build.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <thread>
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/parallel_read.h"
 #include "platform/paths.h"
+#include "platform/worker_threads.h"
 #include "store/index/node_format.h"
 
 namespace store::index {
@@ -33,7 +37,7 @@ public:
     explicit TreePlanner(SortedItems& items) : items_(items) {}
 
     Status Plan(std::vector<PlannedNode>* plan) {
-        if (Status s = FindRunStarts(); !s.ok()) return s;
+        if (Status s = items_.RunStarts(&runStart_); !s.ok()) return s;
         plan->assign(static_cast<std::size_t>(items_.Count()) + 1, PlannedNode{});
         std::int32_t nextFree = 2;
         std::vector<Range> pending{{1, items_.Count(), 1, 0}};
@@ -53,49 +57,75 @@ public:
     }
 
 private:
-    // runStart_[i]: the first sorted position whose key equals position i's key.
-    Status FindRunStarts() {
-        runStart_.assign(static_cast<std::size_t>(items_.Count()) + 1, 1);
-        std::string previous;
-        std::string key;
-        std::int32_t record = 0;
-        for (std::int32_t i = 1; i <= items_.Count(); ++i) {
-            if (Status s = items_.Get(i, &key, &record); !s.ok()) return s;
-            runStart_[static_cast<std::size_t>(i)] = (i > 1 && key == previous) ? runStart_[static_cast<std::size_t>(i - 1)] : i;
-            previous.swap(key);
+    SortedItems& items_;
+    std::vector<std::int32_t> runStart_;  // see SortedItems::RunStarts
+};
+
+// Encodes nodes first..first+n-1 into piece. Items sorted in memory are encoded on the
+// pass threads, each a stretch of the piece, started into *workers (the piece is whole
+// once they are joined); items in the work file are read and encoded here and now.
+Status EncodePiece(SortedItems& items, const std::vector<PlannedNode>& plan, std::size_t first, std::size_t n,
+                   std::uint8_t* piece, std::vector<std::jthread>* workers) {
+    const std::size_t keyLength = items.KeyLength();
+    const std::size_t nodeSize = NodeSize(keyLength);
+    const auto encode = [&plan, keyLength, nodeSize, first, piece](std::size_t i, std::string_view key,
+                                                                   std::int32_t record) {
+        const PlannedNode& planned = plan[first + i];
+        EncodeNode({record, static_cast<std::int32_t>(first + i), planned.right, planned.left, planned.parent}, key,
+                   keyLength, piece + i * nodeSize);
+    };
+    if (items.InMemory(1) != nullptr) {
+        const std::size_t threads = platform::PassThreads();
+        for (std::size_t part = 0; part < threads; ++part) {
+            platform::StartOrRun(*workers, [&items, &plan, encode, keyLength, first, n, part, threads] {
+                for (std::size_t i = n * part / threads; i < n * (part + 1) / threads; ++i) {
+                    const std::uint8_t* item = items.InMemory(plan[first + i].position);
+                    encode(i, {reinterpret_cast<const char*>(item), keyLength}, GetInt32(item + keyLength + 2));
+                }
+            });
         }
         return Ok();
     }
+    std::string key;
+    std::int32_t record = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (Status s = items.Get(plan[first + i].position, &key, &record); !s.ok()) return s;
+        encode(i, key, record);
+    }
+    return Ok();
+}
 
-    SortedItems& items_;
-    std::vector<std::int32_t> runStart_;
-};
-
-// Writes nodes 1..plan.size()-1 in order, in pieces of about pieceBytes.
-Status WriteNodes(platform::File& file, const std::string& name, std::size_t keyLength, SortedItems& items,
+// Writes nodes 1..plan.size()-1 in order, in pieces of about pieceBytes, each written on
+// this thread while the next one is encoded.
+Status WriteNodes(platform::File& file, const std::string& name, SortedItems& items,
                   const std::vector<PlannedNode>& plan, std::size_t pieceBytes) {
-    const std::size_t nodeSize = NodeSize(keyLength);
+    const std::size_t nodeSize = NodeSize(items.KeyLength());
     const std::size_t perPiece = std::max<std::size_t>(1, pieceBytes / nodeSize);
-    std::vector<std::uint8_t> piece;
-    piece.reserve(perPiece * nodeSize);
-    std::int64_t offset = static_cast<std::int64_t>(nodeSize);  // node 1 follows the header node
-    Node node;
-    for (std::size_t n = 1; n < plan.size(); ++n) {
-        const PlannedNode& planned = plan[n];
-        if (Status s = items.Get(planned.position, &node.key, &node.record); !s.ok()) return s;
-        node.number = static_cast<std::int32_t>(n);
-        node.parent = planned.parent;
-        node.left = planned.left;
-        node.right = planned.right;
-        piece.resize(piece.size() + nodeSize);
-        EncodeNode(node, keyLength, piece.data() + piece.size() - nodeSize);
-        if (piece.size() >= perPiece * nodeSize || n + 1 == plan.size()) {
-            if (platform::DosCode rc = file.WriteAt(offset, piece.data(), piece.size())) {
-                return Fail(rc, "Error writing index file: " + name + "." + " [Index_On/MakeIndex]");
+    std::array<std::vector<std::uint8_t>, 2> pieces;
+    for (auto& piece : pieces) piece.resize(std::min(perPiece, plan.size()) * nodeSize);
+    std::vector<std::jthread> encoding;  // declared after the pieces: joined before they go
+    std::size_t current = 0;
+    if (Status s = EncodePiece(items, plan, 1, std::min(perPiece, plan.size() - 1), pieces[current].data(), &encoding);
+        !s.ok()) {
+        return s;
+    }
+    for (std::size_t first = 1; first < plan.size();) {
+        const std::size_t n = std::min(perPiece, plan.size() - first);
+        encoding.clear();  // joined: the piece at first is whole
+        const std::size_t next = first + n;
+        if (next < plan.size()) {
+            if (Status s = EncodePiece(items, plan, next, std::min(perPiece, plan.size() - next),
+                                       pieces[1 - current].data(), &encoding);
+                !s.ok()) {
+                return s;
             }
-            offset += static_cast<std::int64_t>(piece.size());
-            piece.clear();
         }
+        if (platform::DosCode rc =
+                file.WriteAt(static_cast<std::int64_t>(first * nodeSize), pieces[current].data(), n * nodeSize)) {
+            return Fail(rc, "Error writing index file: " + name + "." + " [Index_On/MakeIndex]");
+        }
+        first = next;
+        current = 1 - current;
     }
     return Ok();
 }
@@ -147,7 +177,7 @@ Status WriteTree(platform::File& file, const std::string& name, std::size_t keyL
         if (result != nullptr) result->usedWorkFile = items.UsedWorkFile();
         std::vector<PlannedNode> plan;
         if (Status s = TreePlanner(items).Plan(&plan); !s.ok()) return s;
-        if (Status s = WriteNodes(file, name, keyLength, items, plan, limits.outputBufferBytes); !s.ok()) return s;
+        if (Status s = WriteNodes(file, name, items, plan, limits.outputBufferBytes); !s.ok()) return s;
         std::string key;
         if (Status s = items.Get(1, &key, &header.firstRecord); !s.ok()) return s;
         if (Status s = items.Get(count, &key, &header.lastRecord); !s.ok()) return s;

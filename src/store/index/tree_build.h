@@ -20,11 +20,12 @@
 
 namespace store::index {
 
-// The nodes are written in node order, this many bytes per write.
-inline constexpr std::size_t kBuildBufferBytes = std::size_t{1} << 20;
+// The nodes are written in node order, this many bytes per write (two such pieces are
+// held: one written while the next is encoded).
+inline constexpr std::size_t kBuildBufferBytes = std::size_t{8} << 20;
 
 struct BuildLimits {
-    std::size_t sortMemoryBytes = kSortMemoryBytes;
+    std::size_t sortMemoryBytes = 0;  // 0: the index's memory budget
     std::size_t outputBufferBytes = kBuildBufferBytes;
 };
 

@@ -1,6 +1,7 @@
 // Pack: removes the records marked deleted. The packed table is written beside the
 // original (NAME.DBF.pack), committed, and renamed over the original, so that a failure
-// or a kill at any moment leaves either the old table or the packed one.
+// or a kill at any moment leaves either the old table or the packed one. With nothing
+// marked the table is only cut after its last record and restamped, in place.
 #include <cstring>
 
 #include "platform/clock.h"
@@ -75,6 +76,15 @@ TableCode CommitPacked(WorkArea& area, RecordNumber* kept) {
     return 0;
 }
 
+// With nothing to remove no record moves: the file is cut after the end-of-file mark that
+// follows the last record, and the header restamped with the count and today's date.
+TableCode CutAfterLastRecord(WorkArea& area) {
+    RecordFile& file = *area.file;
+    if (TableCode rc = file.File().Truncate(file.RecordOffset(file.Count() + 1) + 1)) return rc;
+    area.status = TableStatus::Appended;  // the mark and the stamp written, then committed
+    return FlushArea(area);
+}
+
 bool AnyDeleted(WorkArea& area, TableCode* rc) {
     for (RecordNumber n = 1; n <= area.Count(); ++n) {
         const std::uint8_t* raw = nullptr;
@@ -89,7 +99,6 @@ bool AnyDeleted(WorkArea& area, TableCode* rc) {
 TableCode Pack() {
     WorkArea* area = BeginOperation("Pack");
     if (!area) return ErrorCode();
-    if (area->Count() == 0) return 0;
     if (TableCode rc = FlushArea(*area)) return rc;
     TableCode rc = 0;
     RecordNumber kept = area->Count();
@@ -97,8 +106,8 @@ TableCode Pack() {
         if ((rc = CommitPacked(*area, &kept))) {
             return ErrorCode() ? ErrorCode() : ReportError(rc, "Error packing " + area->path);
         }
-    } else if (rc) {
-        return ReportError(rc, "Error packing " + area->path);
+    } else if (rc || (rc = CutAfterLastRecord(*area))) {
+        return ErrorCode() ? ErrorCode() : ReportError(rc, "Error packing " + area->path);
     }
     if (kept > 0) {
         if (TableCode loaded = LoadRecord(*area, 1)) return loaded;

@@ -9,32 +9,15 @@ namespace store::table {
 namespace {
 
 constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
-// Room the map leaves past the file's end, so that records appended later are covered
-// without mapping again: at least this much, or half the file's size.
-constexpr std::size_t kMapRoomBytes = std::size_t{64} << 20;
 
 }  // namespace
 
 RecordFile::RecordFile(platform::File file, std::size_t headerLength, std::size_t recordLength, RecordNumber count)
-    : file_(std::move(file)), headerLength_(headerLength), recordLength_(recordLength), count_(count), written_(count) {
-    MapFile();
-}
-
-void RecordFile::MapFile() {
-    const auto fileBytes = static_cast<std::size_t>(RecordOffset(written_ + 1));
-    map_ = platform::FileMap();  // the old mapping goes before the new one is made
-    map_ = platform::FileMap::Of(file_, fileBytes + std::max(kMapRoomBytes, fileBytes / 2));
-}
-
-// A run of more than one record is read through the file, which costs less than touching
-// the pages of a map for the first time; a single record comes out of the map, mapped
-// again when the file has outgrown it.
-platform::DosCode RecordFile::ReadRecords(RecordNumber n, std::size_t bytes, std::size_t* got) {
-    const std::int64_t offset = RecordOffset(n);
-    if (bytes == recordLength_ && !map_.Covers(offset, bytes)) MapFile();
-    if (bytes == recordLength_ && map_.Covers(offset, bytes)) return map_.CopyOut(offset, cache_.data(), bytes, got);
-    return file_.ReadAt(offset, cache_.data(), bytes, got);
-}
+    : file_(std::move(file)),
+      headerLength_(headerLength),
+      recordLength_(recordLength),
+      count_(count),
+      written_(count) {}
 
 std::uint8_t* RecordFile::CachedRecord(RecordNumber n) {
     if (n < cacheFirst_ || n >= cacheFirst_ + cacheCount_) return nullptr;
@@ -49,7 +32,7 @@ platform::DosCode RecordFile::Fill(RecordNumber n) {
     cache_.resize(static_cast<std::size_t>(wanted) * recordLength_);
     cacheCount_ = 0;
     std::size_t got = 0;
-    if (platform::DosCode rc = ReadRecords(n, cache_.size(), &got)) return rc;
+    if (platform::DosCode rc = file_.ReadAt(RecordOffset(n), cache_.data(), cache_.size(), &got)) return rc;
     cacheFirst_ = n;
     cacheCount_ = static_cast<RecordNumber>(got / recordLength_);
     return cacheCount_ == 0 ? kUnexpectedEnd : platform::kDosOk;
@@ -131,10 +114,7 @@ platform::DosCode RecordFile::CutBack(RecordNumber n) {
     count_ = n;
     written_ = std::min(written_, n);
     cacheCount_ = 0;
-    map_ = platform::FileMap();  // the file must not shrink under the map
-    const platform::DosCode rc = file_.Truncate(RecordOffset(written_ + 1));
-    MapFile();
-    return rc;
+    return file_.Truncate(RecordOffset(written_ + 1));
 }
 
 platform::DosCode RecordFile::WriteAt(std::int64_t offset, const void* bytes, std::size_t n) {

@@ -1,8 +1,8 @@
 // The records of one open table file, read and written through two buffers:
 //  - a read-ahead cache: sequential reads fetch a growing block of records (up to about
-//    1 MiB) per read call, random reads fetch just the record asked for, copied out of a
-//    map of the file (platform::FileMap) where it covers the record, which spares the
-//    system call that makes most of the cost of a lookup;
+//    1 MiB) per read call, random reads fetch just the record asked for, so that a lookup
+//    brings no more of the file into the program's memory than its record (a map would
+//    keep every page it touched, and the pages the system reads around them);
 //  - an append buffer: new records collect in memory and are written out in one call when
 //    it is full, on WritePending and on Commit. Writing out puts the record bytes in the
 //    file; the header count is the caller's business (FlushDbf), so a failure or a kill
@@ -18,7 +18,6 @@
 
 #include "platform/dos_error.h"
 #include "platform/file.h"
-#include "platform/file_map.h"
 #include "store/table/dbf_layout.h"
 #include "store/table/error_codes.h"
 
@@ -57,12 +56,9 @@ public:
 
 private:
     [[nodiscard]] platform::DosCode Fill(RecordNumber n);
-    [[nodiscard]] platform::DosCode ReadRecords(RecordNumber n, std::size_t bytes, std::size_t* got);
-    void MapFile();
     std::uint8_t* CachedRecord(RecordNumber n);
 
     platform::File file_;
-    platform::FileMap map_;
     std::size_t headerLength_;
     std::size_t recordLength_;
     RecordNumber count_;      // records of the table, pending ones included

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <future>
+#include <thread>
 
 #include "index_fixture.h"
 #include "platform/system.h"
@@ -38,6 +41,15 @@ Scrambled ScrambledKeys(std::int32_t n) {
         s.keys[static_cast<std::size_t>(s.recordAt[static_cast<std::size_t>(p)] - 1)] = key;
     }
     return s;
+}
+
+// The names in the folder, sorted.
+std::vector<std::string> FolderEntries(const TempDir& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Dir()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void ExpectTree(std::int32_t n, const std::vector<Expected>& expected) {
@@ -129,8 +141,74 @@ TEST(IndexBuild, WorkFileAndNodeByNodeOutputGiveTheSameBytes) {
     ASSERT_TRUE(WriteIndexFile(dir / "W.IND", 5, 5000, KeysOf(keys), small, &result).ok());
     EXPECT_TRUE(result.usedWorkFile);
     EXPECT_EQ(ReadAll(dir / "W.IND"), inMemory);
-    EXPECT_FALSE(std::filesystem::exists(dir / "843~~567.$$$"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "W.IND.$$$"));
+    EXPECT_EQ(FolderEntries(dir), (std::vector<std::string>{"T.IND", "W.IND"}));  // no work file left
+    ASSERT_EQ(platform::ChangeDirectory(old), 0);
+}
+
+// Two builds in one folder at once, both through the work file: B runs from start to end
+// while A waits before its last key, so B's work file is made, written and gone while A's
+// is half written. Each index must hold its own table's keys.
+TEST(IndexBuild, TwoBuildsInOneFolderAtOnceEachKeepTheirOwnWorkFile) {
+    TempDir dir;
+    const std::string old = platform::CurrentDirectory();
+    ASSERT_EQ(platform::ChangeDirectory(dir.Dir()), 0);
+    constexpr std::int32_t kCount = 3000;
+    std::vector<std::string> keysA;
+    std::vector<std::string> keysB;
+    for (std::int32_t i = 0; i < kCount; ++i) {
+        const std::string number = std::to_string((i * 7919) % kCount + 1000);
+        keysA.push_back("A" + number);
+        keysB.push_back("B" + number);
+    }
+    ASSERT_TRUE(WriteIndexFile(dir / "A0.IND", 5, kCount, KeysOf(keysA)).ok());
+    ASSERT_TRUE(WriteIndexFile(dir / "B0.IND", 5, kCount, KeysOf(keysB)).ok());
+
+    const BuildLimits small{1000 * 11, 4096};
+    std::promise<Status> bDone;
+    std::future<Status> bResult = bDone.get_future();
+    std::jthread b;
+    const KeySupplier aKeys = [&](std::int32_t record, std::string* key) {
+        if (record == kCount) {
+            b = std::jthread([&] { bDone.set_value(WriteIndexFile(dir / "B.IND", 5, kCount, KeysOf(keysB), small)); });
+            bResult.wait();
+        }
+        *key = keysA[static_cast<std::size_t>(record - 1)];
+        return Ok();
+    };
+    BuildResult result;
+    const Status a = WriteIndexFile(dir / "A.IND", 5, kCount, aKeys, small, &result);
+    ASSERT_TRUE(a.ok()) << a.message;
+    const Status bStatus = bResult.get();
+    ASSERT_TRUE(bStatus.ok()) << bStatus.message;
+    EXPECT_TRUE(result.usedWorkFile);
+    EXPECT_TRUE(ReadAll(dir / "A.IND") == ReadAll(dir / "A0.IND")) << "A's index holds other keys";
+    EXPECT_TRUE(ReadAll(dir / "B.IND") == ReadAll(dir / "B0.IND")) << "B's index holds other keys";
+    EXPECT_EQ(FolderEntries(dir), (std::vector<std::string>{"A.IND", "A0.IND", "B.IND", "B0.IND"}));
+    ASSERT_EQ(platform::ChangeDirectory(old), 0);
+}
+
+// Enough records for the in-memory sort to cut them into slices sorted and merged on
+// several threads; the work file's runs are sorted one slice each and merged by one heap.
+TEST(IndexBuild, SlicesMergedOnSeveralThreadsGiveTheWorkFilesOrder) {
+    TempDir dir;
+    const std::string old = platform::CurrentDirectory();
+    ASSERT_EQ(platform::ChangeDirectory(dir.Dir()), 0);
+    // Short keys, and long ones whose first 16 bytes are shared by many (the sort's prefix).
+    for (const std::string prefix : {"", "QUERCUS ALBA    "}) {
+        SCOPED_TRACE("prefix '" + prefix + "'");
+        const std::size_t keyLength = prefix.size() + 6;
+        std::vector<std::string> keys;
+        for (std::int64_t i = 0; i < 400'000; ++i) {
+            keys.push_back((i % 3 == 0 ? std::string(prefix.size(), 'A') : prefix) +
+                           std::to_string(100000 + (i * 7919) % 250'000));
+        }
+        const std::string inMemory = ReadAll(BuildFile(dir, keys, keyLength));
+        BuildResult result;
+        const BuildLimits small{50'000 * (keyLength + 6), 1 << 16};
+        ASSERT_TRUE(WriteIndexFile(dir / "W.IND", keyLength, 400'000, KeysOf(keys), small, &result).ok());
+        EXPECT_TRUE(result.usedWorkFile);
+        EXPECT_TRUE(ReadAll(dir / "W.IND") == inMemory) << "the two sorts gave another order";
+    }
     ASSERT_EQ(platform::ChangeDirectory(old), 0);
 }
 
@@ -143,7 +221,7 @@ TEST(IndexBuild, ItemsEqualInKeyAndTieBreakComeOutInRecordOrder) {
     const std::vector<std::string> keys(70'000, "AB");
     const std::string inMemory = ReadAll(BuildFile(dir, keys, 2));
     BuildResult result;
-    const BuildLimits small{10'000 * 8, 4096};
+    const BuildLimits small{std::size_t{10'000} * 8, 4096};
     ASSERT_TRUE(WriteIndexFile(dir / "W.IND", 2, 70'000, KeysOf(keys), small, &result).ok());
     EXPECT_TRUE(result.usedWorkFile);
     EXPECT_TRUE(ReadAll(dir / "W.IND") == inMemory) << "the work file's runs gave another order";

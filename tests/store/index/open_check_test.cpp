@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "index_fixture.h"
@@ -104,6 +105,22 @@ TEST(IndexOpenCheck, HeaderBytesBeyondTheFirst21AreIgnored) {
     EXPECT_TRUE(MustOpen(path, 7));
 }
 
+// Another program cuts the index short while it is open: the nodes it no longer holds are
+// a read error of the index, never a crash of the program.
+TEST(IndexOpenCheck, AnIndexCutShortWhileOpenGivesAReadError) {
+    TempDir dir;
+    std::vector<std::string> keys;
+    for (int i = 0; i < 20000; ++i) keys.push_back(std::to_string(100000 + i));
+    const std::string path = BuildFile(dir, keys, 6);
+    auto tree = MustOpen(path, static_cast<std::int32_t>(keys.size()));
+    ASSERT_TRUE(tree);
+    std::filesystem::resize_file(path, std::uintmax_t{2} * 4096);  // the first nodes of the right-hand path stay
+    std::int32_t record = 0;
+    const Status last = tree->Last(&record);
+    EXPECT_EQ(last.code, platform::kDosReadFault);
+    EXPECT_EQ(last.message, "Error reading index file: " + path);
+}
+
 TEST(IndexOpenCheck, EmptyIndexMustBeThePlaceholderAlone) {
     TempDir dir;
     const std::string path = BuildFile(dir, {}, kKey);
@@ -116,30 +133,31 @@ TEST(IndexOpenCheck, EmptyIndexMustBeThePlaceholderAlone) {
 }
 
 // The check and the work given alongside it: the work runs once whether the walk runs on a
-// thread of its own (every node cached) or before it (a tree of more nodes than the cache's
-// 256 slots); its failure is the result only when the tree passed.
+// thread of its own (nodes read in place) or before it (nodes read through the file); its
+// failure is the result only when the tree passed.
 TEST(IndexOpenCheck, WorkAlongsideRunsOnceAndYieldsToTheTreesFailure) {
     std::vector<std::string> manyKeys;
+    manyKeys.reserve(300);
     for (int i = 0; i < 300; ++i) manyKeys.push_back(std::to_string(100 + i));
     const Status workFailed = Fail(kIndexCorrupted, "work failed");
     struct Case {
         std::string what;
         std::vector<std::string> keys;
-        std::size_t cacheBytes;
+        NodeReads reads;
         bool damage;
         Status work;
         std::string result;  // empty for success
         int runs;
     };
-    const std::size_t everyNode = std::size_t{1} << 20;
-    const std::size_t fewNodes = 1;  // the cache's smallest: 256 slots
+    const NodeReads inPlace = NodeReads::Mapped;
+    const NodeReads throughFile = NodeReads::ThroughFile;
     const std::vector<Case> cases = {
-        {"side by side, both pass", SevenKeys(), everyNode, false, Ok(), "", 1},
-        {"side by side, the work fails", SevenKeys(), everyNode, false, workFailed, "work failed", 1},
-        {"side by side, the tree fails", SevenKeys(), everyNode, true, workFailed, "Keys out of order", 1},
-        {"in turn, both pass", manyKeys, fewNodes, false, Ok(), "", 1},
-        {"in turn, the work fails", manyKeys, fewNodes, false, workFailed, "work failed", 1},
-        {"in turn, the tree fails", manyKeys, fewNodes, true, Ok(), "Keys out of order", 0},
+        {"side by side, both pass", SevenKeys(), inPlace, false, Ok(), "", 1},
+        {"side by side, the work fails", SevenKeys(), inPlace, false, workFailed, "work failed", 1},
+        {"side by side, the tree fails", SevenKeys(), inPlace, true, workFailed, "Keys out of order", 1},
+        {"in turn, both pass", manyKeys, throughFile, false, Ok(), "", 1},
+        {"in turn, the work fails", manyKeys, throughFile, false, workFailed, "work failed", 1},
+        {"in turn, the tree fails", manyKeys, throughFile, true, Ok(), "Keys out of order", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -152,8 +170,8 @@ TEST(IndexOpenCheck, WorkAlongsideRunsOnceAndYieldsToTheTreesFailure) {
         ASSERT_EQ(file.Open(path, platform::OpenMode::Read), 0);
         const Header header = DecodeHeader(reinterpret_cast<const std::uint8_t*>(bytes.data()));
         const auto nodes = static_cast<std::int32_t>(bytes.size() / NodeSize(kKey));
-        NodeFile nodeFile(std::move(file), kKey, nodes, c.cacheBytes);
-        EXPECT_EQ(nodeFile.CachesEveryNode(), c.cacheBytes == everyNode);
+        NodeFile nodeFile(std::move(file), kKey, nodes, c.reads);
+        EXPECT_EQ(nodeFile.Mapped(), c.reads == inPlace);
         std::uint64_t keySum = 0;
         int runs = 0;
         const Status s = CheckIndexStructure(nodeFile, header, static_cast<std::int32_t>(c.keys.size()), path,

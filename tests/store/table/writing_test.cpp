@@ -97,6 +97,31 @@ TEST_F(WritingTest, PackOfOnlyDeletedRecordsLeavesTheEmptyTable) {
     EXPECT_EQ(dir.ReadFile("t.DBF").size(), kHeader + 1);
 }
 
+// Nothing to remove: no record is rewritten, but the file is still cut after the last
+// record's end-of-file mark and the header restamped; an empty table likewise.
+TEST_F(WritingTest, PackWithNothingDeletedCutsTheFileAndRestampsIt) {
+    for (const std::vector<std::string>& names : {std::vector<std::string>{"a", "b"}, std::vector<std::string>{}}) {
+        MakeSmallTable("t", names);
+        ASSERT_EQ(USE("", nullptr, 0), 0);
+        std::string file = dir.ReadFile("t.DBF");
+        const std::string records = file.substr(kHeader, names.size() * kRecord);
+        file[1] = 80;  // an old date
+        file += "left over from an older, longer table";
+        dir.WriteFile("t.DBF", file);
+        ASSERT_EQ(USE(Path("t"), buffer.data(), buffer.size()), 0);
+        ASSERT_EQ(Pack(), 0) << ErrorMessage();
+        const std::string packed = dir.ReadFile("t.DBF");
+        EXPECT_EQ(packed.size(), kHeader + names.size() * kRecord + 1) << names.size();
+        EXPECT_EQ(packed.substr(kHeader, records.size()), records);
+        EXPECT_EQ(packed.back(), 0x1A);
+        EXPECT_EQ(static_cast<std::uint8_t>(packed[1]), platform::Today().year - 1900);
+        EXPECT_EQ(packed[4], static_cast<char>(names.size()));
+        EXPECT_EQ(RecCount(), static_cast<RecordNumber>(names.size()));
+        EXPECT_EQ(VisitedNames(), names);
+        ASSERT_EQ(USE("", nullptr, 0), 0);
+    }
+}
+
 TEST_F(WritingTest, FlushStampsTheDateAndCountOnlyWhenChanged) {
     MakeSmallTable("t", {"a"});
     std::string file = dir.ReadFile("t.DBF");
