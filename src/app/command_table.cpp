@@ -7,6 +7,7 @@
 #include "editing/field_lists.h"
 #include "editing/record_commands.h"
 #include "framework/chdir_dialog.h"
+#include "framework/desktop.h"
 #include "framework/palette.h"
 #include "interchange/export_command.h"
 #include "interchange/import_command.h"
@@ -17,6 +18,7 @@
 #include "search/text_search.h"
 #include "session/commands.h"
 #include "session/exec_dialog.h"
+#include "views/window_layout.h"
 #include "views/window_messages.h"
 
 namespace app {
@@ -75,6 +77,7 @@ std::span<const TOrvaApp::CommandAction> TOrvaApp::CommandTable() {
         {cmColor, [](TOrvaApp& a) { a.SelectPalette(apColor); }},
         {cmBlackWhite, [](TOrvaApp& a) { a.SelectPalette(apBlackWhite); }},
         {cmMonochrome, [](TOrvaApp& a) { a.SelectPalette(apMonochrome); }},
+        {cmTile, [](TOrvaApp& a) { views::TileDataWindows(a.state_.dataFile, a.deskTop->size); }},
         {cmVideoMode, [](TOrvaApp& a) { a.ToggleVideoMode(); }},
     };
     static_assert(OneActionPerCommand(kTable), "the command table and the registry in session/commands.h differ");

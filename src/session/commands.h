@@ -63,7 +63,8 @@ enum class FileNeed : std::uint8_t {
     X(cmVideoMode, 131, any)              \
     X(cmUndoListChange, 132, open)        \
     X(cmSearchAnyName, 133, open)         \
-    X(cmCompareMarked, 134, open)
+    X(cmCompareMarked, 134, open)         \
+    X(cmTile, 135, open)
 
 struct ProgramCommand {
     std::uint16_t number;

@@ -11,10 +11,15 @@
 #include "framework/scroll_bar.h"
 #include "framework/string_collection.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/paths.h"
 #include "session/commands.h"
 #include "session/help_contexts.h"
 #include "session/text.h"
+#include "store/data_file_table.h"
+#include "store/index/index_commands.h"
+#include "store/table/layer_state.h"
+#include "store/table/record_access.h"
 #include "store/table/table.h"
 #include "views/record_display_window.h"
 
@@ -29,14 +34,47 @@ using session::cmListSearchResult;
 
 namespace {
 
-constexpr int kPaneWidth = 38;
 constexpr char kCarriageReturn = 13;
 constexpr std::uint8_t kDelete = 127;
 constexpr std::uint8_t kCheckMark = 0xFB;  // √
 
-std::string FittedToPane(std::string text) {
-    text.resize(kPaneWidth, ' ');
+// A list this wide or wider shows the common names in a column of their own at its right.
+constexpr int kCommonNamesFrom = 57;
+constexpr std::size_t kCommonNameColumn = 24;
+
+std::string FittedTo(std::string text, int width) {
+    text.resize(static_cast<std::size_t>(width), ' ');
     return text;
+}
+
+// The table layer's status as a command left it, put back after a lookup of the screen's
+// own, so that drawing never changes what the command reads afterwards.
+class LayerStatusKept {
+public:
+    LayerStatusKept() : code_(store::table::ErrorCode()), message_(store::table::ErrorMessage()) {}
+    ~LayerStatusKept() {
+        store::table::ClearErrorCode();
+        static_cast<void>(store::table::TakeErrorMessage());
+        if (code_ != 0) store::table::ReportError(code_, message_);
+    }
+    LayerStatusKept(const LayerStatusKept&) = delete;
+    LayerStatusKept& operator=(const LayerStatusKept&) = delete;
+
+private:
+    store::ErrorHaltOff haltOff_;  // made first, gone last: the status is put back with halting off
+    store::table::TableCode code_;
+    std::string message_;
+};
+
+// The common name of the record a listed name stands for, found through the index without
+// moving the table or touching the record buffer; empty when there is none.
+std::string CommonNameOf(const std::string& name) {
+    const LayerStatusKept kept;
+    store::table::RecordNumber record = 0;
+    std::string common;
+    if (store::index::FindRecord(platform::UpCaseText(name), &record) != 0 || record == 0) return {};
+    if (store::table::ReadFieldText(record, store::kCommonNameField, &common) != 0) return {};
+    return session::TrimText(common);
 }
 
 }  // namespace
@@ -59,6 +97,14 @@ std::string TPlantListBox::FocusedName() const {
 void TPlantListBox::ShowFocusedRecord() {
     const std::string name = FocusedName();
     if (!name.empty()) SendShowRecord(recordDisplay_, name);
+}
+
+std::string TPlantListBox::GetText(int item, int maxChars) const {
+    std::string text = TListBox::GetText(item, maxChars);
+    if (size.x < kCommonNamesFrom) return text;
+    const int nameWidth = size.x - 1 - static_cast<int>(kCommonNameColumn) - 1;
+    text = FittedTo(text.substr(0, static_cast<std::size_t>(nameWidth)), nameWidth) + " " + CommonNameOf(text);
+    return text.substr(0, static_cast<std::size_t>(maxChars));
 }
 
 void TPlantListBox::Draw() {
@@ -170,7 +216,7 @@ void TListInfoPane::Draw() {
     TDrawBuffer line(size.x);
     for (int y = 0; y < size.y && y < 4; ++y) {
         line.MoveChar(0, ' ', color, size.x);
-        line.MoveStr(0, FittedToPane(rows[y]), color);
+        line.MoveStr(0, FittedTo(rows[y], size.x), color);
         WriteLine(0, y, size.x, 1, line);
     }
 }
@@ -196,6 +242,7 @@ TPlantListWindow::TPlantListWindow(store::DataKind kind, TStringCollection& name
     auto* bar = Insert(std::make_unique<TScrollBar>(TRect(38, 1, 39, 16)));
     ListBox = Insert(std::make_unique<TPlantListBox>(TRect(1, 1, 38, 16), bar, recordDisplay, std::move(clock)));
     InfoPane = Insert(std::make_unique<TListInfoPane>(TRect(1, 16, 39, 20), names, *ListBox));
+    InfoPane->growMode = gfGrowHiX;  // wider when the window is tiled on a wide desktop
     ListBox->ShowTypedTextIn(InfoPane);
     ListBox->NewList(&names);
     ListBox->Select();

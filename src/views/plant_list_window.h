@@ -59,6 +59,8 @@ public:
     TPlantListBox(const TRect& bounds, TScrollBar* vScrollBar, TView* recordDisplay, Clock clock);
     void Draw() override;
     void HandleEvent(TEvent& event) override;
+    // A name, and in a list 57 columns wide or more its common name at the right.
+    std::string GetText(int item, int maxChars) const override;
     // The focused name (at most a plant name's width); empty for an empty list.
     std::string FocusedName() const;
     // The type-ahead text while it is active, else empty.

@@ -71,6 +71,7 @@ const ItemCase kItems[] = {
     {"~W~indow", "~Z~oom", cmZoom, kbF5, "F5", 65316, true},
     {"~W~indow", "~N~ext", cmNext, kbF6, "F6", 65317, true},
     {"~W~indow", "~P~revious", cmPrev, kbShiftF6, "Shift-F6", 1103, true},
+    {"~W~indow", "~T~ile", cmTile, 0, "", 1097, false},
     {"~W~indow", "~V~ideo Mode", cmVideoMode, 0, "", 1108, false},
     {"P~a~lette", "~C~olor", cmColor, 0, "", 1105, false},
     {"P~a~lette", "~B~lack & White", cmBlackWhite, 0, "", 1106, false},

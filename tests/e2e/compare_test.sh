@@ -1,6 +1,7 @@
 #!/bin/sh
-# The landscape sample in tmux at 80 x 25 and at 160 x 50: Show All Names, three plants
-# marked (Ins, Space and a click on the mark column), Compare marked (Record menu) shows
+# The landscape sample in tmux at 80 x 25 and at 160 x 50 (where the windows open tiled and
+# the Plant List shows common names): Show All Names, three plants marked (Ins, Space and a
+# click on the mark column), Compare marked (Record menu) shows
 # them side by side with their names in the header row (at 80 columns the three fit), the
 # notes at the bottom, and F1 in the comparison opens its topic.
 # Usage: compare_test.sh PROGRAM SAMPLE_DIR
@@ -18,15 +19,22 @@ for size in "80 25" "160 50"; do
     wait_for "Landscape Plant List"
     keys M-e s
     wait_for "Plant Name List Count: "
-    first=$(listed | sed -n 1p)
-    second=$(listed | sed -n 2p)
-    third=$(listed | sed -n 3p)
+    # Tiled on a wide screen the Plant List stands a row higher, at the desktop's top left.
+    if [ "$1" -gt 80 ]; then top=2; markx=1; else top=3; markx=2; fi
+    names=$(screen | sed -n "$((top + 1)),$((top + 3))p" | sed -E 's/^[^║│]*[║│].//; s/  .*//')
+    first=$(printf '%s\n' "$names" | sed -n 1p)
+    second=$(printf '%s\n' "$names" | sed -n 2p)
+    third=$(printf '%s\n' "$names" | sed -n 3p)
     [ -n "$third" ] || fail "the sample lists fewer than three plants"
     keys IC Down
     keys Space
-    click 2 5  # the third name's mark column
+    click "$markx" $((top + 2))  # the third name's mark column
     wait_for "Marked: 3"
-    screen | sed -n 4,6p | grep -c "√" | grep -qx 3 || fail "three marks not shown"
+    if [ "$1" -gt 80 ]; then
+        common=$(screen | sed -n "$((top + 1))p")
+        printf '%s' "$common" | grep -aqE '[a-z] {5,}[A-Z][a-z]+' || fail "no common name beside the first name"
+    fi
+    screen | sed -n "$((top + 1)),$((top + 3))p" | grep -c "√" | grep -qx 3 || fail "three marks not shown"
     keys M-r p
     wait_for "Compare Plants"
     header=$(screen | grep -a "\*PLANT NAME:" || true)
