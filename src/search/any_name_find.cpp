@@ -1,6 +1,7 @@
 #include "search/any_name_find.h"
 
 #include <chrono>
+#include <system_error>
 
 #include "framework/controls.h"
 #include "framework/input_line.h"
@@ -97,11 +98,19 @@ void TAnyNameDialog::Start(const std::string& text) {
     SetStatus("Searching...");
     // The driver outlives the dialog, which waits for the search before it goes.
     TScreenDriver* driver = TProgram::application ? &TProgram::application->Driver() : nullptr;
-    search_ = std::async(std::launch::async, [catalogue = catalogue_, folded = store::FoldText(text), driver] {
+    auto search = [catalogue = catalogue_, folded = store::FoldText(text), driver] {
         store::NameMatches matches = catalogue->Find(folded, kAnyNameShown, platform::PassThreads());
         if (driver) driver->Wake();
         return matches;
-    });
+    };
+    try {
+        search_ = std::async(std::launch::async, search);
+    } catch (const std::system_error&) {
+        // No thread to be had: the search runs here and now.
+        std::promise<store::NameMatches> done;
+        done.set_value(search());
+        search_ = done.get_future();
+    }
 }
 
 void TAnyNameDialog::ShowResult(const store::NameMatches& matches) {

@@ -47,6 +47,23 @@ TEST_F(CompareCommand, FewerThanTwoOrMoreThanEightMarkedSayWhatToDo) {
     EXPECT_FALSE(Has("Compare Plants"));
 }
 
+TEST_F(CompareCommand, NineMarkedAreTooMany) {
+    std::vector<store::testing::PlantRow> rows;
+    for (char c = 'A'; c <= 'I'; ++c) rows.push_back({std::string(1, c) + "cer"});
+    store::testing::WritePlantTable(dir_ / "PLANTS.DBF", rows);
+    Start({"plants"});
+    Command(session::cmShowAllNames);
+    Mark(9);
+    Command(session::cmCompareMarked);
+    EXPECT_TRUE(Has("Compare shows at most 8 plants, and")) << S().Text();  // wrapped
+    EXPECT_TRUE(Has("9 are marked.")) << S().Text();
+    S().Press(kbEnter);
+    S().Press(kbUp);
+    S().Press(kbIns);  // eight
+    Command(session::cmCompareMarked);
+    EXPECT_TRUE(Has("Compare Plants")) << S().Text();
+}
+
 TEST_F(CompareCommand, ThreePlantsShowSideBySideWithTheDifferencesHighlighted) {
     OpenPlants();
     Mark(3);
