@@ -200,21 +200,21 @@ std::vector<NameCatalogue::Hit> NameCatalogue::FindIn(std::size_t first, std::si
         };
         const std::size_t recordEnd = starts_[i + 1];
         const std::size_t idStart = starts_[i] + 1 + Name(i).size() + 1;
-        if (own < recordEnd) {
+        // The fields in their order, so that the first that holds the text counts unless a
+        // later one begins with it.
+        const bool ownHere = own < recordEnd;
+        bool idBegins = false;
+        bool idHolds = false;
+        if (ownHere) {
             // The text holds no zero byte, so the place lies inside the name or the ID code.
-            if (own < idStart) {
-                consider(1, own == starts_[i] + 1);
-            }
-            const bool idBegins = recordEnd - idStart >= text.size() && std::memcmp(base + idStart, text.data(), text.size()) == 0;
-            const bool idHolds = idBegins || own >= idStart;
-            if (commons[commonOf_[i]] != kNone) consider(2, commons[commonOf_[i]] == kBegins);
-            if (families[familyOf_[i]] != kNone) consider(3, families[familyOf_[i]] == kBegins);
-            if (idHolds) consider(4, idBegins);
+            if (own < idStart) consider(1, own == starts_[i] + 1);
+            idBegins = recordEnd - idStart >= text.size() && std::memcmp(base + idStart, text.data(), text.size()) == 0;
+            idHolds = idBegins || own >= idStart;
             own = nextOwn(recordEnd);
-        } else {
-            if (commons[commonOf_[i]] != kNone) consider(2, commons[commonOf_[i]] == kBegins);
-            if (families[familyOf_[i]] != kNone) consider(3, families[familyOf_[i]] == kBegins);
         }
+        if (commons[commonOf_[i]] != kNone) consider(2, commons[commonOf_[i]] == kBegins);
+        if (families[familyOf_[i]] != kNone) consider(3, families[familyOf_[i]] == kBegins);
+        if (idHolds) consider(4, idBegins);
         if (hit.field == 0) continue;
         ++*count;
         if (best.size() < limit) {
