@@ -9,6 +9,7 @@
 #include "framework/keys.h"
 #include "framework/menu.h"
 #include "framework/msgbox.h"
+#include "platform/paths.h"
 #include "session/command_states.h"
 #include "session/commands.h"
 #include "session/exec_dialog.h"
@@ -78,7 +79,8 @@ void TOrvaApp::StartUp() {
     const std::string argument = FileArgument(args_);
     if (!argument.empty()) {
         if (dataFiles_.OpenStartUpFile(argument)) return;
-        missingStartUpFile_ = state_.dataFile.path.empty() ? argument : state_.dataFile.path;
+        // The argument is spelled as on disk; the box shows the program's text.
+        missingStartUpFile_ = platform::DiskNameToText(state_.dataFile.path.empty() ? argument : state_.dataFile.path);
     }
     PutEvent(TEvent::Command(session::cmAbout));
 }

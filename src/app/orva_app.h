@@ -102,7 +102,7 @@ private:
     print::OutputDevice output_;  // printing and the registration form
     search::LastCriteria lastCriteria_;  // the characteristics form opens with them
     std::string shutDownFailure_;
-    std::string missingStartUpFile_;  // the name the command line gave, until it is reported
+    std::string missingStartUpFile_;  // the name the command line gave, in CP437, until it is reported
 };
 
 }  // namespace app

@@ -100,28 +100,38 @@ bool DataFileCommands::TakeDataFileSpec(std::string_view chosen) {
 void DataFileCommands::NewDataFile() {
     const std::optional<store::DataKind> kind = ChooseDataKind();
     if (!kind) return;
-    const std::string chosen = session::ChooseFileName(kDataFileWildcard, "Save file as ...", fdOKButton, hcNoContext);
-    if (chosen.empty() || !TakeDataFileSpec(chosen)) return;
+    const session::NameCheck takeNewName = [this](const std::string& path) {
+        if (!TakeDataFileSpec(path)) return session::NameVerdict::Ended;
+        if (!store::FileExists(state_.path)) return session::NameVerdict::Taken;
+        session::RefuseExisting(state_.path);
+        return session::NameVerdict::Refused;
+    };
+    if (!session::ChooseFileName(kDataFileWildcard, "Save file as ...", fdOKButton, hcNoContext, takeNewName)) return;
     const std::string spec = state_.path;
-    if (store::FileExists(spec)) {
-        messageBox(session::NameOnDisk(spec) + " already exists.  Try another name.", mfWarning | mfOKButton);
-        return;
-    }
     if (CreateDataFile(spec, *kind)) OpenDataFile(spec);
 }
 
 void DataFileCommands::OpenDataFileCommand() {
-    const std::string chosen =
-        session::ChooseFileName(kDataFileWildcard, "Open file", fdOpenButton | fdHelpButton, session::hcOpenFileDialog);
-    if (chosen.empty() || !TakeDataFileSpec(chosen)) return;
+    bool create = false;
+    const session::NameCheck takeName = [this, &create](const std::string& path) {
+        if (!TakeDataFileSpec(path)) return session::NameVerdict::Ended;
+        create = !store::FileExists(state_.path);
+        if (!create) return session::NameVerdict::Taken;
+        // No or Esc: a mistyped name, to be mended in the dialog.
+        const std::string question =
+            state_.Dir() + state_.Name() + "\n does not exist.\nDo you want to create a new file?";
+        const bool yes = messageBox(question, mfConfirmation | mfYesButton | mfNoButton) == cmYes;
+        return yes ? session::NameVerdict::Taken : session::NameVerdict::Refused;
+    };
+    if (!session::ChooseFileName(kDataFileWildcard, "Open file", fdOpenButton | fdHelpButton, session::hcOpenFileDialog,
+                                 takeName)) {
+        return;
+    }
     const std::string spec = state_.path;
-    if (store::FileExists(spec)) {
+    if (!create) {
         OpenDataFile(spec);
         return;
     }
-    const std::string question =
-        state_.Dir() + state_.Name() + "\n does not exist.\nDo you want to create a new file?";
-    if (messageBox(question, mfConfirmation | mfYesButton | mfNoButton) != cmYes) return;
     const std::optional<store::DataKind> kind = ChooseDataKind();
     if (kind && CreateDataFile(spec, *kind)) OpenDataFile(spec);
 }

@@ -6,7 +6,9 @@
 // closing saves the lists and takes everything down again. Failures are shown in message
 // boxes and leave the program without a file.
 //   NewDataFile          cmNew: data kind, then a new name; refuses an existing name
-//   OpenDataFileCommand  cmOpen: a name; offers to create it when it does not exist
+//   OpenDataFileCommand  cmOpen: a name; offers to create it when it does not exist (No
+//                        or Esc goes back to the dialog)
+//   (after a refused name the file dialog opens again on it: session/file_choice.h)
 //   OpenStartUpFile      the start-up file argument: opened when it exists; false when it
 //                        names no existing data file (the caller tells the user)
 //   OpenDataFile         a table by path; true when open

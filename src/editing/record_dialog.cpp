@@ -30,13 +30,6 @@ void SetTrimmed(TDataString<N>& target, std::string_view value) {
 // its 40 columns, so notes of a full field fit it whole.
 std::string MemoNotes(std::string_view storedNotes) { return session::TrimText(storedNotes).substr(0, kNotesLength); }
 
-std::string BackQuoted(std::string text) {
-    for (char& c : text) {
-        if (c == '"') c = '`';
-    }
-    return text;
-}
-
 // The memo's text as one stored line: CR a blank, a quote a back-quote, the code page's
 // printable characters 32 to 126 and 128 to 254 (and code 0) kept; LF, Tab, the other
 // control characters, 127 and 255 dropped.
@@ -46,13 +39,11 @@ std::string StoredNotes(std::string_view memo) {
         const auto code = static_cast<unsigned char>(c);
         if (code == '\r') {
             stored += ' ';
-        } else if (code == '"') {
-            stored += '`';
         } else if (code == 0 || (code >= 32 && code <= 126) || (code >= 128 && code <= 254)) {
             stored += c;
         }
     }
-    return stored.substr(0, kNotesLength);
+    return session::BackQuoted(stored.substr(0, kNotesLength));
 }
 
 // Inserts every field in Tab order; returns the first (the plant name).
@@ -139,7 +130,7 @@ bool TRecordDialog::Changed() const {
 bool TRecordDialog::DiscardAsked(const TEvent& event) {
     const bool cancels = event.command == cmCancel || (event.command == cmClose && (!event.info || event.info == this));
     if (!cancels || !(state & sfModal) || !Changed()) return false;
-    return messageBox("Discard the changes?", mfConfirmation | mfYesButton | mfNoButton) != cmYes;
+    return messageBox("Discard the changes?", mfConfirmation | mfYesButton | mfNoButton | mfNoDefault) != cmYes;
 }
 
 void TRecordDialog::HandleEvent(TEvent& event) {
@@ -181,17 +172,17 @@ TRecordDialogData RecordToDialog() {
 }
 
 std::string StoredPlantName(const TRecordDialogData& data) {
-    return session::TrimText(BackQuoted(data.plantName.Str()));
+    return session::TrimText(session::BackQuoted(data.plantName.Str()));
 }
 
 void DialogToRecord(const TRecordDialogData& data) {
     store::table::RecordView record = store::table::CurrentRecord();
     record.SetFieldText(store::kNameField, StoredPlantName(data));
-    record.SetFieldText(store::kCommonNameField, BackQuoted(data.commonName.Str()));
+    record.SetFieldText(store::kCommonNameField, session::BackQuoted(data.commonName.Str()));
     record.SetFieldText(store::kFamilyField, data.family.Str());
     record.SetFieldText(store::kIdCodeField, data.idCode.Str());
     for (int i = 0; i < kChoiceCount; ++i) {
-        record.SetFieldText(store::kFirstChoiceField + i, BackQuoted(data.choices[i].Str()));
+        record.SetFieldText(store::kFirstChoiceField + i, session::BackQuoted(data.choices[i].Str()));
     }
     const std::size_t stored = data.notes.length;  // copied first: the packed field may be misaligned
     const std::string_view memo(data.notes.buffer, std::min(stored, kNotesLength));

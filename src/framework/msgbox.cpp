@@ -47,13 +47,17 @@ std::uint16_t messageBoxRect(const TRect& bounds, std::string_view text, std::ui
     }
     const int total = static_cast<int>(chosen.size()) * (kButtonWidth + 2) - 2;
     int x = (s.x - total) / 2;
-    bool first = true;
+    const bool noIsDefault = (options & mfNoDefault) && (options & mfNoButton);
+    TView* defaultButton = nullptr;
     for (const ButtonSpec* b : chosen) {
-        dialog->Insert(std::make_unique<TButton>(TRect(x, s.y - 3, x + kButtonWidth, s.y - 1), b->title, b->command,
-                                                 first ? bfDefault : bfNormal));
-        first = false;
+        const bool isDefault = noIsDefault ? b->flag == mfNoButton : defaultButton == nullptr;
+        auto button = std::make_unique<TButton>(TRect(x, s.y - 3, x + kButtonWidth, s.y - 1), b->title, b->command,
+                                                isDefault ? bfDefault : bfNormal);
+        if (isDefault) defaultButton = button.get();
+        dialog->Insert(std::move(button));
         x += kButtonWidth + 2;
     }
+    if (defaultButton) defaultButton->Select();
     return app->deskTop->ExecView(*dialog);
 }
 

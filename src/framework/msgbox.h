@@ -14,6 +14,9 @@ constexpr std::uint16_t mfWarning = 0x0000, mfError = 0x0001, mfInformation = 0x
 constexpr std::uint16_t mfConfirmation = 0x0003;
 constexpr std::uint16_t mfYesButton = 0x0100, mfNoButton = 0x0200, mfOKButton = 0x0400;
 constexpr std::uint16_t mfCancelButton = 0x0800;
+// The No button is the default and has the focus, so that Enter keeps what the question
+// would throw away; otherwise the first button is.
+constexpr std::uint16_t mfNoDefault = 0x1000;
 constexpr std::uint16_t mfYesNoCancel = mfYesButton | mfNoButton | mfCancelButton;
 constexpr std::uint16_t mfOKCancel = mfOKButton | mfCancelButton;
 

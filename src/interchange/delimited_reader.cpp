@@ -1,5 +1,7 @@
 #include "interchange/delimited_reader.h"
 
+#include <algorithm>
+
 #include "session/text.h"
 #include "store/record_schema.h"
 
@@ -37,6 +39,12 @@ bool IsFieldNamesLine(const DelimitedValues& values) {
     return false;
 }
 
+// An empty line, or one of blanks and separators only: a record of it would have no name,
+// and nothing could show, change or delete it.
+bool HoldsNothing(const DelimitedValues& values) {
+    return std::ranges::all_of(values, [](const std::string& value) { return session::TrimmedView(value).empty(); });
+}
+
 }  // namespace
 
 DelimitedReader::DelimitedReader(char separator, bool utf8)
@@ -61,7 +69,7 @@ bool DelimitedReader::Take(std::vector<std::string>& lines, const RecordSink& ta
         if (first && utf8_ && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
         std::int64_t replaced = 0;
         const DelimitedValues values = Values(std::move(line), &replaced);
-        if (first && IsFieldNamesLine(values)) continue;
+        if ((first && IsFieldNamesLine(values)) || HoldsNothing(values)) continue;
         replacedValues_ += replaced;
         if (!take(values)) return false;
     }

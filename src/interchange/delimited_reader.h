@@ -9,7 +9,8 @@
 //                  values that had a character replaced are counted.
 // A first line whose first value is the name of a plant table's first field (PLANTNAME or
 // HPLANTNAME, any case, blanks aside) holds the field names, as spreadsheets write them,
-// and gives no record.
+// and gives no record. Nor does a line that holds nothing: an empty one, or one of blanks
+// (characters of code 32 or less) and separators only.
 #pragma once
 
 #include <cstdint>

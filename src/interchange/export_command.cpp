@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "framework/msgbox.h"
+#include "framework/commands.h"
+#include "framework/file_dialog.h"
 #include "interchange/export_records.h"
 #include "interchange/format_dialog.h"
 #include "platform/dos_error.h"
@@ -16,10 +17,6 @@
 namespace interchange {
 namespace {
 
-void RefuseExisting(const std::string& path) {
-    messageBox(session::NameOnDisk(path) + " already exists.  Try another name.", mfWarning | mfOKButton);
-}
-
 store::table::TableCode WriteExport(const session::DataFileState& file, const InterchangeFile& target,
                                     std::span<std::uint8_t> recordBuffer) {
     const std::string ext = platform::SplitPath(target.path).ext;
@@ -30,37 +27,42 @@ store::table::TableCode WriteExport(const session::DataFileState& file, const In
     return ExportDelimited(names, target.path, target.format, counted);
 }
 
-}  // namespace
+// Export never overwrites: an existing file is refused and the dialog asks again.
+session::NameVerdict NewFileVerdict(const std::string& path) {
+    if (!store::FileExists(path)) return session::NameVerdict::Taken;
+    session::RefuseExisting(path);
+    return session::NameVerdict::Refused;
+}
 
-void ExportPlantList(const session::DataFileState& file, std::span<std::uint8_t> recordBuffer) {
-    if (!file.IsOpen() || file.open->names.Count() == 0) return;
-    const std::optional<InterchangeFile> target = ChooseInterchangeFile("Export File Format", "Save file as ...");
-    if (!target) return;
-    if (store::FileExists(target->path)) {
-        RefuseExisting(target->path);
-        return;
-    }
-    const store::table::TableCode rc = WriteExport(file, *target, recordBuffer);
+void ReportWritten(const std::string& path, store::table::TableCode rc) {
     if (rc == platform::kDosFileExists) {
-        RefuseExisting(target->path);  // it appeared while the export was written
+        session::RefuseExisting(path);  // it appeared while the file was written
     } else {
         session::DBFError(rc);  // nothing for 0
     }
 }
 
+}  // namespace
+
+void ExportPlantList(const session::DataFileState& file, std::span<std::uint8_t> recordBuffer) {
+    if (!file.IsOpen() || file.open->names.Count() == 0) return;
+    const std::optional<InterchangeFile> target = ChooseInterchangeFile(
+        "Export File Format", "Save file as ...", [](const InterchangeFile& chosen) { return NewFileVerdict(chosen.path); });
+    if (!target) return;
+    ReportWritten(target->path, WriteExport(file, *target, recordBuffer));
+}
+
 void SaveSpreadsheetText(std::string_view fileTitle, const std::string& csv) {
-    const std::optional<std::string> path = ChooseFileWithExtension(fileTitle, ExtensionOf(FileFormat::Spreadsheet));
-    if (!path) return;
-    if (store::FileExists(*path)) {
-        RefuseExisting(*path);
-        return;
-    }
-    const store::table::TableCode rc = WriteNewFile(*path, [&csv](platform::File& out) { return out.Write(csv.data(), csv.size()); });
-    if (rc == platform::kDosFileExists) {
-        RefuseExisting(*path);
-    } else {
-        session::DBFError(rc);
-    }
+    const std::string ext(ExtensionOf(FileFormat::Spreadsheet));
+    std::string path;
+    const bool taken = session::ChooseFileName("*" + ext, fileTitle, fdOKButton, hcNoContext, [&](const std::string& typed) {
+        const std::optional<std::string> chosen = WithDefaultExtension(typed, ext);
+        if (!chosen) return session::NameVerdict::Ended;
+        path = *chosen;
+        return NewFileVerdict(path);
+    });
+    if (!taken) return;
+    ReportWritten(path, WriteNewFile(path, [&csv](platform::File& out) { return out.Write(csv.data(), csv.size()); }));
 }
 
 }  // namespace interchange

@@ -2,7 +2,8 @@
 // Plant List go to a new file in the format chosen in the format dialog, under a progress
 // window "Exporting to .EXT File". Nothing happens when the Plant List is empty. A file
 // that exists already, the open data file included, is never overwritten: the warning
-// "NAME.EXT already exists.  Try another name." is shown instead. A failure is shown in
+// "NAME.EXT already exists.  Try another name." is shown instead, and the file dialog
+// opens again on the name (session/file_choice.h). A failure is shown in
 // the DBFError box and leaves no file under the chosen name (export_records.h).
 // SaveSpreadsheetText saves a text made of spreadsheet lines (ExportedLine in the
 // spreadsheet format) the same way: the file dialog titled fileTitle, ".CSV" added when

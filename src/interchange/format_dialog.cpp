@@ -14,12 +14,6 @@
 namespace interchange {
 namespace {
 
-// The path with ext added when its name has no extension; nothing for an empty name.
-std::optional<std::string> WithDefaultExtension(std::string_view path, std::string_view ext) {
-    const platform::PathParts parts = platform::SplitPath(path);
-    if (parts.name.empty()) return std::nullopt;
-    return parts.dir + parts.name + (parts.ext.empty() ? std::string(ext) : parts.ext);
-}
 
 // The formats, whose hints follow the focused one: 1124 to 1126 for the first three, and
 // for the spreadsheet format its own (1127, next in line, is the registration form's).
@@ -39,6 +33,12 @@ public:
 
 }  // namespace
 
+std::optional<std::string> WithDefaultExtension(std::string_view path, std::string_view ext) {
+    const platform::PathParts parts = platform::SplitPath(path);
+    if (parts.name.empty()) return std::nullopt;
+    return parts.dir + parts.name + (parts.ext.empty() ? std::string(ext) : parts.ext);
+}
+
 TFileFormatDialog::TFileFormatDialog(std::string_view title) : TDialog(TRect(13, 3, 67, 16), title) {
     options |= ofCentered;
     auto* formats = Insert(std::make_unique<TFormatButtons>(TRect(4, 4, 50, 8)));
@@ -50,21 +50,22 @@ TFileFormatDialog::TFileFormatDialog(std::string_view title) : TDialog(TRect(13,
     formats->Select();
 }
 
-std::optional<InterchangeFile> ChooseInterchangeFile(std::string_view formatTitle, std::string_view fileTitle) {
+std::optional<InterchangeFile> ChooseInterchangeFile(std::string_view formatTitle, std::string_view fileTitle,
+                                                     const InterchangeCheck& check) {
     std::uint16_t choice = 0;
     if (session::ExecDialog(std::make_unique<TFileFormatDialog>(formatTitle), &choice) == cmCancel) return std::nullopt;
     InterchangeFile chosen;
     chosen.format = static_cast<FileFormat>(choice);
-    const std::optional<std::string> path = ChooseFileWithExtension(fileTitle, ExtensionOf(chosen.format));
-    if (!path) return std::nullopt;
-    chosen.path = *path;
+    const std::string ext(ExtensionOf(chosen.format));
+    const bool taken =
+        session::ChooseFileName("*" + ext, fileTitle, fdOKButton, hcNoContext, [&](const std::string& typed) {
+            const std::optional<std::string> path = WithDefaultExtension(typed, ext);
+            if (!path) return session::NameVerdict::Ended;
+            chosen.path = *path;
+            return check(chosen);
+        });
+    if (!taken) return std::nullopt;
     return chosen;
-}
-
-std::optional<std::string> ChooseFileWithExtension(std::string_view fileTitle, std::string_view ext) {
-    const std::string typed = session::ChooseFileName("*" + std::string(ext), fileTitle, fdOKButton, hcNoContext);
-    if (typed.empty()) return std::nullopt;
-    return WithDefaultExtension(typed, ext);
 }
 
 }  // namespace interchange

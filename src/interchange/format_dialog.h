@@ -7,16 +7,21 @@
 //   ChooseInterchangeFile  the format dialog (starting on .DBF), then the file dialog with
 //                      the wildcard "*" and the format's extension and the given title; the
 //                      chosen format and path, the format's extension added when none was
-//                      typed (a typed one stays). Nothing after a Cancel or an empty name.
-//   ChooseFileWithExtension  that file dialog alone, for a file of extension ext.
+//                      typed (a typed one stays), once the command's check has taken
+//                      them; after a refusal the file dialog opens again on the name
+//                      (session/file_choice.h). Nothing after a Cancel or an empty name.
+//   WithDefaultExtension  the path with ext added when its name has no extension (a typed
+//                      one stays); nothing for an empty name.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "framework/dialog.h"
 #include "interchange/delimited_format.h"
+#include "session/file_choice.h"
 
 namespace interchange {
 
@@ -30,7 +35,10 @@ struct InterchangeFile {
     std::string path;
 };
 
-std::optional<InterchangeFile> ChooseInterchangeFile(std::string_view formatTitle, std::string_view fileTitle);
-std::optional<std::string> ChooseFileWithExtension(std::string_view fileTitle, std::string_view ext);
+using InterchangeCheck = std::function<session::NameVerdict(const InterchangeFile& chosen)>;
+
+std::optional<InterchangeFile> ChooseInterchangeFile(std::string_view formatTitle, std::string_view fileTitle,
+                                                     const InterchangeCheck& check);
+std::optional<std::string> WithDefaultExtension(std::string_view path, std::string_view ext);
 
 }  // namespace interchange

@@ -41,13 +41,20 @@ std::string ReplacedValuesText(std::int64_t values) {
            " had characters replaced by the nearest ones ORVA can store.";
 }
 
-void ImportText(const InterchangeFile& source) {
-    if (!store::FileExists(source.path)) {
+// A text file must exist; a table that does not is left to the table layer's report.
+// Either must be a regular file.
+session::NameVerdict CheckSource(const InterchangeFile& source) {
+    const bool exists = store::FileExists(source.path);
+    if (!exists && source.format != FileFormat::Dbf) {
         const platform::PathParts parts = platform::SplitPath(source.path);
         messageBox(parts.name + parts.ext + " does not exist. Try again.", mfWarning | mfOKButton);
-        return;
+        return session::NameVerdict::Refused;
     }
-    if (session::RefuseIfNotRegularFile(source.path)) return;
+    return exists && session::RefuseIfNotRegularFile(source.path) ? session::NameVerdict::Refused
+                                                                  : session::NameVerdict::Taken;
+}
+
+void ImportText(const InterchangeFile& source) {
     TableCode rc = 0;
     std::int64_t replaced = 0;
     {
@@ -61,7 +68,6 @@ void ImportText(const InterchangeFile& source) {
 }
 
 void ImportDbf(const InterchangeFile& source) {
-    if (store::FileExists(source.path) && session::RefuseIfNotRegularFile(source.path)) return;
     std::string firstField;
     if (session::DBFError(FirstFieldName(source.path, &firstField))) return;
     if (firstField != store::table::Field(1)) {
@@ -79,7 +85,8 @@ void ImportDbf(const InterchangeFile& source) {
 
 void AskAndImport() {
     if (!BackedUpAsAsked()) return;
-    const std::optional<InterchangeFile> source = ChooseInterchangeFile("Import File Format", "Open import file ...");
+    const std::optional<InterchangeFile> source =
+        ChooseInterchangeFile("Import File Format", "Open import file ...", CheckSource);
     if (!source) return;
     if (source->format == FileFormat::Dbf) {
         ImportDbf(*source);

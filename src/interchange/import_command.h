@@ -3,9 +3,11 @@
 // take the new names). First the question whether to back up the data file: Yes copies
 // it to NAME.DBK beside it (byte for byte, with its date and time, replacing an older
 // backup), No goes on, Cancel ends. Then the format and the file (format_dialog.h):
-//   text   a missing file gives "NAME.EXT does not exist. Try again."; else each line
-//          becomes a record (delimited_format.h) under the progress window "Importing
-//          Records", which counts the records appended
+//   text   a missing file gives "NAME.EXT does not exist. Try again.", and the file
+//          dialog opens again on the name (not the backup question; session/file_choice.h);
+//          else each line that holds a value becomes a record (delimited_reader.h)
+//          under the progress window "Importing Records", which counts the records
+//          appended
 //   .DBF   a table whose field 1 is not named like the data file's (a table of the other
 //          data kind) is refused with a warning; else all its records are appended under
 //          the notice "Please wait...Importing .DBF records."

@@ -7,7 +7,8 @@
 //                     each cut to its field's width, the plant name trimmed at both ends;
 //                     counted(n) after the n-th record. The
 //                     file is read once first to tell whether it is UTF-8, then read as
-//                     DelimitedReader says (a line of field names gives no record);
+//                     DelimitedReader says (a line of field names, or of nothing, gives
+//                     no record);
 //                     *replacedValues counts the values that had a character replaced. The
 //                     selected table itself is refused (kFileInUse): its end would move away
 //                     as the records are appended

@@ -23,10 +23,6 @@ constexpr const char* kListWildcard = "*.LST";
 constexpr const char* kListExt = ".LST";
 constexpr std::size_t kReadBlock = std::size_t{64} * 1024;
 
-void RefuseExisting(const std::string& path) {
-    messageBox(session::NameOnDisk(path) + " already exists.  Try another name.", mfWarning | mfOKButton);
-}
-
 // Each line's record through AddNamesEqualTo; false when low memory stopped the load.
 bool AddLines(const session::DataFileState& file, const std::vector<std::string>& lines,
               views::ProgressNotice& progress) {
@@ -59,37 +55,52 @@ platform::DosCode LoadLines(const session::DataFileState& file, platform::File& 
     }
 }
 
+// The list file (NAME.LST) chosen in the file dialog titled title, once check has taken
+// it; nothing after Cancel or an empty name.
+std::optional<std::string> ChooseListFile(std::string_view title, std::uint16_t buttons,
+                                          const session::NameCheck& check) {
+    std::string path;
+    const bool chosen =
+        session::ChooseFileName(kListWildcard, title, buttons, hcNoContext, [&](const std::string& typed) {
+            const std::optional<std::string> named = session::WithExtension(typed, kListExt);
+            if (!named) return session::NameVerdict::Ended;
+            path = *named;
+            return check(path);
+        });
+    if (!chosen) return std::nullopt;
+    return path;
+}
+
 }  // namespace
 
 void SaveList(const session::DataFileState& file) {
     if (views::ListIsEmpty(file)) return;
-    const std::string chosen = session::ChooseFileName(kListWildcard, "Save list file as ...", fdOKButton, hcNoContext);
-    if (chosen.empty()) return;
-    const std::optional<std::string> path = session::WithExtension(chosen, kListExt);
+    const std::optional<std::string> path =
+        ChooseListFile("Save list file as ...", fdOKButton, [](const std::string& named) {
+            if (!store::FileExists(named)) return session::NameVerdict::Taken;
+            session::RefuseExisting(named);
+            return session::NameVerdict::Refused;
+        });
     if (!path) return;
-    if (store::FileExists(*path)) {
-        RefuseExisting(*path);
-        return;
-    }
     const platform::DosCode rc = WriteListFile(*path, file.open->names);
     if (rc == platform::kDosFileExists) {
-        RefuseExisting(*path);  // it appeared after the check
+        session::RefuseExisting(*path);  // it appeared after the check
     } else {
         session::DBFError(rc);  // nothing for 0
     }
 }
 
 void LoadList(const session::DataFileState& file) {
-    const std::string chosen = session::ChooseFileName(kListWildcard, "Open list file", fdOpenButton, hcNoContext);
-    if (chosen.empty()) return;
-    const std::optional<std::string> path = session::WithExtension(chosen, kListExt);
+    const std::optional<std::string> path =
+        ChooseListFile("Open list file", fdOpenButton, [](const std::string& named) {
+            if (!store::FileExists(named)) {
+                const platform::PathParts parts = platform::SplitPath(named);
+                messageBox(parts.name + parts.ext + " does not exists.  Try again.", mfWarning | mfOKButton);
+                return session::NameVerdict::Refused;
+            }
+            return session::RefuseIfNotRegularFile(named) ? session::NameVerdict::Refused : session::NameVerdict::Taken;
+        });
     if (!path) return;
-    if (!store::FileExists(*path)) {
-        const platform::PathParts parts = platform::SplitPath(*path);
-        messageBox(parts.name + parts.ext + " does not exists.  Try again.", mfWarning | mfOKButton);
-        return;
-    }
-    if (session::RefuseIfNotRegularFile(*path)) return;
     platform::File in;
     platform::DosCode rc = in.Open(platform::ResolveExisting(*path).value_or(*path), platform::OpenMode::Read);
     if (rc == platform::kDosOk) rc = LoadLines(file, in);

@@ -8,6 +8,8 @@
 //             emptied first), under a progress window that counts each line's names; a
 //             longer name that begins with it does not come in. A read failure ends the load
 //             with its DBFError box and keeps the names added so far; low memory stops it.
+// An existing name on saving, a missing one on loading, is refused with a warning, and the
+// file dialog opens again on it (session/file_choice.h).
 #pragma once
 
 #include "session/program_state.h"

@@ -6,6 +6,7 @@
 #include "framework/input_box.h"
 #include "search/name_scan.h"
 #include "search/plant_list_feed.h"
+#include "session/text.h"
 #include "store/record_schema.h"
 #include "views/notice_windows.h"
 #include "views/window_messages.h"
@@ -22,12 +23,18 @@ std::string AskKey(const std::string& title) {
     return key;
 }
 
-// Asks for the key under title, then runs scan with it while the progress notice
-// "Scanning <what>" counts the records found, and reports what it found.
-void SearchWithKey(const session::DataFileState& file, const std::string& title, const std::string& what,
+// How the record form stores a field's text: it turns double quotes into back-quotes in
+// every field but the family (and the ID code, which is not searched).
+enum class Stored { AsTyped, BackQuoted };
+
+// Asks for the key under title, then runs scan with it, converted as the form stores the
+// field, while the progress notice "Scanning <what>" counts the records found, and
+// reports what it found.
+void SearchWithKey(const session::DataFileState& file, const std::string& title, const std::string& what, Stored stored,
                    const std::function<ScanEnd(const std::string& key, const ScanHooks&)>& scan) {
-    const std::string key = AskKey(title);
-    if (key.empty()) return;
+    const std::string typed = AskKey(title);
+    if (typed.empty()) return;
+    const std::string key = stored == Stored::BackQuoted ? session::BackQuoted(typed) : typed;
     ScanEnd end;
     std::int64_t found = 0;
     {
@@ -41,7 +48,8 @@ void SearchWithKey(const session::DataFileState& file, const std::string& title,
 }
 
 void SearchField(const session::DataFileState& file, const std::string& what, int field) {
-    SearchWithKey(file, "Search " + what, what, [field](const std::string& key, const ScanHooks& hooks) {
+    const Stored stored = field == store::kFamilyField ? Stored::AsTyped : Stored::BackQuoted;
+    SearchWithKey(file, "Search " + what, what, stored, [field](const std::string& key, const ScanHooks& hooks) {
         return AddNamesContaining(field, key, hooks);
     });
 }
@@ -49,7 +57,7 @@ void SearchField(const session::DataFileState& file, const std::string& what, in
 }  // namespace
 
 void SearchPlantName(const session::DataFileState& file) {
-    SearchWithKey(file, "Search By Plant Name", "Plant Names", AddNamesWithPrefix);
+    SearchWithKey(file, "Search By Plant Name", "Plant Names", Stored::BackQuoted, AddNamesWithPrefix);
 }
 
 void SearchCommonName(const session::DataFileState& file) { SearchField(file, "Common Name", store::kCommonNameField); }

@@ -3,6 +3,8 @@
 // or an empty key ends it), shows a progress window with the count of records found while
 // it scans, and adds the names found to the Plant List; it never empties the list first.
 // Then it says how many it found, or "No matching plants found." (plant_list_feed.h).
+// The key's double quotes become back-quotes, as the record form stores the field (all but
+// the family), so a name typed as it was entered is found.
 //   SearchPlantName   names that begin with the key, through the index
 //   SearchCommonName, SearchFamily, SearchNotes   the key anywhere in that field, any case
 //   ShowAllNames      empties the list, then lists every visible record under a notice

@@ -15,14 +15,28 @@ constexpr std::uint8_t kFileNameHistory = 100;
 
 }  // namespace
 
-std::string ChooseFileName(std::string_view wildcard, std::string_view title, std::uint16_t buttons,
-                           std::uint16_t helpCtx) {
-    auto dialog = std::make_unique<TFileDialog>(wildcard, title, "~N~ame", buttons, kFileNameHistory);
-    dialog->helpCtx = helpCtx;
-    TDataString<255> name;
-    name.Set(wildcard);
-    if (ExecDialog(std::move(dialog), &name) == cmCancel) return {};
-    return name.Str();
+bool ChooseFileName(std::string_view wildcard, std::string_view title, std::uint16_t buttons, std::uint16_t helpCtx,
+                    const NameCheck& check) {
+    const platform::PathParts pattern = platform::SplitPath(wildcard);
+    std::string startOn(wildcard);  // the folder and wildcard the dialog shows
+    std::string typed(wildcard);  // its name line
+    for (;;) {
+        auto dialog = std::make_unique<TFileDialog>(startOn, title, "~N~ame", buttons, kFileNameHistory);
+        dialog->helpCtx = helpCtx;
+        TDataString<255> name;
+        name.Set(typed);
+        if (ExecDialog(std::move(dialog), &name) == cmCancel) return false;
+        const std::string path = name.Str();
+        const NameVerdict verdict = check(path);
+        if (verdict != NameVerdict::Refused) return verdict == NameVerdict::Taken;
+        const platform::PathParts chosen = platform::SplitPath(path);
+        startOn = chosen.dir + pattern.name + pattern.ext;
+        typed = chosen.name + chosen.ext;
+    }
+}
+
+void RefuseExisting(const std::string& path) {
+    messageBox(NameOnDisk(path) + " already exists.  Try another name.", mfWarning | mfOKButton);
 }
 
 std::optional<std::string> WithExtension(std::string_view path, std::string_view ext) {

@@ -16,6 +16,13 @@ std::string_view TrimmedView(std::string_view text) {
 
 std::string TrimText(std::string_view text) { return std::string(TrimmedView(text)); }
 
+std::string BackQuoted(std::string text) {
+    for (char& c : text) {
+        if (c == '"') c = '`';
+    }
+    return text;
+}
+
 SplitResult SplitLine(std::string_view text, std::size_t width, bool pad) {
     SplitResult result;
     if (text.size() <= width) {

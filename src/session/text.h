@@ -4,6 +4,9 @@
 //   TrimText:   removes leading and trailing characters of code 32 or less (TrimmedView:
 //               the same as a part of the text given, no copy).
 //   SplitLine:  one step of the notes word wrap at width W (see below).
+//   BackQuoted: double quotes become back-quotes, as the record form stores every field
+//               but the family and the ID code (so a search key typed with double quotes
+//               finds what the form stored).
 #pragma once
 
 #include <string>
@@ -29,5 +32,7 @@ struct SplitResult {
 // rest starts after the blanks that follow the line. With pad, a shorter line is filled
 // with blanks to W.
 SplitResult SplitLine(std::string_view text, std::size_t width, bool pad);
+
+std::string BackQuoted(std::string text);
 
 }  // namespace session

@@ -77,6 +77,14 @@ TEST_F(AppFixture, AMissingStartUpFileIsReportedThenAboutAndOpenFollow) {
     EXPECT_FALSE(Has(kOpenTitle));
 }
 
+// The command line gives names as the disk spells them (UTF-8); the box shows them as the
+// program's text, the character without a CP437 form as its stand-in.
+TEST_F(AppFixture, AMissingStartUpFileIsNamedInTheProgramsText) {
+    Start({"Jard\u00edn\u00d7"});  // Jardín×
+    EXPECT_TRUE(Has("Jard\xA1n\xA8.DBF")) << S().Text();
+    EXPECT_TRUE(Has("was not found."));
+}
+
 TEST_F(AppFixture, AboutWithAFileOpenKeepsFirstAbout) {
     store::testing::WritePlantTable(dir_ / "PLANTS.DBF", {{"Acer rubrum"}});
     Start({"plants"});

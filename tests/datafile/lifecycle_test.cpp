@@ -96,6 +96,7 @@ TEST_F(Lifecycle, NewRefusesAnExistingNameEvenADirectory) {
     // The name as it is on disk, not as typed.
     EXPECT_TRUE(Has("PLANTS.DBF already exists.  Try")) << S().Text();  // wrapped
     S().Press(kbEnter);
+    S().Press(kbEsc);  // the dialog that opened again
     EXPECT_FALSE(State().dataFile.IsOpen());
 
     // Opening it (here at start-up; the Open dialog would enter the directory) takes the
@@ -108,6 +109,7 @@ TEST_F(Lifecycle, NewRefusesAnExistingNameEvenADirectory) {
     EXPECT_TRUE(TView::CommandEnabled(session::cmNew));
 }
 
+// No or Esc at the question goes back to the dialog, the name as typed in its name line.
 TEST_F(Lifecycle, OpenOfAMissingNameOffersToCreateIt) {
     StartWithoutFile();
     Command(session::cmOpen);
@@ -117,18 +119,54 @@ TEST_F(Lifecycle, OpenOfAMissingNameOffersToCreateIt) {
     EXPECT_TRUE(Has(dir_.Dir() + "garden"));
     EXPECT_TRUE(Has("does not exist."));
     EXPECT_TRUE(Has("Do you want to create a new file?"));
-    S().Press(kbEsc);
-    EXPECT_FALSE(fs::exists(dir_ / "garden.DBF"));
-
-    Command(session::cmOpen);
-    S().Type("garden");
-    S().Press(kbEnter);
+    for (const bool no : {false, true}) {
+        if (no) {
+            S().Type("n");
+        } else {
+            S().Press(kbEsc);
+        }
+        EXPECT_FALSE(Has("Do you want to create a new file?"));
+        EXPECT_TRUE(Has("Open file")) << S().Text();
+        EXPECT_TRUE(TypedBeforeCursor("garden.dbf")) << S().Text();
+        EXPECT_FALSE(fs::exists(dir_ / "garden.DBF"));
+        S().Press(kbEnter);
+    }
     S().Type("y");  // Yes
     ASSERT_TRUE(Has("ORVA Data File Selection"));
     S().Press(kbEnter);
     EXPECT_TRUE(fs::exists(dir_ / "garden.DBF"));
     EXPECT_TRUE(State().dataFile.IsOpen());
     EXPECT_TRUE(Has("Landscape Plant List"));
+}
+
+// The refused name comes back in the dialog, in the folder it was typed for; the user
+// mends it there, or leaves with Esc, which ends the command.
+TEST_F(Lifecycle, NewOfAnExistingNameGoesBackToTheDialog) {
+    fs::create_directory(dir_ / "gr\u00fcn");
+    WritePlantTable(dir_ / "gr\u00fcn/PLANTS.DBF", {{"Acer"}});
+    StartWithoutFile();
+    Command(session::cmNew);
+    S().Press(kbEnter);
+    S().Type("gr\x81n/plants");
+    S().Press(kbEnter);
+    EXPECT_TRUE(Has("PLANTS.DBF already exists.  Try")) << S().Text();
+    S().Press(kbEnter);
+    EXPECT_TRUE(Has("Save file as ...")) << S().Text();
+    EXPECT_TRUE(TypedBeforeCursor("plants")) << S().Text();
+    EXPECT_TRUE(Has("gr\x81n/*.DBF")) << S().Text();  // the info pane's folder
+    S().Press(kbEsc);
+    EXPECT_FALSE(Has("Save file as ...")) << S().Text();
+    EXPECT_FALSE(State().dataFile.IsOpen());
+
+    Command(session::cmNew);
+    S().Press(kbEnter);
+    S().Type("gr\x81n/plants");
+    S().Press(kbEnter);
+    S().Press(kbEnter);
+    S().Type("herbs");  // in place of the refused name
+    S().Press(kbEnter);
+    ASSERT_TRUE(State().dataFile.IsOpen()) << S().Text();
+    EXPECT_TRUE(fs::exists(dir_ / "gr\u00fcn/herbs.DBF"));
 }
 
 TEST_F(Lifecycle, MissingIndexAndHistoryAreMadeAgain) {
@@ -175,8 +213,8 @@ TEST_F(Lifecycle, DamagedListsAreReportedKeptAsideAndStartEmpty) {
     WritePlantTable(dir_ / "PLANTS.DBF", {{"Acer"}});
     StartWithoutFile();
     // Half a count, fewer bytes than counted, a count beyond the store.
-    for (const std::string& damaged : {std::string("\x05"), std::string("\xC8\x00\x00\x00\x69\x04Tree", 9),
-                                       std::string("\xFF\xFF", 2)}) {
+    for (const std::string& damaged :
+         {std::string("\x05"), std::string("\xC8\x00\x00\x00\x69\x04Tree", 9), std::string("\xFF\xFF", 2)}) {
         dir_.WriteFile("PLANTS.HST", damaged);
         HistoryBlock().Add(105, "stale");
         Open(dir_ / "PLANTS.DBF");
@@ -222,8 +260,9 @@ TEST_F(Lifecycle, ADataFileOpenForChangesInAnotherCopyOpensForReadingOnly) {
     ASSERT_TRUE(State().dataFile.IsOpen());
     EXPECT_TRUE(State().dataFile.open->readOnly);
     EXPECT_FALSE(fs::exists(dir_ / "PLANTS.IND")) << "the index is built elsewhere, not beside the table";
-    for (std::uint16_t cmd : {session::cmAddRecord, session::cmDeleteRecord, session::cmImport, session::cmModifyRecord,
-                              session::cmPack, session::cmRebuildIndex, session::cmUndelete, session::cmUpdateFieldLists}) {
+    for (std::uint16_t cmd :
+         {session::cmAddRecord, session::cmDeleteRecord, session::cmImport, session::cmModifyRecord, session::cmPack,
+          session::cmRebuildIndex, session::cmUndelete, session::cmUpdateFieldLists}) {
         EXPECT_FALSE(TView::CommandEnabled(cmd)) << cmd;
     }
     for (std::uint16_t cmd : {session::cmShowAllNames, session::cmSearchNotes, session::cmPrint, session::cmExport,
@@ -295,6 +334,7 @@ TEST_F(Lifecycle, RecordsPastTheHeadersCountAreCutOffAndReported) {
 
 // Root may write anywhere: for its lifetime, file access is checked as the user nobody.
 // A user other than root is refused by permissions alone and stays as it is.
+constexpr uid_t kNobody = 65534;
 class AsAnotherUser {
 public:
     AsAnotherUser() : switched_(::geteuid() == 0 && ::seteuid(kNobody) == 0) {}
@@ -307,7 +347,6 @@ public:
     bool Active() const { return switched_ || ::geteuid() != 0; }
 
 private:
-    static constexpr uid_t kNobody = 65534;
     bool switched_;
 };
 
@@ -377,44 +416,54 @@ TEST_F(ReadOnlyFile, ATableWithoutWritePermissionOpensReadOnly) {
 }
 
 // A folder the user cannot write, holding a data file without its index: the file opens
-// read-only with its index built in a temporary folder, which is gone again at once.
+// read-only with its index built in a temporary folder, which is gone again at once. So does
+// a data file the user may write there, as the folder's mode says: nothing writes it.
 TEST_F(ReadOnlyFile, AFileInAFolderThatCannotBeWrittenOpensReadOnly) {
-    fs::create_directory(dir_ / "ro");
-    WritePlantTable(dir_ / "ro/PLANTS.DBF", {{"Ilex opaca"}, {"Acer rubrum"}});
-    fs::permissions(dir_ / "ro/PLANTS.DBF", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    fs::permissions(dir_.Dir(), fs::perms::all);
-    {
-        AsAnotherUser user;
-        if (!user.Active()) GTEST_SKIP() << "cannot run as another user";
-        StartWithoutFile();
-        Open(dir_ / "ro/PLANTS.DBF");
-        ASSERT_TRUE(State().dataFile.IsOpen()) << S().Text();
-        EXPECT_TRUE(Has("PLANTS.DBF is read-only.")) << S().Text();
-        EXPECT_TRUE(Has("Changes cannot be saved.")) << S().Text();
-        S().Press(kbEnter);
-        EXPECT_FALSE(Has("read-only")) << "said once";
-        Command(session::cmShowAllNames);
-        EXPECT_TRUE(Has("Acer rubrum"));
-        EXPECT_TRUE(Has("Ilex opaca"));
-        EXPECT_EQ(store::index::FIND("ILEX"), 0);
-        EXPECT_TRUE(store::index::Found());
-        EXPECT_TRUE(fs::is_empty(temporaries_.Dir())) << "the index's folder went as soon as the index was open";
-        ExpectOnlyReadingCommands();
-        {
-            const store::ErrorHaltOff halt;  // halting would end the program on the refusal
-            EXPECT_EQ(store::table::DeleteRec(), platform::kDosAccessDenied) << "writing is refused as before";
+    constexpr fs::perms readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    for (const fs::perms tableMode : {readable, readable | fs::perms::owner_write}) {
+        const fs::path folder = dir_ / ("ro" + std::to_string(static_cast<int>(tableMode)));
+        fs::create_directory(folder);
+        WritePlantTable(folder / "PLANTS.DBF", {{"Ilex opaca"}, {"Acer rubrum"}});
+        const std::string table = dir_.ReadFile((folder.filename() / "PLANTS.DBF").string());
+        fs::permissions(folder / "PLANTS.DBF", tableMode);
+        // Root checks access as nobody, who must own the table for its write bit to count.
+        if (::geteuid() == 0 && ::chown((folder / "PLANTS.DBF").c_str(), kNobody, kNobody) != 0) {
+            ADD_FAILURE() << "chown";
         }
+        fs::permissions(folder, readable | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+        fs::permissions(dir_.Dir(), fs::perms::all);
+        {
+            AsAnotherUser user;
+            if (!user.Active()) GTEST_SKIP() << "cannot run as another user";
+            StartWithoutFile();
+            Open(folder / "PLANTS.DBF");
+            ASSERT_TRUE(State().dataFile.IsOpen()) << S().Text();
+            EXPECT_TRUE(Has("PLANTS.DBF is read-only.")) << S().Text();
+            EXPECT_TRUE(Has("Changes cannot be saved.")) << S().Text();
+            S().Press(kbEnter);
+            EXPECT_FALSE(Has("read-only")) << "said once";
+            Command(session::cmShowAllNames);
+            EXPECT_TRUE(Has("Acer rubrum"));
+            EXPECT_TRUE(Has("Ilex opaca"));
+            EXPECT_EQ(store::index::FIND("ILEX"), 0);
+            EXPECT_TRUE(store::index::Found());
+            EXPECT_TRUE(fs::is_empty(temporaries_.Dir())) << "the index's folder went as soon as the index was open";
+            ExpectOnlyReadingCommands();
+            if ((tableMode & fs::perms::owner_write) == fs::perms::none) {
+                const store::ErrorHaltOff halt;  // halting would end the program on the refusal
+                EXPECT_EQ(store::table::DeleteRec(), platform::kDosAccessDenied) << "writing is refused as before";
+            }
 
-        Command(session::cmCloseFile);
-        EXPECT_FALSE(Has("Could not create")) << S().Text();
-        EXPECT_FALSE(State().dataFile.IsOpen());
-        S().Stop();
+            Command(session::cmCloseFile);
+            EXPECT_FALSE(Has("Could not create")) << S().Text();
+            EXPECT_FALSE(State().dataFile.IsOpen());
+            S().Stop();
+        }
+        EXPECT_TRUE(fs::is_empty(temporaries_.Dir()));
+        EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(folder), {}),
+                  std::vector<fs::path>{folder / "PLANTS.DBF"});
+        EXPECT_EQ(dir_.ReadFile((folder.filename() / "PLANTS.DBF").string()), table);
     }
-    EXPECT_TRUE(fs::is_empty(temporaries_.Dir()));
-    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir_ / "ro"), {}),
-              std::vector<fs::path>{dir_ / "ro/PLANTS.DBF"});
 }
 
 TEST_F(Lifecycle, TheTemporariesOfAnInterruptedWriteGoWhenTheFileOpens) {

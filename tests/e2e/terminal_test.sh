@@ -2,8 +2,8 @@
 # dovuza in tmux under the terminals a new user has: colours under TERM=xterm, screen and
 # linux (8 colours, 64 pairs); the line-drawing set in the C locale; TERM=dumb refused
 # with the terminal untouched; SIGQUIT restoring the terminal; and the DOS shell (the
-# user's own TERM, a resize while in it applied on return); a direct-colour terminal, NO_COLOR
-# and ESCDELAY.
+# user's own TERM, a resize while in it applied on return); the whole notice on a terminal
+# too small for the screen; a direct-colour terminal, NO_COLOR and ESCDELAY.
 set -eu
 program=$1
 socket="orva-e2e-term-$$"
@@ -57,7 +57,8 @@ kill -QUIT "$(cat "$work/pid.txt")"
 wait_for "EXIT=131"
 terminal_is_back
 
-# 5. The DOS shell gets the user's own TERM, and a resize while in it is applied on return.
+# 5. The DOS shell gets the user's own TERM, and a resize while in it is applied on return;
+# then a terminal too small for the screen shows the whole notice, and the screen returns.
 run "env TERM=orva-unknown '$program'"
 wait_for "About ORVA"
 keys Enter
@@ -74,6 +75,12 @@ tm resize-window -t "$session" -x 80 -y 50
 keys exit Enter
 wait_for "Alt-X Exit"
 screen | sed -n 50p | grep -qF "Alt-X Exit" || fail "the screen did not follow the resize"
+# Too small a terminal: the notice in place of the screen is whole, wrapped at its width.
+tm resize-window -t "$session" -x 70 -y 20
+wait_for "(now 70 x 20)."
+wait_for "at least 80 x 25 characters"
+tm resize-window -t "$session" -x 80 -y 25
+wait_for "Alt-X Exit"
 keys M-x
 wait_for "EXIT=0"
 

@@ -123,6 +123,9 @@ TEST_F(RecordCommands, CancelOfAChangedFormAsksToDiscardAndARightClickLeavesTheF
         EXPECT_FALSE(Has("Discard the changes?")) << x;
     }
     S().Press(kbEsc);
+    S().Press(kbEnter);  // No is the default: Enter keeps the typing
+    EXPECT_EQ(DialogText(17, 2, 6), "garnet") << S().Text();
+    S().Press(kbEsc);
     S().Press(kbAltY);
     EXPECT_FALSE(Has("Edit Landscape Plant Record")) << S().Text();
     EXPECT_EQ(dir_.ReadFile("PLANTS.DBF"), before);

@@ -121,5 +121,21 @@ TEST(DelimitedReader, AFirstLineOfFieldNamesGivesNoRecord) {
     EXPECT_EQ(marked.replacedValues, 0);
 }
 
+// A line that holds nothing would be a record without a name, which no list shows.
+TEST(DelimitedReader, LinesOfNothingButBlanksAndSeparatorsGiveNoRecord) {
+    for (const bool utf8 : {false, true}) {
+        for (const char separator : {',', '\t'}) {
+            const std::string sep(1, separator);
+            const std::string file = "\r\n" + sep + sep + "\r\n\"  \"" + sep + " \t \r\nAcer" + sep +
+                                     "\xC3\xA9\r\n\r\n" + sep + "red\r\n   ";
+            const Read read = ReadAll(file, utf8, 1'000'000, separator);
+            ASSERT_EQ(read.records.size(), 2u) << utf8 << int{separator};
+            EXPECT_EQ(read.records[0][0], "Acer");
+            EXPECT_EQ(read.records[1][0], "") << "a value beyond the name makes a record";
+            EXPECT_EQ(read.records[1][1], "red");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace interchange

@@ -175,9 +175,20 @@ TEST_F(ExportImport, ExportNeverOverwritesAFileNorTheOpenDataFile) {
         Export(c.format, c.typed);
         EXPECT_TRUE(Has(std::string(c.shown) + " already exists.  Try")) << S().Text();
         S().Press(kbEnter);
+        // The file dialog again, on the name as typed; Esc ends the command.
+        EXPECT_TRUE(Has("Save file as ...")) << S().Text();
+        EXPECT_TRUE(TypedBeforeCursor(c.typed)) << S().Text();
+        S().Press(kbEsc);
+        EXPECT_FALSE(Has("Save file as ...")) << S().Text();
     }
     EXPECT_EQ(dir_.ReadFile("PLANTS.DBF"), data);
     EXPECT_EQ(dir_.ReadFile("OLD.CSV"), "keep");
+
+    Export(2, "old");
+    S().Press(kbEnter);
+    S().Type("new");  // in place of the refused name, in the format chosen
+    S().Press(kbEnter);
+    EXPECT_EQ(dir_.ReadFile("new.CSV").substr(0, 5), "Bola,");
 }
 
 TEST_F(ExportImport, TheFormatDialogsHintFollowsTheSelectedFormat) {
@@ -344,7 +355,8 @@ TEST_F(ExportImport, AnAccentedPlantSurvivesModifyAndEveryFormatByteForByte) {
 TEST_F(ExportImport, TextImportTakesEachLineAsTheValuesCome) {
     const std::string longName = "Long " + std::string(60, 'x');  // wider than the name field
     std::string lines = "Yucca\n";  // LF alone ends a line
-    lines += "\n";  // an empty line: a blank record
+    lines += "\n";  // an empty line and one of blanks and separators: no record
+    lines += " \t, ,\"  \",\r\n";
     lines += longName + ",\"Red \"\"Sunset\"\" form\"\r\n";
     std::string wide;  // 35 values
     for (int i = 1; i <= 35; ++i) wide += "w" + std::to_string(i) + ",";
@@ -352,10 +364,10 @@ TEST_F(ExportImport, TextImportTakesEachLineAsTheValuesCome) {
     lines += "Bin\x01\xff,tail\x1a";
     dir_.WriteFile("IN.CSV", lines);
     Import("n", 2, "in");
-    EXPECT_TRUE(Has("Plant Record File Count: 9")) << S().Text();
+    EXPECT_TRUE(Has("Plant Record File Count: 8")) << S().Text();
     EXPECT_EQ(State().dataFile.open->names.Count(), 0u);  // the list does not take the new names
 
-    // The blank record has no name to list, so it is not exported.
+    // Every record has its name in the list, and so in the export.
     const std::vector<std::string> all = Split(AllAsCsv("all"), "\r\n");
     ASSERT_EQ(all.size(), 8u) << S().Text();
     const auto line = [&all](const std::string& prefix) {
@@ -390,6 +402,7 @@ TEST_F(ExportImport, TheBackupIsTheDataFileWithItsTimeAndIsReplacedNextTime) {
     Import("y", 2, "none");
     EXPECT_TRUE(Has("none.CSV does not exist. Try again.")) << S().Text();
     S().Press(kbEnter);
+    S().Press(kbEsc);  // the file dialog that opened again
     const std::string data = dir_.ReadFile("PLANTS.DBF");
     EXPECT_EQ(dir_.ReadFile("PLANTS.DBK"), data);
     struct stat dataStat = {};
@@ -454,6 +467,22 @@ TEST_F(ExportImport, FailuresNameTheUsersFile) {
     Import("n", 1, "pipe");
     EXPECT_TRUE(Has("is not a regular file.")) << S().Text();
     S().Press(kbEnter);
+    S().Press(kbEsc);  // the file dialog that opened again
+}
+
+// A missing file to import brings back the file dialog on its name, not the backup
+// question: the name mended there imports.
+TEST_F(ExportImport, AMissingImportFileGoesBackToTheFileDialog) {
+    dir_.WriteFile("ONE.CSV", "Yucca\r\n");
+    Import("n", 2, "nofile");
+    EXPECT_TRUE(Has("nofile.CSV does not exist. Try")) << S().Text();  // wrapped
+    S().Press(kbEnter);
+    EXPECT_FALSE(Has("Create a backup file first?")) << S().Text();
+    EXPECT_TRUE(Has("Open import file ...")) << S().Text();
+    EXPECT_TRUE(TypedBeforeCursor("nofile")) << S().Text();
+    S().Type("one");
+    S().Press(kbEnter);
+    EXPECT_TRUE(Has("Plant Record File Count: 5")) << S().Text();
 }
 
 TEST_F(ExportImport, CancelAtAnyStepImportsNothing) {

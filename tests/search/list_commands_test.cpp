@@ -53,6 +53,12 @@ TEST_F(ListCommands, SaveWritesTheListedNamesAndNeverOverwrites) {
     EXPECT_TRUE(Has("OLD.LST already exists.  Try")) << S().Text();  // wrapped
     S().Press(kbEnter);
     EXPECT_EQ(dir_.ReadFile("OLD.LST"), "Zelkova\r\n");
+    // The dialog again, on the refused name, for another one.
+    EXPECT_TRUE(Has("Save list file as ...")) << S().Text();
+    EXPECT_TRUE(TypedBeforeCursor("old")) << S().Text();
+    S().Type("new");
+    S().Press(kbEnter);
+    EXPECT_EQ(dir_.ReadFile("new.LST"), dir_.ReadFile("trees.LST"));
 }
 
 TEST_F(ListCommands, SaveOfAnEmptyListDoesNothing) {
@@ -88,6 +94,10 @@ TEST_F(ListCommands, LoadAddsTheRecordOfEachWholeNameOnce) {
     ListCommand(session::cmLoadList, "absent");
     EXPECT_TRUE(Has("absent.LST does not exists.")) << S().Text();
     S().Press(kbEnter);
+    EXPECT_TRUE(Has("Open list file")) << S().Text();
+    EXPECT_TRUE(TypedBeforeCursor("absent")) << S().Text();
+    S().Press(kbEsc);
+    EXPECT_FALSE(Has("Open list file")) << S().Text();
 }
 
 // A pipe without a writer would make the open wait for ever; a folder cannot be read.
@@ -98,6 +108,7 @@ TEST_F(ListCommands, LoadRefusesWhatIsNotARegularFile) {
         ListCommand(session::cmLoadList, name);
         EXPECT_TRUE(Has("is not a regular file.")) << S().Text();
         S().Press(kbEnter);
+        S().Press(kbEsc);  // the dialog that opened again
     }
     EXPECT_TRUE(Listed().empty());
 }
@@ -149,6 +160,37 @@ TEST_F(ListCommands, TheTextSearchesSayWhatTheyFound) {
     EXPECT_TRUE(Has("Last search found: 2")) << "a search that found nothing changed nothing";
     Command(session::cmClearList);
     EXPECT_FALSE(Has("Last search found"));
+}
+
+// A key is found as it was typed into the record form, which stores double quotes as
+// back-quotes in every field but the family.
+TEST_F(ListCommands, TextSearchesFindWhatTheFormStoredFromTheKeyAsTyped) {
+    Command(session::cmAddRecord);
+    S().Type("Rosa x \"Gloire de Dijon\"");
+    S().Press(kbTab);
+    S().Type("Rose \"Gloire\"");
+    S().Press(kbTab);
+    S().Type("Ros\"aceae");
+    for (int i = 0; i < 4 + 25 - 2; ++i) S().Press(kbTab);  // the notes
+    S().Type("Said \"vigorous\"");
+    S().Press(kbAltA);
+    S().Press(kbAltN);  // no further record
+    ASSERT_EQ(store::table::RecCount(), 7) << S().Text();
+
+    struct Case {
+        std::uint16_t search;
+        const char* key;
+    };
+    for (const Case& c :
+         {Case{session::cmSearchPlantName, "rosa x \"gl"}, Case{session::cmSearchCommonName, "\"gloire\""},
+          Case{session::cmSearchFamily, "s\"ace"}, Case{session::cmSearchNotes, "\"vig"}}) {
+        Command(session::cmClearList);
+        Command(c.search);
+        S().Type(c.key);
+        S().Press(kbEnter);
+        EXPECT_EQ(Listed(), (Names{"Rosa x `Gloire de Dijon`"})) << c.key << "\n" << S().Text();
+        S().Press(kbEnter);  // the count found
+    }
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 //                         Open dialog that follow, as a user would
 //   Open(path)            opens a data file through the Open dialog
 //   State()               the program state, read between steps
+//   TypedBeforeCursor(t)  t stands right before the cursor, after a blank: what the
+//                         focused input line shows once its text is set (the file
+//                         dialog's name line, for example)
 //   Listed()              the names in the Plant List, in its order
 #pragma once
 
@@ -114,6 +117,12 @@ protected:
     const THeadlessSession& S() const { return *session_; }
     const session::ProgramState& State() const { return app_->State(); }
     bool Has(const std::string& cp437) const { return session_->Contains(cp437); }
+    bool TypedBeforeCursor(const std::string& cp437) const {
+        const auto x = static_cast<std::size_t>(session_->Cursor().x);
+        const std::string row = session_->Row(session_->Cursor().y);
+        return x > cp437.size() && x <= row.size() && row.compare(x - cp437.size(), cp437.size(), cp437) == 0 &&
+               row[x - cp437.size() - 1] == ' ';
+    }
     std::string StatusRow() const { return session_->Row(session_->Driver().Size().y - 1); }
     bool Enabled(std::uint16_t cmd) const { return app_->Commands().Has(cmd); }
     std::vector<std::string> Listed() const {

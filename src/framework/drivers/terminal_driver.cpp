@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <climits>
@@ -17,9 +18,11 @@
 #include <cwchar>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/drivers/terminal_cells.h"
 #include "framework/drivers/terminal_type.h"
+#include "framework/drivers/too_small_notice.h"
 #include "framework/keys.h"
 #include "platform/codepage.h"
 
@@ -358,11 +361,13 @@ void TTerminalDriver::Flush(const TCellBuffer& cells, TPoint cursor, bool cursor
         gResumed = 0;
         clearok(curscr, TRUE);
     }
-    if (COLS < 80 || LINES < 25) {
+    const std::vector<std::string> tooSmall = TooSmallNotice(COLS, LINES);
+    if (!tooSmall.empty()) {
         erase();
-        const std::string msg = "This program needs a terminal of at least 80 x 25 characters (now " +
-                                std::to_string(COLS) + " x " + std::to_string(LINES) + ").";
-        mvaddnstr(LINES / 2, 0, msg.c_str(), COLS);
+        const int top = std::max(0, (LINES - static_cast<int>(tooSmall.size())) / 2);
+        for (int y = 0; y < static_cast<int>(tooSmall.size()) && top + y < LINES; ++y) {
+            mvaddnstr(top + y, 0, tooSmall[static_cast<std::size_t>(y)].c_str(), COLS);
+        }
         curs_set(0);
         refresh();
         return;
