@@ -75,10 +75,12 @@ private:
         rssBeforeKb_ = std::max(rssBeforeKb_, StatusKb(pid, "VmRSS"));
         const double opening = terminal_.Timed("M-s a", Shows("Type any part of a plant name"));
         rssAfterKb_ = std::max(rssAfterKb_, StatusKb(pid, "VmRSS"));
-        keys_.push_back(Percentile99(TypeWords([](const std::string& screen, const std::string& typed) {
-            return ShowsTyped(screen, typed) && screen.find(" found") != std::string::npos &&
-                   screen.find("Searching...") == std::string::npos;
-        }, [this] { terminal_.WaitFor("Type any part of a plant name"); })));
+        keys_.push_back(Percentile99(TypeWords(
+            [](const std::string& screen, const std::string& typed) {
+                return ShowsTyped(screen, typed) && screen.find(" found") != std::string::npos &&
+                       screen.find("Searching...") == std::string::npos;
+            },
+            [this] { terminal_.WaitFor("Type any part of a plant name"); })));
         terminal_.Keys("Escape");
         terminal_.WaitUntil(Hides("Find By Any Name"));
 
@@ -134,9 +136,15 @@ private:
     }
 
     void Report(const std::vector<Samples>& s) {
-        std::printf("N = %llu records, %llu bytes; %zu keys a round (%zu words)\n",
-                    static_cast<unsigned long long>(n_), static_cast<unsigned long long>(fs::file_size(table_)),
-                    [] { std::size_t k = 0; for (const auto& w : kWords) k += w.size(); return k; }(), kWords.size());
+        std::printf(
+            "N = %llu records, %llu bytes; %zu keys a round (%zu words)\n", static_cast<unsigned long long>(n_),
+            static_cast<unsigned long long>(fs::file_size(table_)),
+            [] {
+                std::size_t k = 0;
+                for (const auto& w : kWords) k += w.size();
+                return k;
+            }(),
+            kWords.size());
         benchgen::PrintHeading();
         benchgen::PrintPair("key to result, 99th percentile", keys_, "key echo (p99)", echo_, "<= 0.050 s");
         benchgen::PrintPair("first opening until names read", s[1], "cat", s[0], "");

@@ -1,8 +1,8 @@
 #include <iterator>
 
 #include "about/info_dialog.h"
-#include "compare/compare_command.h"
 #include "app/orva_app.h"
+#include "compare/compare_command.h"
 #include "datafile/maintenance.h"
 #include "editing/field_lists.h"
 #include "editing/record_commands.h"

@@ -30,7 +30,8 @@ Comparison MakeComparison(const views::DisplayLabels& labels, const std::vector<
         for (const std::vector<std::string>& record : records) {
             row.values.push_back(n <= record.size() ? session::TrimText(record[n - 1]) : std::string());
         }
-        row.differs = std::adjacent_find(row.values.begin(), row.values.end(), std::not_equal_to<>()) != row.values.end();
+        row.differs =
+            std::adjacent_find(row.values.begin(), row.values.end(), std::not_equal_to<>()) != row.values.end();
         comparison.rows.push_back(std::move(row));
     }
     return comparison;
@@ -44,7 +45,8 @@ store::table::TableCode ReadComparison(const views::DisplayLabels& labels, const
         if (const store::table::TableCode rc = store::FindListedName(name, &found)) return rc;
         if (!found) continue;
         std::vector<std::string>& record = records.emplace_back();
-        for (int n = 1; n <= static_cast<int>(store::kPlantFieldCount); ++n) record.push_back(store::table::FieldText(n));
+        for (int n = 1; n <= static_cast<int>(store::kPlantFieldCount); ++n)
+            record.push_back(store::table::FieldText(n));
     }
     *comparison = MakeComparison(labels, records);
     return 0;
@@ -83,7 +85,8 @@ std::string PrintedComparison(const Comparison& comparison, const views::BorderS
         text += borders.top;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             std::string inside = lines[i].label;
-            for (std::size_t p = first; p < std::min(first + kPlantsPerBlock, comparison.Plants()); ++p) inside += lines[i].cells[p];
+            for (std::size_t p = first; p < std::min(first + kPlantsPerBlock, comparison.Plants()); ++p)
+                inside += lines[i].cells[p];
             text += borders.bar + Padded(inside, kBlockInside) + borders.bar + kLineEnd;
             if (i + 1 == namesEnd) text += borders.divider;
         }

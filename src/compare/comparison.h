@@ -46,7 +46,7 @@ struct Comparison {
 };
 
 struct ComparisonLine {
-    std::string label;               // kLabelWidth wide
+    std::string label;  // kLabelWidth wide
     std::vector<std::string> cells;  // kColumnWidth wide each
     bool differs = false;
 };

@@ -46,8 +46,9 @@ void ReportWritten(const std::string& path, store::table::TableCode rc) {
 
 void ExportPlantList(const session::DataFileState& file, std::span<std::uint8_t> recordBuffer) {
     if (!file.IsOpen() || file.open->names.Count() == 0) return;
-    const std::optional<InterchangeFile> target = ChooseInterchangeFile(
-        "Export File Format", "Save file as ...", [](const InterchangeFile& chosen) { return NewFileVerdict(chosen.path); });
+    const std::optional<InterchangeFile> target =
+        ChooseInterchangeFile("Export File Format", "Save file as ...",
+                              [](const InterchangeFile& chosen) { return NewFileVerdict(chosen.path); });
     if (!target) return;
     ReportWritten(target->path, WriteExport(file, *target, recordBuffer));
 }
@@ -55,12 +56,13 @@ void ExportPlantList(const session::DataFileState& file, std::span<std::uint8_t>
 void SaveSpreadsheetText(std::string_view fileTitle, const std::string& csv) {
     const std::string ext(ExtensionOf(FileFormat::Spreadsheet));
     std::string path;
-    const bool taken = session::ChooseFileName("*" + ext, fileTitle, fdOKButton, hcNoContext, [&](const std::string& typed) {
-        const std::optional<std::string> chosen = WithDefaultExtension(typed, ext);
-        if (!chosen) return session::NameVerdict::Ended;
-        path = *chosen;
-        return NewFileVerdict(path);
-    });
+    const bool taken =
+        session::ChooseFileName("*" + ext, fileTitle, fdOKButton, hcNoContext, [&](const std::string& typed) {
+            const std::optional<std::string> chosen = WithDefaultExtension(typed, ext);
+            if (!chosen) return session::NameVerdict::Ended;
+            path = *chosen;
+            return NewFileVerdict(path);
+        });
     if (!taken) return;
     ReportWritten(path, WriteNewFile(path, [&csv](platform::File& out) { return out.Write(csv.data(), csv.size()); }));
 }

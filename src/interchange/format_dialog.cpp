@@ -14,7 +14,6 @@
 namespace interchange {
 namespace {
 
-
 // The formats, whose hints follow the focused one: 1124 to 1126 for the first three, and
 // for the spreadsheet format its own (1127, next in line, is the registration form's).
 class TFormatButtons : public TRadioButtons {

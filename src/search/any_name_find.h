@@ -52,8 +52,8 @@ public:
     void HandleEvent(TEvent& event) override;
 
 private:
-    void Poll();        // takes a finished search, starts the next one
-    void Settle();      // the results of the text now typed, waited for
+    void Poll();  // takes a finished search, starts the next one
+    void Settle();  // the results of the text now typed, waited for
     void Start(const std::string& text);
     void ShowResult(const store::NameMatches& matches);
     void SetStatus(const std::string& text);
@@ -67,7 +67,7 @@ private:
     TFoundList* list_;
     std::future<store::NameMatches> search_;
     std::string searching_;  // the text of the search under way
-    std::string shown_;      // the text whose result is shown
+    std::string shown_;  // the text whose result is shown
     bool anyShown_ = false;
 };
 

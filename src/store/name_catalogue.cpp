@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <functional>
 #include <limits>
-#include <cstring>
 #include <thread>
 
 #include "platform/blanks.h"
@@ -19,7 +19,8 @@ namespace {
 
 const std::array<std::uint8_t, 256> kFold = [] {
     std::array<std::uint8_t, 256> fold{};
-    for (int c = 0; c < 256; ++c) fold[static_cast<std::size_t>(c)] = platform::FoldForFinding(static_cast<std::uint8_t>(c));
+    for (int c = 0; c < 256; ++c)
+        fold[static_cast<std::size_t>(c)] = platform::FoldForFinding(static_cast<std::uint8_t>(c));
     fold[0] = ' ';  // a zero byte parts the fields of the catalogue
     return fold;
 }();
@@ -32,12 +33,14 @@ constexpr std::size_t kBlockBytes = std::size_t{4} << 20;
 constexpr std::size_t kMostText = std::numeric_limits<std::uint32_t>::max();
 
 void AppendFolded(std::string& out, std::string_view stored) {
-    for (const char c : platform::TrimBlanksRight(stored)) out += static_cast<char>(kFold[static_cast<std::uint8_t>(c)]);
+    for (const char c : platform::TrimBlanksRight(stored))
+        out += static_cast<char>(kFold[static_cast<std::uint8_t>(c)]);
 }
 
 std::uint64_t KeyOf(std::string_view folded) {
     std::uint64_t key = 0;
-    for (std::size_t b = 0; b < 8; ++b) key = key << 8 | (b < folded.size() ? static_cast<std::uint8_t>(folded[b]) : 0U);
+    for (std::size_t b = 0; b < 8; ++b)
+        key = key << 8 | (b < folded.size() ? static_cast<std::uint8_t>(folded[b]) : 0U);
     return key;
 }
 
@@ -48,7 +51,8 @@ std::size_t HashOf(std::string_view text) {
 }
 
 // Runs work(first, last) over [0, count) split among up to `threads` threads.
-void Split(std::size_t count, unsigned threads, const std::function<void(unsigned part, std::size_t first, std::size_t last)>& work) {
+void Split(std::size_t count, unsigned threads,
+           const std::function<void(unsigned part, std::size_t first, std::size_t last)>& work) {
     std::vector<std::jthread> workers;
     for (unsigned t = 0; t < threads; ++t) {
         const std::size_t first = count * t / threads;
@@ -242,7 +246,9 @@ NameMatches NameCatalogue::Find(std::string_view foldedText, std::size_t limit, 
             const std::string_view value = common ? commons_.Text(static_cast<std::uint32_t>(v))
                                                   : families_.Text(static_cast<std::uint32_t>(v - commons.size()));
             const std::size_t at = value.find(foldedText);
-            (common ? commons[v] : families[v - commons.size()]) = at == 0 ? kBegins : at == std::string_view::npos ? kNone : kContains;
+            (common ? commons[v] : families[v - commons.size()]) = at == 0                        ? kBegins
+                                                                   : at == std::string_view::npos ? kNone
+                                                                                                  : kContains;
         }
     });
     std::vector<std::vector<Hit>> parts(threads);
@@ -284,13 +290,15 @@ CatalogueEnd ReadNameCatalogue(platform::File file, std::stop_token stop, NameCa
     const std::int64_t held = std::max<std::int64_t>(0, size - static_cast<std::int64_t>(layout.headerLength)) /
                               static_cast<std::int64_t>(layout.recordLength);
     const auto records = static_cast<std::uint32_t>(std::min<std::int64_t>(held, header.recordCount));
-    const std::uint32_t perBlock = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(kBlockBytes / layout.recordLength));
+    const std::uint32_t perBlock =
+        std::max<std::uint32_t>(1, static_cast<std::uint32_t>(kBlockBytes / layout.recordLength));
     std::vector<std::uint8_t> block(static_cast<std::size_t>(perBlock) * layout.recordLength);
     for (std::uint32_t first = 0; first < records; first += perBlock) {
         if (stop.stop_requested()) return CatalogueEnd::Stopped;
         const std::uint32_t n = std::min(perBlock, records - first);
         const std::size_t bytes = static_cast<std::size_t>(n) * layout.recordLength;
-        const auto offset = static_cast<std::int64_t>(layout.headerLength + static_cast<std::size_t>(first) * layout.recordLength);
+        const auto offset =
+            static_cast<std::int64_t>(layout.headerLength + static_cast<std::size_t>(first) * layout.recordLength);
         if ((*code = platform::ReadAtWithoutSeam(file.Descriptor(), offset, block.data(), bytes, &got)) != 0) {
             return CatalogueEnd::ReadFailed;
         }

@@ -33,13 +33,13 @@ namespace store {
 
 struct NameMatch {
     std::uint32_t record;  // its record number in the table
-    int field;             // 1..4, the field that matched
-    bool prefix;           // the field begins with the text
+    int field;  // 1..4, the field that matched
+    bool prefix;  // the field begins with the text
 };
 
 struct NameMatches {
     std::vector<NameMatch> best;  // in rank order, at most the limit
-    std::size_t count = 0;        // all matching records
+    std::size_t count = 0;  // all matching records
 };
 
 // The folded form of a text (the same fold the catalogue holds).
@@ -67,7 +67,9 @@ private:
         std::uint32_t Add(std::string_view folded);  // the number of the text, new or not
         std::size_t Count() const { return starts_.size() - 1; }
         bool Fits(std::string_view folded) const;  // room for it as a new text
-        std::string_view Text(std::uint32_t n) const { return {text_.data() + starts_[n], starts_[n + 1] - starts_[n]}; }
+        std::string_view Text(std::uint32_t n) const {
+            return {text_.data() + starts_[n], starts_[n + 1] - starts_[n]};
+        }
         std::size_t Bytes() const;
         void Shrink();
 

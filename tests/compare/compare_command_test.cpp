@@ -15,12 +15,13 @@ namespace {
 class CompareCommand : public AppFixture {
 protected:
     void OpenPlants(int width = 80, int height = 25) {
-        store::testing::WritePlantTable(dir_ / "PLANTS.DBF",
-                                        {{"Acer griseum", "Paperbark maple", "Aceraceae", "Peeling bark."},
-                                         {"Acer rubrum", "Red maple", "Aceraceae", "Bright red leaves in autumn, a fine street tree."},
-                                         {"Acer saccharum", "Sugar maple", "Aceraceae"},
-                                         {"Ilex opaca", "American holly", "Aquifoliaceae"},
-                                         {"Zelkova serrata", "Japanese zelkova", "Ulmaceae"}});
+        store::testing::WritePlantTable(
+            dir_ / "PLANTS.DBF",
+            {{"Acer griseum", "Paperbark maple", "Aceraceae", "Peeling bark."},
+             {"Acer rubrum", "Red maple", "Aceraceae", "Bright red leaves in autumn, a fine street tree."},
+             {"Acer saccharum", "Sugar maple", "Aceraceae"},
+             {"Ilex opaca", "American holly", "Aquifoliaceae"},
+             {"Zelkova serrata", "Japanese zelkova", "Ulmaceae"}});
         Start({"plants"}, width, height);
         ASSERT_TRUE(State().dataFile.IsOpen());
         Command(session::cmShowAllNames);

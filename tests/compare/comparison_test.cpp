@@ -34,9 +34,10 @@ std::vector<std::string> Record(const std::string& name, const std::string& comm
 }
 
 Comparison ThreePlants() {
-    return MakeComparison(Labels(), {Record("Acer rubrum", "Red maple", "Tall", "Bright red leaves in autumn, a fine street tree."),
-                                     Record("Acer saccharum", "Sugar maple, hard", "Tall", "Sweet sap."),
-                                     Record("Acer griseum", "Paperbark maple", "Small", "")});
+    return MakeComparison(
+        Labels(), {Record("Acer rubrum", "Red maple", "Tall", "Bright red leaves in autumn, a fine street tree."),
+                   Record("Acer saccharum", "Sugar maple, hard", "Tall", "Sweet sap."),
+                   Record("Acer griseum", "Paperbark maple", "Small", "")});
 }
 
 TEST(Comparison, RowsHoldTheTrimmedValuesAndTellWhereThePlantsDiffer) {
@@ -47,7 +48,7 @@ TEST(Comparison, RowsHoldTheTrimmedValuesAndTellWhereThePlantsDiffer) {
     EXPECT_TRUE(c.rows[0].differs);
     EXPECT_FALSE(c.rows[2].differs);  // the same family
     EXPECT_FALSE(c.rows[3].differs);  // all empty
-    EXPECT_TRUE(c.rows[4].differs);   // Tall, Tall, Small
+    EXPECT_TRUE(c.rows[4].differs);  // Tall, Tall, Small
     EXPECT_EQ(c.rows[29].label, "NOTES: ");
 }
 

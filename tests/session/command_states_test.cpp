@@ -19,8 +19,8 @@ std::vector<std::uint16_t> Sorted(std::vector<std::uint16_t> commands) {
 // and the framework's DOS shell while none is.
 TEST(CommandStates, TheRegistryGivesTheTwoSets) {
     EXPECT_EQ(Sorted(CommandsEnabledWith(true)),
-              (std::vector<std::uint16_t>{101, 104, 105, 106, 108, 109, 111, 113, 114, 115, 117,
-                                          118, 121, 123, 124, 125, 126, 127, 128, 129, 130, 132, 133, 134, 135}));
+              (std::vector<std::uint16_t>{101, 104, 105, 106, 108, 109, 111, 113, 114, 115, 117, 118, 121,
+                                          123, 124, 125, 126, 127, 128, 129, 130, 132, 133, 134, 135}));
     EXPECT_EQ(Sorted(CommandsEnabledWith(false)), (std::vector<std::uint16_t>{30, 31, ::cmDosShell}));
 }
 
@@ -28,7 +28,8 @@ TEST(CommandStates, TheRegistryGivesTheTwoSets) {
 // Index, Undelete and Update Field Lists, the commands that write it.
 TEST(CommandStates, AReadOnlyFileLeavesTheCommandsThatDoNotWriteIt) {
     EXPECT_EQ(Sorted(CommandsEnabledWith(true, true)),
-              (std::vector<std::uint16_t>{104, 105, 106, 108, 109, 113, 114, 117, 121, 124, 125, 127, 128, 132, 133, 134, 135}));
+              (std::vector<std::uint16_t>{104, 105, 106, 108, 109, 113, 114, 117, 121, 124, 125, 127, 128, 132, 133,
+                                          134, 135}));
     for (std::uint16_t cmd : {101, 111, 115, 118, 123, 126, 129, 130}) EXPECT_TRUE(WritesDataFile(cmd)) << cmd;
     EXPECT_FALSE(WritesDataFile(113));
 }

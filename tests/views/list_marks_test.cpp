@@ -23,7 +23,8 @@ class ListMarks : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        store::testing::WritePlantTable(dir_ / "PLANTS.DBF", {{"Acer rubrum"}, {"Bola tiru"}, {"Ilex opaca"}, {"Zelkova"}});
+        store::testing::WritePlantTable(dir_ / "PLANTS.DBF",
+                                        {{"Acer rubrum"}, {"Bola tiru"}, {"Ilex opaca"}, {"Zelkova"}});
         Start({"plants"});
         ASSERT_TRUE(State().dataFile.IsOpen());
         Command(session::cmShowAllNames);
@@ -46,7 +47,7 @@ TEST_F(ListMarks, SpaceInsAndAClickOnTheMarkColumnMarkAndUnmark) {
     EXPECT_NE(PaneLastRow().find(" Marked: 2"), std::string::npos) << S().Text();
 
     S().Click(kMarkColumn, kFirstNameRow + 3);  // Zelkova
-    S().Click(kMarkColumn, kFirstNameRow);      // Acer rubrum again: unmarked
+    S().Click(kMarkColumn, kFirstNameRow);  // Acer rubrum again: unmarked
     S().Click(kMarkColumn + 2, kFirstNameRow + 1);  // on the name: focus only
     EXPECT_EQ(Marked(), (Names{"Ilex opaca", "Zelkova"}));
     EXPECT_EQ(FocusedPlantName(State().dataFile), "Bola tiru");

@@ -15,7 +15,8 @@ namespace {
 class WindowLayout : public AppFixture {
 protected:
     void OpenAt(int width, int height) {
-        store::testing::WritePlantTable(dir_ / "PLANTS.DBF", {{"Acer rubrum", "Red maple"}, {"Ilex opaca", "American holly"}});
+        store::testing::WritePlantTable(dir_ / "PLANTS.DBF",
+                                        {{"Acer rubrum", "Red maple"}, {"Ilex opaca", "American holly"}});
         Start({"plants"}, width, height);
         ASSERT_TRUE(State().dataFile.IsOpen());
         Command(session::cmShowAllNames);
