@@ -42,7 +42,8 @@ void TComparisonView::Draw() {
     TDrawBuffer b(size.x);
     const auto cellsShown = static_cast<std::size_t>(std::max(0, size.x - static_cast<int>(kLabelWidth)));
     for (int y = 0; y < size.y; ++y) {
-        const auto i = static_cast<std::size_t>(delta.y + y);
+        const int line = delta.y + y;
+        const auto i = static_cast<std::size_t>(line);
         std::string text;
         bool differs = false;
         if (i < lines_.size()) {

@@ -267,7 +267,7 @@ NameMatches NameCatalogue::Find(std::string_view foldedText, std::size_t limit, 
     return matches;
 }
 
-CatalogueEnd ReadNameCatalogue(platform::File file, std::stop_token stop, NameCatalogue* catalogue,
+CatalogueEnd ReadNameCatalogue(platform::File file, const std::stop_token& stop, NameCatalogue* catalogue,
                                platform::DosCode* code) {
     *code = 0;
     std::int64_t size = 0;

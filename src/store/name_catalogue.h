@@ -108,7 +108,7 @@ private:
 enum class CatalogueEnd { Complete, Stopped, NotATable, ReadFailed, TooLarge };
 
 // file: the table, opened for reading (the caller's descriptor, moved in).
-CatalogueEnd ReadNameCatalogue(platform::File file, std::stop_token stop, NameCatalogue* catalogue,
+CatalogueEnd ReadNameCatalogue(platform::File file, const std::stop_token& stop, NameCatalogue* catalogue,
                                platform::DosCode* code);
 
 }  // namespace store

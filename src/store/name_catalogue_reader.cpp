@@ -36,7 +36,7 @@ void NameCatalogueReader::Refresh(const std::string& path) {
     };
     auto work = std::make_shared<Work>(Work{std::move(file), {}});
     reading_ = work->promise.get_future();
-    const auto read = [work](std::stop_token stop) {
+    const auto read = [work](const std::stop_token& stop) {
         auto catalogue = std::make_shared<NameCatalogue>();
         platform::DosCode code = 0;
         switch (ReadNameCatalogue(std::move(work->file), stop, catalogue.get(), &code)) {
