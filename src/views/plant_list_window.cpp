@@ -82,7 +82,8 @@ std::string CommonNameOf(const std::string& name) {
 TPlantListBox::TPlantListBox(const TRect& bounds, TScrollBar* vScrollBar, TView* recordDisplay, Clock clock)
     : TListBox(bounds, vScrollBar),
       recordDisplay_(recordDisplay),
-      clock_(clock ? std::move(clock) : Clock(platform::ClockMs)) {
+      clock_(clock ? std::move(clock) : Clock(platform::ClockMs)),
+      dataArea_(store::table::CurrentArea()) {
     helpCtx = session::hcPlantList;
 }
 
@@ -103,7 +104,9 @@ std::string TPlantListBox::GetText(int item, int maxChars) const {
     std::string text = TListBox::GetText(item, maxChars);
     if (size.x < kCommonNamesFrom) return text;
     const int nameWidth = size.x - 1 - static_cast<int>(kCommonNameColumn) - 1;
-    text = FittedTo(text.substr(0, static_cast<std::size_t>(nameWidth)), nameWidth) + " " + CommonNameOf(text);
+    // While a command works in another area (an export's table) the names stand alone.
+    const std::string common = store::table::CurrentArea() == dataArea_ ? CommonNameOf(text) : std::string();
+    text = FittedTo(text.substr(0, static_cast<std::size_t>(nameWidth)), nameWidth) + " " + common;
     return text.substr(0, static_cast<std::size_t>(maxChars));
 }
 

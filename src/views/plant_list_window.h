@@ -59,7 +59,8 @@ public:
     TPlantListBox(const TRect& bounds, TScrollBar* vScrollBar, TView* recordDisplay, Clock clock);
     void Draw() override;
     void HandleEvent(TEvent& event) override;
-    // A name, and in a list 57 columns wide or more its common name at the right.
+    // A name, and in a list 57 columns wide or more its common name at the right (looked up
+    // in the data file's work area only, without moving the table).
     std::string GetText(int item, int maxChars) const override;
     // The focused name (at most a plant name's width); empty for an empty list.
     std::string FocusedName() const;
@@ -87,6 +88,7 @@ private:
     TListInfoPane* pane_ = nullptr;
     bool paneShowsText_ = false;
     ListMarks marks_;
+    int dataArea_;  // the data file's work area, where the common names are looked up
 };
 
 // Four rows of 38 columns in the dialog's information-pane colour; while a type-ahead text
