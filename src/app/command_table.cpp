@@ -2,19 +2,23 @@
 
 #include "about/info_dialog.h"
 #include "app/orva_app.h"
+#include "compare/compare_command.h"
 #include "datafile/maintenance.h"
 #include "editing/field_lists.h"
 #include "editing/record_commands.h"
 #include "framework/chdir_dialog.h"
+#include "framework/desktop.h"
 #include "framework/palette.h"
 #include "interchange/export_command.h"
 #include "interchange/import_command.h"
 #include "print/print_command.h"
+#include "search/any_name_find.h"
 #include "search/characteristics_command.h"
 #include "search/list_commands.h"
 #include "search/text_search.h"
 #include "session/commands.h"
 #include "session/exec_dialog.h"
+#include "views/window_layout.h"
 #include "views/window_messages.h"
 
 namespace app {
@@ -45,6 +49,8 @@ std::span<const TOrvaApp::CommandAction> TOrvaApp::CommandTable() {
         {cmSearchCommonName, [](TOrvaApp& a) { search::SearchCommonName(a.state_.dataFile); }},
         {cmSearchFamily, [](TOrvaApp& a) { search::SearchFamily(a.state_.dataFile); }},
         {cmSearchNotes, [](TOrvaApp& a) { search::SearchNotes(a.state_.dataFile); }},
+        {cmSearchAnyName, [](TOrvaApp& a) { search::FindByAnyName(a.state_.dataFile); }},
+        {cmCompareMarked, [](TOrvaApp& a) { compare::CompareMarked(a.state_.dataFile, a.output_); }},
         {cmShowAllNames, [](TOrvaApp& a) { search::ShowAllNames(a.state_.dataFile); }},
         {cmCutName, [](TOrvaApp& a) { search::CutName(a.state_.dataFile); }},
         {cmAddRecord, [](TOrvaApp& a) { editing::AddRecord(a.state_.dataFile); }},
@@ -71,6 +77,7 @@ std::span<const TOrvaApp::CommandAction> TOrvaApp::CommandTable() {
         {cmColor, [](TOrvaApp& a) { a.SelectPalette(apColor); }},
         {cmBlackWhite, [](TOrvaApp& a) { a.SelectPalette(apBlackWhite); }},
         {cmMonochrome, [](TOrvaApp& a) { a.SelectPalette(apMonochrome); }},
+        {cmTile, [](TOrvaApp& a) { views::TileDataWindows(a.state_.dataFile, a.deskTop->size); }},
         {cmVideoMode, [](TOrvaApp& a) { a.ToggleVideoMode(); }},
     };
     static_assert(OneActionPerCommand(kTable), "the command table and the registry in session/commands.h differ");

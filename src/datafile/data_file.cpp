@@ -25,6 +25,7 @@
 #include "views/notice_windows.h"
 #include "views/plant_list_window.h"
 #include "views/record_display_window.h"
+#include "views/window_layout.h"
 
 namespace datafile {
 namespace {
@@ -204,6 +205,9 @@ bool DataFileCommands::OpenDataFile(std::string_view path) {
     file.plantListWindow =
         InsertWindow(std::make_unique<views::TPlantListWindow>(file.kind, file.names, file.recordDisplayWindow,
                                                                clock_));
+    if (TProgram::application && TProgram::application->deskTop->size.x > views::kNarrowDesktop) {
+        views::TileDataWindows(state_, TProgram::application->deskTop->size);
+    }
     session::SetFileCommandStates(true, file.readOnly);
     if (openElsewhere) {
         ReportOpenElsewhere(state_.path);

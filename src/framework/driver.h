@@ -24,6 +24,9 @@ public:
     virtual bool GetKeyEvent(TEvent& event) = 0;
     // Called when the application is idle: waits up to `ms` for input to arrive.
     virtual void WaitForInput(int ms) = 0;
+    // The one call that any thread may make: work done on another thread has a result for
+    // the event loop, so a WaitForInput under way (else the next one) returns at once.
+    virtual void Wake() {}
     // True once after the screen size changed.
     virtual bool TakeResize() = 0;
     // True after a request to end the program (a terminating signal).

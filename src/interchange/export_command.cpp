@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "framework/commands.h"
+#include "framework/file_dialog.h"
 #include "interchange/export_records.h"
 #include "interchange/format_dialog.h"
 #include "platform/dos_error.h"
+#include "platform/file.h"
 #include "platform/paths.h"
 #include "session/dbf_error_box.h"
 #include "session/file_choice.h"
@@ -24,23 +27,44 @@ store::table::TableCode WriteExport(const session::DataFileState& file, const In
     return ExportDelimited(names, target.path, target.format, counted);
 }
 
+// Export never overwrites: an existing file is refused and the dialog asks again.
+session::NameVerdict NewFileVerdict(const std::string& path) {
+    if (!store::FileExists(path)) return session::NameVerdict::Taken;
+    session::RefuseExisting(path);
+    return session::NameVerdict::Refused;
+}
+
+void ReportWritten(const std::string& path, store::table::TableCode rc) {
+    if (rc == platform::kDosFileExists) {
+        session::RefuseExisting(path);  // it appeared while the file was written
+    } else {
+        session::DBFError(rc);  // nothing for 0
+    }
+}
+
 }  // namespace
 
 void ExportPlantList(const session::DataFileState& file, std::span<std::uint8_t> recordBuffer) {
     if (!file.IsOpen() || file.open->names.Count() == 0) return;
     const std::optional<InterchangeFile> target =
-        ChooseInterchangeFile("Export File Format", "Save file as ...", [](const InterchangeFile& chosen) {
-            if (!store::FileExists(chosen.path)) return session::NameVerdict::Taken;
-            session::RefuseExisting(chosen.path);
-            return session::NameVerdict::Refused;
-        });
+        ChooseInterchangeFile("Export File Format", "Save file as ...",
+                              [](const InterchangeFile& chosen) { return NewFileVerdict(chosen.path); });
     if (!target) return;
-    const store::table::TableCode rc = WriteExport(file, *target, recordBuffer);
-    if (rc == platform::kDosFileExists) {
-        session::RefuseExisting(target->path);  // it appeared while the export was written
-    } else {
-        session::DBFError(rc);  // nothing for 0
-    }
+    ReportWritten(target->path, WriteExport(file, *target, recordBuffer));
+}
+
+void SaveSpreadsheetText(std::string_view fileTitle, const std::string& csv) {
+    const std::string ext(ExtensionOf(FileFormat::Spreadsheet));
+    std::string path;
+    const bool taken =
+        session::ChooseFileName("*" + ext, fileTitle, fdOKButton, hcNoContext, [&](const std::string& typed) {
+            const std::optional<std::string> chosen = WithDefaultExtension(typed, ext);
+            if (!chosen) return session::NameVerdict::Ended;
+            path = *chosen;
+            return NewFileVerdict(path);
+        });
+    if (!taken) return;
+    ReportWritten(path, WriteNewFile(path, [&csv](platform::File& out) { return out.Write(csv.data(), csv.size()); }));
 }
 
 }  // namespace interchange

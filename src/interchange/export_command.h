@@ -5,15 +5,21 @@
 // "NAME.EXT already exists.  Try another name." is shown instead, and the file dialog
 // opens again on the name (session/file_choice.h). A failure is shown in
 // the DBFError box and leaves no file under the chosen name (export_records.h).
+// SaveSpreadsheetText saves a text made of spreadsheet lines (ExportedLine in the
+// spreadsheet format) the same way: the file dialog titled fileTitle, ".CSV" added when
+// no extension is typed, an existing file refused, a failure shown.
 #pragma once
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "session/program_state.h"
 
 namespace interchange {
 
 void ExportPlantList(const session::DataFileState& file, std::span<std::uint8_t> recordBuffer);
+void SaveSpreadsheetText(std::string_view fileTitle, const std::string& csv);
 
 }  // namespace interchange

@@ -87,16 +87,20 @@ TableCode NamingTheFile(TableCode rc, const std::string& path) {
 
 }  // namespace
 
-TableCode ExportDelimited(const TStringCollection& names, const std::string& path, FileFormat format,
-                          const NameCounter& counted) {
+TableCode WriteNewFile(const std::string& path, const std::function<TableCode(platform::File& out)>& fill) {
     store::ErrorHaltOff halt;
     platform::File out;
     TableCode rc = out.Create(platform::BesidePath(path));
     if (rc != 0) return NamingTheFile(rc, path);
-    rc = WriteLines(names, format, out, counted);
+    rc = fill(out);
     if (rc == 0) rc = out.Commit();
     const TableCode closed = out.Close();
     return NamingTheFile(platform::PlaceNewFile(path, rc != 0 ? rc : closed), path);
+}
+
+TableCode ExportDelimited(const TStringCollection& names, const std::string& path, FileFormat format,
+                          const NameCounter& counted) {
+    return WriteNewFile(path, [&](platform::File& out) { return WriteLines(names, format, out, counted); });
 }
 
 TableCode ExportTable(const TStringCollection& names, const std::string& path, std::span<std::uint8_t> recordBuffer,

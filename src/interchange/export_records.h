@@ -11,6 +11,8 @@
 //   ExportDelimited  one line per record in the text format (ExportedLine of
 //                    delimited_format.h; the spreadsheet format's field names first),
 //                    written in large blocks
+//   WriteNewFile     the file at path as ExportDelimited writes it, its bytes put there by
+//                    fill (which gives the first failure's code)
 //   ExportTable      a table with the data file's structure (CopyStruTo), opened in the
 //                    work area after the selected one with the program's record buffer, to
 //                    which each record that FIND loads into that shared buffer is appended
@@ -26,12 +28,18 @@
 
 class TStringCollection;
 
+namespace platform {
+class File;
+}
+
 namespace interchange {
 
 using NameCounter = std::function<void(std::int64_t count)>;
 
 [[nodiscard]] store::table::TableCode ExportDelimited(const TStringCollection& names, const std::string& path,
                                                       FileFormat format, const NameCounter& counted);
+[[nodiscard]] store::table::TableCode WriteNewFile(
+    const std::string& path, const std::function<store::table::TableCode(platform::File& out)>& fill);
 [[nodiscard]] store::table::TableCode ExportTable(const TStringCollection& names, const std::string& path,
                                                   std::span<std::uint8_t> recordBuffer, const NameCounter& counted);
 

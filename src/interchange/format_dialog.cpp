@@ -14,13 +14,6 @@
 namespace interchange {
 namespace {
 
-// The path with ext added when its name has no extension; nothing for an empty name.
-std::optional<std::string> WithDefaultExtension(std::string_view path, std::string_view ext) {
-    const platform::PathParts parts = platform::SplitPath(path);
-    if (parts.name.empty()) return std::nullopt;
-    return parts.dir + parts.name + (parts.ext.empty() ? std::string(ext) : parts.ext);
-}
-
 // The formats, whose hints follow the focused one: 1124 to 1126 for the first three, and
 // for the spreadsheet format its own (1127, next in line, is the registration form's).
 class TFormatButtons : public TRadioButtons {
@@ -38,6 +31,12 @@ public:
 };
 
 }  // namespace
+
+std::optional<std::string> WithDefaultExtension(std::string_view path, std::string_view ext) {
+    const platform::PathParts parts = platform::SplitPath(path);
+    if (parts.name.empty()) return std::nullopt;
+    return parts.dir + parts.name + (parts.ext.empty() ? std::string(ext) : parts.ext);
+}
 
 TFileFormatDialog::TFileFormatDialog(std::string_view title) : TDialog(TRect(13, 3, 67, 16), title) {
     options |= ofCentered;

@@ -10,6 +10,8 @@
 //                      typed (a typed one stays), once the command's check has taken
 //                      them; after a refusal the file dialog opens again on the name
 //                      (session/file_choice.h). Nothing after a Cancel or an empty name.
+//   WithDefaultExtension  the path with ext added when its name has no extension (a typed
+//                      one stays); nothing for an empty name.
 #pragma once
 
 #include <functional>
@@ -37,5 +39,6 @@ using InterchangeCheck = std::function<session::NameVerdict(const InterchangeFil
 
 std::optional<InterchangeFile> ChooseInterchangeFile(std::string_view formatTitle, std::string_view fileTitle,
                                                      const InterchangeCheck& check);
+std::optional<std::string> WithDefaultExtension(std::string_view path, std::string_view ext);
 
 }  // namespace interchange

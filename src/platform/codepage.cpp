@@ -175,4 +175,17 @@ std::string UpCaseText(std::string_view text) {
     return out;
 }
 
+std::uint8_t FoldForFinding(std::uint8_t c) {
+    switch (const std::uint8_t upper = UpCaseChar(c)) {
+        case 128: return 'C';
+        case 142:
+        case 143: return 'A';
+        case 144: return 'E';
+        case 153: return 'O';
+        case 154: return 'U';
+        case 165: return 'N';
+        default: return upper;
+    }
+}
+
 }  // namespace platform

@@ -2,7 +2,8 @@
 // Cp437ToUnicode gives the screen glyph of each of the 256 codes (control codes as their
 // DOS glyphs: 0x18 is ↑, 0x10 is ►); UnicodeToCp437 reverses it and also takes the
 // control characters U+0001..U+001F and U+007F as themselves, so text keeps its line ends.
-// UpCaseText is the program's one upper-casing rule (a..z and the fixed CP437 table).
+// UpCaseText is the program's one upper-casing rule (a..z and the fixed CP437 table);
+// FoldForFinding also drops accents.
 #pragma once
 
 #include <cstdint>
@@ -49,5 +50,10 @@ private:
 
 std::uint8_t UpCaseChar(std::uint8_t c);
 std::string UpCaseText(std::string_view text);
+
+// The form a character is compared in when case and accents do not matter: UpCaseChar, then
+// an accented capital letter as its base letter (Ç C, Ä Å A, É E, Ö O, Ü U, Ñ N). Every other
+// character stays as UpCaseChar gives it.
+std::uint8_t FoldForFinding(std::uint8_t c);
 
 }  // namespace platform

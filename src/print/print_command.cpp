@@ -45,17 +45,36 @@ bool OpenPrinter(OutputDevice& device, int port) {
     return true;
 }
 
+}  // namespace
+
+std::uint16_t PrintWithSetup(OutputDevice& device, const PrintWork& write) {
+    const auto settings = RunPrinterSetup();
+    if (!settings) return cmCancel;
+    const store::ErrorHaltOff reportedNotHalted;
+    TopLinePrinterWait topLineWait;
+    device.SetPrinterWait(std::ref(topLineWait));
+    store::table::TableCode tableFailure = 0;
+    const bool opened = settings->port == kPortFile ? OpenPrintFile(device) : OpenPrinter(device, settings->port);
+    if (opened) {
+        tableFailure = write(device, PrintBorders(settings->borderStyle));
+        device.PrinterOutput(false);
+        device.FileOutput(false);
+        device.SetOutputFile("");
+    }
+    device.SetPrinterWait({});
+    // One report after the output is closed: the table's error, else the output's.
+    const store::table::TableCode outputFailure = device.TakeFailure();
+    if (const auto code = tableFailure ? tableFailure : outputFailure) session::DBFError(code);
+    return cmOK;
+}
+
+namespace {
+
 std::vector<std::string> ListedNames(const session::DataFileState& file) {
     std::vector<std::string> names;
     const TStringCollection& list = file.open->names;
     for (std::size_t i = 0; i < list.Count(); ++i) names.push_back(list.At(i));
     return names;
-}
-
-// One report after the output is closed: the table's error, else the output's.
-void ReportFailure(const ListedRecords& records, OutputDevice& device) {
-    const store::table::TableCode outputFailure = device.TakeFailure();
-    if (const auto code = records.Failure() ? records.Failure() : outputFailure) session::DBFError(code);
 }
 
 }  // namespace
@@ -67,24 +86,12 @@ std::unique_ptr<TStartPauseDialog> MakePrintProgressDialog(WorkProc work) {
 }
 
 std::uint16_t PrintProcedure(const session::DataFileState& file, OutputDevice& device) {
-    const auto settings = RunPrinterSetup();
-    if (!settings) return cmCancel;
-    const store::ErrorHaltOff reportedNotHalted;
-    TopLinePrinterWait topLineWait;
-    device.SetPrinterWait(std::ref(topLineWait));
-    ListedRecords records;
-    const bool opened = settings->port == kPortFile ? OpenPrintFile(device) : OpenPrinter(device, settings->port);
-    if (opened) {
-        PrintPages(device, PrintBorders(settings->borderStyle),
-                   views::MakeDisplayLabels(file.open->kindList, file.open->kind), ListedNames(file),
+    return PrintWithSetup(device, [&file](OutputDevice& out, const views::BorderSet& borders) {
+        ListedRecords records;
+        PrintPages(out, borders, views::MakeDisplayLabels(file.open->kindList, file.open->kind), ListedNames(file),
                    records.Source(WorkDialogContinue));
-        device.PrinterOutput(false);
-        device.FileOutput(false);
-        device.SetOutputFile("");
-    }
-    device.SetPrinterWait({});
-    ReportFailure(records, device);
-    return cmOK;
+        return records.Failure();
+    });
 }
 
 void PrintPlantList(const session::DataFileState& file, OutputDevice& device) {

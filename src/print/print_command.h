@@ -9,18 +9,28 @@
 // A listed name whose record is gone (deleted since) is skipped. Output failures, giving up
 // on a printer and an error of the table or index (which stops the printout) are reported
 // in one DBFError box after the output has been closed; nothing is halted.
+// PrintWithSetup is that path for any printout: Printer Setup, the destination as above,
+// then write puts the printout to the device with the chosen borders and gives the table
+// layer's first error (0 for none); the output is closed and the failures are reported as
+// above. cmCancel when Printer Setup was cancelled, else cmOK.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "print/output_device.h"
 #include "print/work_dialog.h"
 #include "session/program_state.h"
+#include "store/table/layer_state.h"
+#include "views/record_block.h"
 
 namespace print {
 
 std::unique_ptr<TStartPauseDialog> MakePrintProgressDialog(WorkProc work);
+
+using PrintWork = std::function<store::table::TableCode(OutputDevice& device, const views::BorderSet& borders)>;
+std::uint16_t PrintWithSetup(OutputDevice& device, const PrintWork& write);
 
 void PrintPlantList(const session::DataFileState& file, OutputDevice& device);
 

@@ -61,7 +61,10 @@ enum class FileNeed : std::uint8_t {
     X(cmUndelete, 129, writable)          \
     X(cmUpdateFieldLists, 130, writable)  \
     X(cmVideoMode, 131, any)              \
-    X(cmUndoListChange, 132, open)
+    X(cmUndoListChange, 132, open)        \
+    X(cmSearchAnyName, 133, open)         \
+    X(cmCompareMarked, 134, open)         \
+    X(cmTile, 135, open)
 
 struct ProgramCommand {
     std::uint16_t number;
@@ -103,5 +106,8 @@ inline constexpr std::uint16_t cmListSearchResult = 1114;  // info: a const std:
 // Commands inside the program's own dialogs, handled there.
 inline constexpr std::uint16_t cmStartPause = 4700;  // the print progress dialog's Start/Pause/Continue button
 inline constexpr std::uint16_t cmClearCriteria = 4701;  // the characteristics form's Clear button
+inline constexpr std::uint16_t cmListAllShown = 4702;  // Find by any name: list every plant shown
+inline constexpr std::uint16_t cmComparePrint = 4703;  // Compare Plants: print the comparison
+inline constexpr std::uint16_t cmCompareSaveCsv = 4704;  // Compare Plants: save it as CSV
 
 }  // namespace session

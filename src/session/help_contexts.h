@@ -29,5 +29,12 @@ inline constexpr std::uint16_t hcFamilyField = 1135;
 inline constexpr std::uint16_t hcIdCodeField = 1136;
 inline constexpr std::uint16_t hcOrderedCriterionField = 1137;  // a criterion on an ordered field
 inline constexpr std::uint16_t hcHelpWindow = 1453;
+// Find by any name: the text typed and the list of plants found, and its button.
+inline constexpr std::uint16_t hcAnyNameText = 1081;
+inline constexpr std::uint16_t hcListAllShownButton = 1082;
+// Compare Plants: the comparison and its two buttons.
+inline constexpr std::uint16_t hcCompareView = 1083;
+inline constexpr std::uint16_t hcComparePrintButton = 1084;
+inline constexpr std::uint16_t hcCompareCsvButton = 1086;
 
 }  // namespace session

@@ -5,6 +5,7 @@
 //              from it) and, while a file is open, the open file's kind, kind list, name
 //              list and two windows. The name list's contents change only in the Plant
 //              List window, which holds the collection; others send it broadcasts.
+//              The any-name catalogue is a cache that Find by any name fills.
 //   hintList, firstAbout, inHelp   written by the application object (start-up and
 //              shut-down, the About command, help).
 //   recordBuffer   the program's one record buffer, lent to the table layer for every
@@ -25,6 +26,7 @@
 #include "framework/string_collection.h"
 #include "framework/string_list.h"
 #include "platform/file_lock.h"
+#include "store/name_catalogue_reader.h"
 #include "store/record_schema.h"
 
 class TWindow;
@@ -46,6 +48,10 @@ struct OpenDataFile {
     // another copy has it open for changes): the commands that would are disabled and
     // refused (session/command_states.h).
     bool readOnly = false;
+    // The names Find by any name searches, read in the background on its first use and
+    // again when the table file has changed since. A cache: that command alone uses it,
+    // also through the const state it is lent, and it goes with the file.
+    mutable store::NameCatalogueReader anyNames;
 };
 
 struct DataFileState {

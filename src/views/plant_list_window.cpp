@@ -11,10 +11,15 @@
 #include "framework/scroll_bar.h"
 #include "framework/string_collection.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/paths.h"
 #include "session/commands.h"
 #include "session/help_contexts.h"
 #include "session/text.h"
+#include "store/data_file_table.h"
+#include "store/index/index_commands.h"
+#include "store/table/layer_state.h"
+#include "store/table/record_access.h"
 #include "store/table/table.h"
 #include "views/record_display_window.h"
 
@@ -29,13 +34,47 @@ using session::cmListSearchResult;
 
 namespace {
 
-constexpr int kPaneWidth = 38;
 constexpr char kCarriageReturn = 13;
 constexpr std::uint8_t kDelete = 127;
+constexpr std::uint8_t kCheckMark = 0xFB;  // √
 
-std::string FittedToPane(std::string text) {
-    text.resize(kPaneWidth, ' ');
+// A list this wide or wider shows the common names in a column of their own at its right.
+constexpr int kCommonNamesFrom = 57;
+constexpr std::size_t kCommonNameColumn = 24;
+
+std::string FittedTo(std::string text, int width) {
+    text.resize(static_cast<std::size_t>(width), ' ');
     return text;
+}
+
+// The table layer's status as a command left it, put back after a lookup of the screen's
+// own, so that drawing never changes what the command reads afterwards.
+class LayerStatusKept {
+public:
+    LayerStatusKept() : code_(store::table::ErrorCode()), message_(store::table::ErrorMessage()) {}
+    ~LayerStatusKept() {
+        store::table::ClearErrorCode();
+        static_cast<void>(store::table::TakeErrorMessage());
+        if (code_ != 0) store::table::ReportError(code_, message_);
+    }
+    LayerStatusKept(const LayerStatusKept&) = delete;
+    LayerStatusKept& operator=(const LayerStatusKept&) = delete;
+
+private:
+    store::ErrorHaltOff haltOff_;  // made first, gone last: the status is put back with halting off
+    store::table::TableCode code_;
+    std::string message_;
+};
+
+// The common name of the record a listed name stands for, found through the index without
+// moving the table or touching the record buffer; empty when there is none.
+std::string CommonNameOf(const std::string& name) {
+    const LayerStatusKept kept;
+    store::table::RecordNumber record = 0;
+    std::string common;
+    if (store::index::FindRecord(platform::UpCaseText(name), &record) != 0 || record == 0) return {};
+    if (store::table::ReadFieldText(record, store::kCommonNameField, &common) != 0) return {};
+    return session::TrimText(common);
 }
 
 }  // namespace
@@ -43,7 +82,8 @@ std::string FittedToPane(std::string text) {
 TPlantListBox::TPlantListBox(const TRect& bounds, TScrollBar* vScrollBar, TView* recordDisplay, Clock clock)
     : TListBox(bounds, vScrollBar),
       recordDisplay_(recordDisplay),
-      clock_(clock ? std::move(clock) : Clock(platform::ClockMs)) {
+      clock_(clock ? std::move(clock) : Clock(platform::ClockMs)),
+      dataArea_(store::table::CurrentArea()) {
     helpCtx = session::hcPlantList;
 }
 
@@ -60,9 +100,49 @@ void TPlantListBox::ShowFocusedRecord() {
     if (!name.empty()) SendShowRecord(recordDisplay_, name);
 }
 
+std::string TPlantListBox::GetText(int item, int maxChars) const {
+    std::string text = TListBox::GetText(item, maxChars);
+    if (size.x < kCommonNamesFrom) return text;
+    const int nameWidth = size.x - 1 - static_cast<int>(kCommonNameColumn) - 1;
+    // While a command works in another area (an export's table) the names stand alone.
+    const std::string common = store::table::CurrentArea() == dataArea_ ? CommonNameOf(text) : std::string();
+    text = FittedTo(text.substr(0, static_cast<std::size_t>(nameWidth)), nameWidth) + " " + common;
+    return text.substr(0, static_cast<std::size_t>(maxChars));
+}
+
+void TPlantListBox::Draw() {
+    TListBox::Draw();
+    // The marks in the first column, in the colour of their row.
+    const bool active = (state & (sfSelected | sfActive)) == (sfSelected | sfActive);
+    for (int y = 0; y < size.y && topItem + y < range; ++y) {
+        const int item = topItem + y;
+        if (!marks_.Has(List()->At(static_cast<std::size_t>(item)))) continue;
+        TDrawBuffer mark(1);
+        mark.MoveChar(0, kCheckMark, GetColor(item == focused ? (active ? 3 : 4) : (active ? 1 : 2)), 1);
+        WriteLine(0, y, 1, 1, mark);
+    }
+}
+
+void TPlantListBox::ToggleFocusedMark() {
+    if (!List() || focused < 0 || static_cast<std::size_t>(focused) >= List()->Count()) return;
+    marks_.Toggle(List()->At(static_cast<std::size_t>(focused)));
+    DrawView();
+    if (pane_) pane_->DrawView();
+}
+
 void TPlantListBox::HandleEvent(TEvent& event) {
     if (event.what == evKeyDown && TypeAhead(event)) {
         ClearEvent(event);
+        return;
+    }
+    if (event.what == evKeyDown && (event.keyCode == kbIns || event.CharCode() == ' ')) {
+        ToggleFocusedMark();
+        ClearEvent(event);
+        return;
+    }
+    if (event.what == evMouseDown && MakeLocal(event.mouse.where).x == 0) {
+        TListBox::HandleEvent(event);  // focuses the name clicked
+        ToggleFocusedMark();
         return;
     }
     if (event.what == evKeyDown && event.CharCode() == kCarriageReturn) {
@@ -130,15 +210,16 @@ void TListInfoPane::Draw() {
         " Plant Name List Count: " + std::to_string(names_.Count()),
         " Plant Record File Count: " + std::to_string(store::table::RecCount()),
         " File: " + file.name + file.ext,
-        !listBox_.TypedText().empty() ? " Find: " + std::string(listBox_.TypedText())
-        : searchFound_ >= 0           ? " Last search found: " + std::to_string(searchFound_)
-                                      : " Path: " + file.dir,
+        !listBox_.TypedText().empty()   ? " Find: " + std::string(listBox_.TypedText())
+        : listBox_.Marks().Count() != 0 ? " Marked: " + std::to_string(listBox_.Marks().Count())
+        : searchFound_ >= 0             ? " Last search found: " + std::to_string(searchFound_)
+                                        : " Path: " + file.dir,
     };
     const std::uint8_t color = GetColor(1);
     TDrawBuffer line(size.x);
     for (int y = 0; y < size.y && y < 4; ++y) {
         line.MoveChar(0, ' ', color, size.x);
-        line.MoveStr(0, FittedToPane(rows[y]), color);
+        line.MoveStr(0, FittedTo(rows[y], size.x), color);
         WriteLine(0, y, size.x, 1, line);
     }
 }
@@ -164,6 +245,7 @@ TPlantListWindow::TPlantListWindow(store::DataKind kind, TStringCollection& name
     auto* bar = Insert(std::make_unique<TScrollBar>(TRect(38, 1, 39, 16)));
     ListBox = Insert(std::make_unique<TPlantListBox>(TRect(1, 1, 38, 16), bar, recordDisplay, std::move(clock)));
     InfoPane = Insert(std::make_unique<TListInfoPane>(TRect(1, 16, 39, 20), names, *ListBox));
+    InfoPane->growMode = gfGrowHiX;  // wider when the window is tiled on a wide desktop
     ListBox->ShowTypedTextIn(InfoPane);
     ListBox->NewList(&names);
     ListBox->Select();
@@ -253,6 +335,7 @@ void TPlantListWindow::UndoLastChange() {
 }
 
 void TPlantListWindow::Update() {
+    ListBox->Marks().KeepListed(names_);
     ListBox->NamesChanged();
     ListBox->SetRange(static_cast<int>(names_.Count()));
     ListBox->DrawView();

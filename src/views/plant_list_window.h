@@ -19,6 +19,11 @@
 // UndoLastChange puts them back and keeps the ones it replaced, so a second Undo redoes.
 // The commands send these broadcasts through the typed functions of window_messages.h.
 // The window can be moved, not closed; it lives while a data file is open.
+// Marks: Space (unless it continues a type-ahead text) or Ins marks or unmarks the focused
+// name, and so does a click on the mark column (the list's first column), where a mark
+// shows as a check sign (CP437 0xFB; the terminal shows an ASCII stand-in where it must);
+// while names are marked the information pane's last row counts them. Cut Name and Clear
+// List drop the marks of the names they take (views/list_marks.h).
 #pragma once
 
 #include <cstdint>
@@ -33,6 +38,7 @@
 #include "framework/list_viewer.h"
 #include "framework/string_collection.h"
 #include "store/record_schema.h"
+#include "views/list_marks.h"
 #include "views/type_ahead.h"
 
 namespace views {
@@ -51,7 +57,11 @@ class TListInfoPane;
 class TPlantListBox : public TListBox {
 public:
     TPlantListBox(const TRect& bounds, TScrollBar* vScrollBar, TView* recordDisplay, Clock clock);
+    void Draw() override;
     void HandleEvent(TEvent& event) override;
+    // A name, and in a list 57 columns wide or more its common name at the right (looked up
+    // in the data file's work area only, without moving the table).
+    std::string GetText(int item, int maxChars) const override;
     // The focused name (at most a plant name's width); empty for an empty list.
     std::string FocusedName() const;
     // The type-ahead text while it is active, else empty.
@@ -62,10 +72,13 @@ public:
     // The names changed: the type-ahead index is built anew at the next key.
     void NamesChanged() { indexStale_ = true; }
     void ShowTypedTextIn(TListInfoPane* pane) { pane_ = pane; }
+    const ListMarks& Marks() const { return marks_; }
+    ListMarks& Marks() { return marks_; }
 
 private:
     void ShowFocusedRecord();
     bool TypeAhead(const TEvent& event);  // true when the key was taken
+    void ToggleFocusedMark();
     void FindTyped();
     TView* recordDisplay_;
     Clock clock_;
@@ -74,12 +87,14 @@ private:
     bool indexStale_ = true;
     TListInfoPane* pane_ = nullptr;
     bool paneShowsText_ = false;
+    ListMarks marks_;
+    int dataArea_;  // the data file's work area, where the common names are looked up
 };
 
 // Four rows of 38 columns in the dialog's information-pane colour; while a type-ahead text
-// is active its last row shows it instead of the path, and after a search (the broadcast
-// cmListSearchResult) that row tells how many names the search found until the list
-// changes again.
+// is active its last row shows it instead of the path, else while names are marked it
+// counts them, and after a search (the broadcast cmListSearchResult) that row tells how many
+// names the search found until the list changes again.
 class TListInfoPane : public TView {
 public:
     TListInfoPane(const TRect& bounds, const TStringCollection& names, const TPlantListBox& listBox);

@@ -25,6 +25,12 @@ std::string FocusedPlantName(const session::DataFileState& file) {
     return window ? window->ListBox->FocusedName() : std::string();
 }
 
+std::vector<std::string> MarkedPlantNames(const session::DataFileState& file) {
+    if (!file.IsOpen()) return {};
+    const auto* window = dynamic_cast<const TPlantListWindow*>(file.open->plantListWindow);
+    return window ? window->ListBox->Marks().InListOrder(file.open->names) : std::vector<std::string>();
+}
+
 void ListName(const session::DataFileState& file, const std::string& name) {
     ToPlantList(file, session::cmListAddName, &name);
 }

@@ -4,6 +4,7 @@
 // without the window a broadcast goes nowhere.
 //   ListIsEmpty       no file open, or no name listed
 //   FocusedPlantName  the highlighted name, empty when there is none
+//   MarkedPlantNames  the marked names, in the list's order
 //   ListName          the name listed (cmListAddName)
 //   ListNames         a batch listed with one redraw (cmListAddNames)
 //   CutFocusedName    the highlighted name taken off the list (cmListCutFocused)
@@ -23,6 +24,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "session/program_state.h"
 
@@ -30,6 +32,7 @@ namespace views {
 
 bool ListIsEmpty(const session::DataFileState& file);
 std::string FocusedPlantName(const session::DataFileState& file);
+std::vector<std::string> MarkedPlantNames(const session::DataFileState& file);
 
 void ListName(const session::DataFileState& file, const std::string& name);
 void ListNames(const session::DataFileState& file, std::span<const std::string_view> names);

@@ -44,6 +44,19 @@ TEST(CodePage, Utf8DecodingOfPartialAndMalformedInput) {
     EXPECT_EQ(pos, encoded.size());
 }
 
+TEST(CodePage, FoldingForFindingDropsCaseAndAccents) {
+    // Accented letters, small and capital, fold to their base letter; others as UpCaseChar.
+    const std::pair<int, char> accented[] = {
+        {128, 'C'}, {135, 'C'}, {129, 'U'}, {154, 'U'}, {150, 'U'}, {163, 'U'}, {130, 'E'}, {144, 'E'},
+        {136, 'E'}, {131, 'A'}, {132, 'A'}, {142, 'A'}, {134, 'A'}, {143, 'A'}, {160, 'A'}, {139, 'I'},
+        {161, 'I'}, {147, 'O'}, {148, 'O'}, {153, 'O'}, {162, 'O'}, {152, 'Y'}, {164, 'N'}, {165, 'N'},
+    };
+    for (auto [from, to] : accented) EXPECT_EQ(FoldForFinding(static_cast<std::uint8_t>(from)), to) << from;
+    for (const int c : {int{'a'}, int{'Z'}, int{'1'}, int{' '}, 145, 146, 225, 0xB3}) {
+        EXPECT_EQ(FoldForFinding(static_cast<std::uint8_t>(c)), UpCaseChar(static_cast<std::uint8_t>(c))) << c;
+    }
+}
+
 TEST(CodePage, Utf8ValidityInPiecesOfAnySize) {
     const std::pair<std::string, bool> cases[] = {
         {"plain ASCII", true},

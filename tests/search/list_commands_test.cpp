@@ -26,12 +26,6 @@ protected:
         Start({"plants"});
         ASSERT_TRUE(State().dataFile.IsOpen());
     }
-    std::vector<std::string> Listed() const {
-        std::vector<std::string> names;
-        const TStringCollection& listed = State().dataFile.open->names;
-        for (std::size_t i = 0; i < listed.Count(); ++i) names.push_back(listed.At(i));
-        return names;
-    }
     void SearchPrefix(const std::string& key) {
         Command(session::cmSearchPlantName);
         S().Type(key);

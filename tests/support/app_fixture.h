@@ -12,6 +12,7 @@
 //   TypedBeforeCursor(t)  t stands right before the cursor, after a blank: what the
 //                         focused input line shows once its text is set (the file
 //                         dialog's name line, for example)
+//   Listed()              the names in the Plant List, in its order
 #pragma once
 
 #include <gtest/gtest.h>
@@ -124,6 +125,12 @@ protected:
     }
     std::string StatusRow() const { return session_->Row(session_->Driver().Size().y - 1); }
     bool Enabled(std::uint16_t cmd) const { return app_->Commands().Has(cmd); }
+    std::vector<std::string> Listed() const {
+        std::vector<std::string> names;
+        const TStringCollection& listed = State().dataFile.open->names;
+        for (std::size_t i = 0; i < listed.Count(); ++i) names.push_back(listed.At(i));
+        return names;
+    }
 
     static std::string platform_cwd() {
         char buf[4096];

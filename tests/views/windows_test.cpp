@@ -34,11 +34,6 @@ protected:
         held_.push_back(std::make_unique<std::string>(name));
         Send(&session::OpenDataFile::plantListWindow, session::cmListAddName, held_.back().get());
     }
-    std::vector<std::string> Listed() const {
-        std::vector<std::string> names;
-        for (std::size_t i = 0; i < File().names.Count(); ++i) names.push_back(File().names.At(i));
-        return names;
-    }
     TPlantListWindow& List() const { return *dynamic_cast<TPlantListWindow*>(File().plantListWindow); }
     TRecordDisplayWindow& Display() const { return *dynamic_cast<TRecordDisplayWindow*>(File().recordDisplayWindow); }
     const session::OpenDataFile& File() const { return *State().dataFile.open; }

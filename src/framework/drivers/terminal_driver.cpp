@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -318,6 +319,7 @@ std::unique_ptr<TTerminalDriver> TTerminalDriver::Create(std::string& failure) {
         return nullptr;
     }
     std::unique_ptr<TTerminalDriver> d(new TTerminalDriver());
+    d->wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);  // without one, Wake waits for the idle time
     raw();
     noecho();
     nonl();
@@ -343,6 +345,7 @@ std::unique_ptr<TTerminalDriver> TTerminalDriver::Create(std::string& failure) {
 }
 
 TTerminalDriver::~TTerminalDriver() {
+    if (wakeFd_ >= 0) ::close(wakeFd_);
     RestoreTerminal();
     if (gScreen) {
         delscreen(gScreen);
@@ -460,8 +463,20 @@ bool TTerminalDriver::GetKeyEvent(TEvent& event) {
 void TTerminalDriver::WaitForInput(int ms) {
     if (!events_.empty() || gResized || gQuit) return;
     if (parser_.Pending()) ms = std::min(ms, parser_.EscDelayMs());
-    struct pollfd p {STDIN_FILENO, POLLIN, 0};
-    ::poll(&p, 1, ms);
+    struct pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    ::poll(p, wakeFd_ >= 0 ? 2 : 1, ms);
+    if (wakeFd_ >= 0 && (p[1].revents & POLLIN)) {
+        // Emptied, it waits for the next Wake; a read that fails only costs one idle turn more.
+        std::uint64_t count = 0;
+        [[maybe_unused]] const ssize_t got = ::read(wakeFd_, &count, sizeof count);
+    }
+}
+
+void TTerminalDriver::Wake() {
+    if (wakeFd_ < 0) return;
+    // Only a full counter refuses the write, and then the loop is woken already.
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t put = ::write(wakeFd_, &one, sizeof one);
 }
 
 bool TTerminalDriver::TakeResize() {

@@ -44,6 +44,7 @@ public:
     bool GetMouseEvent(TEvent& event) override;
     bool GetKeyEvent(TEvent& event) override;
     void WaitForInput(int ms) override;
+    void Wake() override;
     bool TakeResize() override;
     bool QuitRequested() const override;
     void Suspend() override;
@@ -64,6 +65,8 @@ private:
     bool autoStarted_ = false;
     TColorDepth depth_ = TColorDepth::None;
     bool blackAndWhite_ = false;
+    // Readable after Wake; WaitForInput waits on it beside the terminal and empties it.
+    int wakeFd_ = -1;
 };
 
 // From the start of the program's shut-down: SIGINT, SIGTERM and SIGHUP are ignored, so
