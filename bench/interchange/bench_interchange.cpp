@@ -4,8 +4,9 @@
 //   the floor of any import: the same records appended without an index, then one Index_On
 //   of the result (the records are split from the same lines beforehand, so the floor does
 //   no reading). Target <= 3.
-//   Export of N listed names to each format against N FINDs plus writing the file's bytes
-//   once (one write() and one fdatasync()). Target <= 3.
+//   Export of N listed names to each format against one write of the same bytes, prebuilt,
+//   to a new file (one write() and one fdatasync(), as the export commits its file).
+//   Target <= 3.
 // Each figure is min/median/max over BENCH_ROUNDS paired rounds (default 3); every round
 // starts from a fresh copy of the table and its index, made outside the timing.
 // Usage: bench_interchange [N]
@@ -144,16 +145,18 @@ void ImportRows(const Base& base, const fs::path& dir, std::uint64_t n) {
     Check(store::table::CloseDatabases() == 0, "close");
 }
 
-// N FINDs, then the file's bytes written once.
-double ExportFloor(const TStringCollection& names, const std::string& plain, std::size_t size) {
-    const std::string bytes(size, 'x');
-    fs::remove(plain);  // untimed: the floor writes a new file, as the export does
-    return benchgen::Seconds([&] {
-        for (std::size_t i = 0; i < names.Count(); ++i) {
-            Check(store::index::FIND(platform::UpCaseText(names.At(i))) == 0, "FIND");
-        }
-        WriteBytes(plain, bytes);
-    });
+// The exported file's bytes, prebuilt, written once to a new file.
+double PlainWrite(const std::string& bytes, const std::string& plain) {
+    fs::remove(plain);  // untimed: the reference writes a new file, as the export does
+    return benchgen::Seconds([&] { WriteBytes(plain, bytes); });
+}
+
+std::string FileBytes(const std::string& path) {
+    std::string bytes(static_cast<std::size_t>(fs::file_size(path)), '\0');
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    Check(fd >= 0 && ::read(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && ::close(fd) == 0,
+          "read the exported file");
+    return bytes;
 }
 
 void ExportRows(const Base& base, const fs::path& dir, std::uint64_t n) {
@@ -179,13 +182,13 @@ void ExportRows(const Base& base, const fs::path& dir, std::uint64_t n) {
                 Check(rc == 0, t.what);
             });
         };
-        exportOnce();  // the size of the file for the floor
-        const std::size_t size = static_cast<std::size_t>(fs::file_size(t.path));
+        exportOnce();  // the bytes the reference writes
+        const std::string bytes = FileBytes(t.path);
         const std::vector<Samples> s = benchgen::PairedTimings({
-            [&] { return ExportFloor(names, plain, size); },
+            [&] { return PlainWrite(bytes, plain); },
             exportOnce,
         });
-        PrintPair(t.what, s[1], "FINDs+write", s[0], "<= 3");
+        PrintPair(t.what, s[1], "write of bytes", s[0], "<= 3");
     }
     Check(store::table::CloseDatabases() == 0, "close");
 }

@@ -1,5 +1,8 @@
 #include "interchange/export_records.h"
 
+#include <algorithm>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "framework/string_collection.h"
@@ -7,6 +10,7 @@
 #include "platform/file.h"
 #include "store/data_file_table.h"
 #include "store/dbf_error.h"
+#include "store/table/record_access.h"
 #include "store/table/table.h"
 
 namespace interchange {
@@ -16,30 +20,130 @@ using store::table::TableCode;
 
 constexpr std::size_t kWriteBlock = 64 * 1024;
 
-std::vector<std::string> CurrentFieldTexts() {
-    std::vector<std::string> texts;
-    for (int n = 1; n <= store::table::FieldCount(); ++n) texts.push_back(store::table::FieldText(n));
-    return texts;
-}
-
 std::vector<std::string> FieldNames() {
     std::vector<std::string> names;
     for (int n = 1; n <= store::table::FieldCount(); ++n) names.push_back(store::table::Field(n));
     return names;
 }
 
+// The field texts of a raw record: a C field's straight from the record's bytes, the
+// others made in one record view into reused strings, so that a line costs no allocation.
+class RecordTexts {
+public:
+    RecordTexts()
+        : layout_(store::table::CurrentLayout()),
+          buffer_(layout_.bufferSize),
+          made_(layout_.fields.size()),
+          texts_(layout_.fields.size()) {}
+
+    // Valid until the next call and as long as raw.
+    std::span<const std::string_view> Of(const std::uint8_t* raw) {
+        store::table::RecordView record(layout_, buffer_);
+        if (!layout_.allCharacter) record.FromRaw(raw);
+        for (std::size_t f = 0; f < texts_.size(); ++f) {
+            const store::table::FieldInfo& field = layout_.fields[f];
+            if (field.type == 'C') {
+                texts_[f] = store::table::RawFieldText(field, raw);
+                continue;
+            }
+            made_[f].clear();
+            record.AppendFieldText(static_cast<int>(f + 1), made_[f]);
+            texts_[f] = made_[f];
+        }
+        return texts_;
+    }
+
+private:
+    const store::table::TableLayout& layout_;
+    std::vector<std::uint8_t> buffer_;
+    std::vector<std::string> made_;
+    std::vector<std::string_view> texts_;
+};
+
+// The lines of a batch of listed names. The batch's records are found in the index first,
+// without reading them, then read in record order, so that records next to each other on
+// disk come in one large read (the table's read-ahead) instead of one read each. A found
+// record that is deleted while deleted records are hidden is looked up again as FIND does.
+// Line(i) is the line of the batch's i-th name, empty when the name has no record.
+class BatchLines {
+public:
+    TableCode Make(const TStringCollection& names, std::size_t first, std::size_t count, FileFormat format) {
+        candidates_.assign(count, 0);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (TableCode rc =
+                    store::FindListedRecord(names.At(first + i), &candidates_[i], store::index::RecordCheck::None)) {
+                return rc;
+            }
+        }
+        std::vector<std::size_t> byRecord(count);
+        for (std::size_t i = 0; i < count; ++i) byRecord[i] = i;
+        std::sort(byRecord.begin(), byRecord.end(),
+                  [this](std::size_t a, std::size_t b) { return candidates_[a] < candidates_[b]; });
+        text_.clear();
+        spans_.assign(count, {0, 0});
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t i = byRecord[k];
+            if (candidates_[i] == 0) continue;
+            if (k > 0 && candidates_[byRecord[k - 1]] == candidates_[i]) {
+                spans_[i] = spans_[byRecord[k - 1]];  // two names that find one record
+                continue;
+            }
+            if (TableCode rc = AppendLine(names.At(first + i), candidates_[i], format, &spans_[i])) return rc;
+        }
+        return 0;
+    }
+
+    std::string_view Line(std::size_t i) const {
+        return std::string_view(text_).substr(spans_[i].first, spans_[i].second);
+    }
+
+private:
+    using Span = std::pair<std::size_t, std::size_t>;  // offset and length in text_
+
+    TableCode AppendLine(std::string_view name, store::table::RecordNumber record, FileFormat format, Span* span) {
+        const std::uint8_t* raw = store::table::PeekRawRecord(record);
+        if (raw == nullptr) return store::table::ErrorCode();
+        if (store::table::DeletedFilterOn() && store::table::IsDeletedRecord(raw)) {
+            if (TableCode rc = store::FindListedRecord(name, &record)) return rc;
+            if (record == 0) return 0;
+            raw = store::table::PeekRawRecord(record);
+            if (raw == nullptr) return store::table::ErrorCode();
+        }
+        const std::size_t start = text_.size();
+        AppendExportedLine(text_, texts_.Of(raw), format);
+        *span = {start, text_.size() - start};
+        return 0;
+    }
+
+    RecordTexts texts_;
+    std::vector<store::table::RecordNumber> candidates_;
+    std::vector<Span> spans_;
+    std::string text_;
+};
+
+constexpr std::size_t kBatchNames = 4096;
+
 TableCode WriteLines(const TStringCollection& names, FileFormat format, platform::File& out,
                      const NameCounter& counted) {
-    std::string block = HasFieldNamesLine(format) ? ExportedLine(FieldNames(), format) : std::string();
-    for (std::size_t i = 0; i < names.Count(); ++i) {
-        bool found = false;
-        if (TableCode rc = store::FindListedName(names.At(i), &found)) return rc;
-        if (found) block += ExportedLine(CurrentFieldTexts(), format);
-        if (block.size() >= kWriteBlock) {
-            if (TableCode rc = out.Write(block.data(), block.size())) return rc;
-            block.clear();
+    std::string block;
+    block.reserve(2 * kWriteBlock);
+    if (HasFieldNamesLine(format)) {
+        const std::vector<std::string> fieldNames = FieldNames();
+        const std::vector<std::string_view> views(fieldNames.begin(), fieldNames.end());
+        AppendExportedLine(block, views, format);
+    }
+    BatchLines batch;
+    for (std::size_t first = 0; first < names.Count(); first += kBatchNames) {
+        const std::size_t count = std::min(kBatchNames, names.Count() - first);
+        if (TableCode rc = batch.Make(names, first, count, format)) return rc;
+        for (std::size_t i = 0; i < count; ++i) {
+            block += batch.Line(i);
+            if (block.size() >= kWriteBlock) {
+                if (TableCode rc = out.Write(block.data(), block.size())) return rc;
+                block.clear();
+            }
+            if (counted) counted(static_cast<std::int64_t>(first + i + 1));
         }
-        if (counted) counted(static_cast<std::int64_t>(i + 1));
     }
     return out.Write(block.data(), block.size());
 }
