@@ -1,13 +1,16 @@
 #include "interchange/export_records.h"
 
 #include <algorithm>
+#include <span>
 #include <string_view>
-#include <utility>
+#include <thread>
 #include <vector>
 
 #include "framework/string_collection.h"
 #include "interchange/delimited_format.h"
 #include "platform/file.h"
+#include "platform/parallel_read.h"
+#include "platform/worker_threads.h"
 #include "store/data_file_table.h"
 #include "store/dbf_error.h"
 #include "store/table/record_access.h"
@@ -62,45 +65,49 @@ private:
 
 // The lines of a batch of listed names. The batch's records are found in the index first,
 // without reading them, then read in record order, so that records next to each other on
-// disk come in one large read (the table's read-ahead) instead of one read each. A found
-// record that is deleted while deleted records are hidden is looked up again as FIND does.
-// Line(i) is the line of the batch's i-th name, empty when the name has no record.
+// disk come in one large read (the table's read-ahead) instead of one read each, and copied
+// aside; their lines are then made on the pass threads, each on its own share of them. A
+// found record that is deleted while deleted records are hidden is looked up again as FIND
+// does. Line(i) is the line of the batch's i-th name, empty when the name has no record.
 class BatchLines {
 public:
-    TableCode Make(const TStringCollection& names, std::size_t first, std::size_t count, FileFormat format) {
-        candidates_.assign(count, 0);
+    BatchLines() : recordLength_(store::table::CurrentLayout().recordLength) {}
+
+    TableCode Make(std::span<const std::string> names, FileFormat format) {
+        const std::size_t count = names.size();
+        std::vector<store::table::RecordNumber> candidates(count, 0);
         for (std::size_t i = 0; i < count; ++i) {
-            if (TableCode rc =
-                    store::FindListedRecord(names.At(first + i), &candidates_[i], store::index::RecordCheck::None)) {
+            if (TableCode rc = store::FindListedRecord(names[i], &candidates[i], store::index::RecordCheck::None)) {
                 return rc;
             }
         }
         std::vector<std::size_t> byRecord(count);
         for (std::size_t i = 0; i < count; ++i) byRecord[i] = i;
         std::sort(byRecord.begin(), byRecord.end(),
-                  [this](std::size_t a, std::size_t b) { return candidates_[a] < candidates_[b]; });
-        text_.clear();
-        spans_.assign(count, {0, 0});
+                  [&candidates](std::size_t a, std::size_t b) { return candidates[a] < candidates[b]; });
+        raws_.clear();
+        slots_.assign(count, kNoLine);
         for (std::size_t k = 0; k < count; ++k) {
             const std::size_t i = byRecord[k];
-            if (candidates_[i] == 0) continue;
-            if (k > 0 && candidates_[byRecord[k - 1]] == candidates_[i]) {
-                spans_[i] = spans_[byRecord[k - 1]];  // two names that find one record
+            if (candidates[i] == 0) continue;
+            if (k > 0 && candidates[byRecord[k - 1]] == candidates[i]) {
+                slots_[i] = slots_[byRecord[k - 1]];  // two names that find one record
                 continue;
             }
-            if (TableCode rc = AppendLine(names.At(first + i), candidates_[i], format, &spans_[i])) return rc;
+            if (TableCode rc = CopyRecord(names[i], candidates[i], &slots_[i])) return rc;
         }
+        MakeLines(format);
         return 0;
     }
 
-    std::string_view Line(std::size_t i) const {
-        return std::string_view(text_).substr(spans_[i].first, spans_[i].second);
-    }
+    std::string_view Line(std::size_t i) const { return slots_[i] == kNoLine ? std::string_view() : lines_[slots_[i]]; }
 
 private:
-    using Span = std::pair<std::size_t, std::size_t>;  // offset and length in text_
+    static constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
+    static constexpr std::size_t kRecordsPerThread = 1024;  // fewer cost more to start than they save
 
-    TableCode AppendLine(std::string_view name, store::table::RecordNumber record, FileFormat format, Span* span) {
+    // Copies the record a name finds to the end of raws_; *slot is its place there.
+    TableCode CopyRecord(std::string_view name, store::table::RecordNumber record, std::size_t* slot) {
         const std::uint8_t* raw = store::table::PeekRawRecord(record);
         if (raw == nullptr) return store::table::ErrorCode();
         if (store::table::DeletedFilterOn() && store::table::IsDeletedRecord(raw)) {
@@ -109,19 +116,47 @@ private:
             raw = store::table::PeekRawRecord(record);
             if (raw == nullptr) return store::table::ErrorCode();
         }
-        const std::size_t start = text_.size();
-        AppendExportedLine(text_, texts_.Of(raw), format);
-        *span = {start, text_.size() - start};
+        *slot = raws_.size() / recordLength_;
+        raws_.insert(raws_.end(), raw, raw + recordLength_);
         return 0;
     }
 
-    RecordTexts texts_;
-    std::vector<store::table::RecordNumber> candidates_;
-    std::vector<Span> spans_;
-    std::string text_;
+    // The line of each copied record, in lines_ by its slot.
+    void MakeLines(FileFormat format) {
+        const std::size_t records = raws_.size() / recordLength_;
+        const std::size_t shares = std::clamp<std::size_t>(records / kRecordsPerThread, 1, platform::PassThreads());
+        texts_.resize(shares);
+        lines_.assign(records, {});
+        const auto makeShare = [&](std::size_t share) {
+            std::string& text = texts_[share];
+            text.clear();
+            const std::size_t from = records * share / shares, to = records * (share + 1) / shares;
+            std::vector<std::size_t> ends;
+            RecordTexts fields;
+            for (std::size_t r = from; r < to; ++r) {
+                AppendExportedLine(text, fields.Of(raws_.data() + r * recordLength_), format);
+                ends.push_back(text.size());
+            }
+            std::size_t start = 0;
+            for (std::size_t r = from; r < to; start = ends[r - from], ++r) {
+                lines_[r] = std::string_view(text).substr(start, ends[r - from] - start);
+            }
+        };
+        std::vector<std::jthread> workers;  // joined when they leave this scope
+        for (std::size_t share = 1; share < shares; ++share) {
+            platform::StartOrRun(workers, [&makeShare, share] { makeShare(share); });
+        }
+        makeShare(0);
+    }
+
+    std::size_t recordLength_;
+    std::vector<std::uint8_t> raws_;
+    std::vector<std::size_t> slots_;  // per name of the batch: its record's place in raws_
+    std::vector<std::string> texts_;  // per share: its lines one after another
+    std::vector<std::string_view> lines_;  // per copied record: its line in texts_
 };
 
-constexpr std::size_t kBatchNames = 4096;
+constexpr std::size_t kBatchNames = 16384;
 
 TableCode WriteLines(const TStringCollection& names, FileFormat format, platform::File& out,
                      const NameCounter& counted) {
@@ -133,18 +168,29 @@ TableCode WriteLines(const TStringCollection& names, FileFormat format, platform
         AppendExportedLine(block, views, format);
     }
     BatchLines batch;
-    for (std::size_t first = 0; first < names.Count(); first += kBatchNames) {
-        const std::size_t count = std::min(kBatchNames, names.Count() - first);
-        if (TableCode rc = batch.Make(names, first, count, format)) return rc;
-        for (std::size_t i = 0; i < count; ++i) {
+    std::vector<std::string> batchNames;
+    std::int64_t done = 0;
+    const auto writeBatch = [&]() -> TableCode {
+        if (TableCode rc = batch.Make(batchNames, format)) return rc;
+        for (std::size_t i = 0; i < batchNames.size(); ++i) {
             block += batch.Line(i);
             if (block.size() >= kWriteBlock) {
                 if (TableCode rc = out.Write(block.data(), block.size())) return rc;
                 block.clear();
             }
-            if (counted) counted(static_cast<std::int64_t>(first + i + 1));
+            if (counted) counted(++done);
         }
-    }
+        batchNames.clear();
+        return 0;
+    };
+    TableCode rc = 0;
+    names.ForEach([&](const std::string& name) {
+        if (rc != 0) return;
+        batchNames.push_back(name);
+        if (batchNames.size() == kBatchNames) rc = writeBatch();
+    });
+    if (rc == 0 && !batchNames.empty()) rc = writeBatch();
+    if (rc != 0) return rc;
     return out.Write(block.data(), block.size());
 }
 
