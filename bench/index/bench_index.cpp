@@ -3,7 +3,9 @@
 //   - Index_On against GNU sort (LC_ALL=C) of the same 56-byte keys;
 //   - FIND and Append against SQLite on a table of the same names with an index, configured
 //     as our index works (see SqlitePeer): no per-statement file lock, the same 128 MiB
-//     cache, prepared statements, one fdatasync per commit on both sides;
+//     cache, prepared statements, one fdatasync per commit on both sides. FIND loads the
+//     record it finds, so it is held against two SQLite lookups: one that reads only the
+//     index (the row id) and one that fetches the row (its rows are as long as our records);
 //   - the walk in name order (a reported figure) and the record-order scan against a warm
 //     read() of the same file in 1 MiB blocks, with the floor any walk in name order pays
 //     here: the same records copied in that order out of memory.
@@ -112,6 +114,7 @@ struct SqlitePeer {
     Sqlite lite;
     sqlite3_stmt* insert = nullptr;
     sqlite3_stmt* lookup = nullptr;
+    sqlite3_stmt* fetch = nullptr;
     sqlite3_stmt* scan = nullptr;
 
     SqlitePeer(const std::string& path, const std::vector<std::string>& names) {
@@ -121,14 +124,17 @@ struct SqlitePeer {
         lite.Exec("PRAGMA synchronous=FULL");
         lite.Exec("PRAGMA cache_size=-131072");
         lite.Exec("CREATE TABLE plants(name TEXT, rest TEXT)");
-        insert = lite.Prepare("INSERT INTO plants(name, rest) VALUES(?, '')");
+        insert = lite.Prepare("INSERT INTO plants(name, rest) VALUES(?, ?)");
+        // The loaded rows are as long as our records: the name, then the other fields' width.
+        const std::string rest(store::kPlantRecordLength - 1 - store::kPlantNameWidth, 'r');
         lite.Exec("BEGIN");
-        for (const std::string& name : names) Insert(name);
+        for (const std::string& name : names) Insert(name, rest);
         lite.Exec("COMMIT");
     }
     ~SqlitePeer() {
         sqlite3_finalize(insert);
         sqlite3_finalize(lookup);
+        sqlite3_finalize(fetch);
         sqlite3_finalize(scan);
     }
     void CreateIndex() {
@@ -138,11 +144,13 @@ struct SqlitePeer {
         lite.Exec("PRAGMA wal_autocheckpoint=0");
         lite.Exec("CREATE INDEX plants_name ON plants(name)");
         lookup = lite.Prepare("SELECT rowid FROM plants WHERE name = ?");
+        fetch = lite.Prepare("SELECT name, rest FROM plants WHERE name = ?");
         scan = lite.Prepare("SELECT name FROM plants ORDER BY name");
     }
-    void Insert(const std::string& name) {
+    void Insert(const std::string& name, const std::string& rest = {}) {
         const std::string upper = platform::UpCaseText(name);
         sqlite3_bind_text(insert, 1, upper.c_str(), static_cast<int>(upper.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, rest.c_str(), static_cast<int>(rest.size()), SQLITE_STATIC);
         Check(sqlite3_step(insert) == SQLITE_DONE, "INSERT");
         sqlite3_reset(insert);
     }
@@ -152,6 +160,20 @@ struct SqlitePeer {
             Check(sqlite3_step(lookup) == SQLITE_ROW, "SELECT");
             sqlite3_reset(lookup);
         }
+    }
+    // The row of each key, its columns read as a caller would take them.
+    void Fetches(const std::vector<std::string>& keys) {
+        std::size_t bytes = 0;
+        for (const std::string& key : keys) {
+            sqlite3_bind_text(fetch, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
+            Check(sqlite3_step(fetch) == SQLITE_ROW, "SELECT row");
+            for (int column = 0; column < 2; ++column) {
+                benchmark::DoNotOptimize(sqlite3_column_text(fetch, column));
+                bytes += static_cast<std::size_t>(sqlite3_column_bytes(fetch, column));
+            }
+            sqlite3_reset(fetch);
+        }
+        Check(bytes > 0, "fetched rows");
     }
     void OrderedScan() {
         std::int64_t rows = 0;
@@ -238,6 +260,7 @@ void RunSize(int n, const fs::path& dir) {
         [&] { findAll(lookups); },
         [&] { lite.Lookups(lookups); },
         [&] { findAll(prefixes); },
+        [&] { lite.Fetches(lookups); },
     });
     Check(missed == 0, "FIND of existing names");
     const std::vector<Samples> walk = benchgen::Paired({
@@ -287,6 +310,7 @@ void RunSize(int n, const fs::path& dir) {
 
     benchgen::PrintPair("Index_On", build[0], "GNU sort", build[1], "<= 1");
     benchgen::PrintPair("10^5 FIND, existing names", find[0], "SQLite lookups", find[1], "<= 1");
+    benchgen::PrintPair("10^5 FIND, existing names", find[0], "SQLite row fetch", find[3], "<= 1");
     benchgen::PrintPair("10^4 Append, random names, 1 commit", append[0], "SQLite inserts", append[1], "<= 1");
     benchgen::PrintPair("scan GoTop/SKIP in record order", physical[1], "read()", physical[0], "");
     benchgen::PrintPair("walk GoTop/SKIP in name order", walk[1], "read()", walk[0], "(reported)");

@@ -1,11 +1,12 @@
 // Export and import on generated landscape tables of N records (default 10^5).
 //   Import of N records into a table of N records with its index: from a comma-delimited
 //   file in ascending name order and in random order, and from a .DBF table, each against
-//   the floor of any import: the same records appended without an index, then one Index_On
-//   of the result (the records are split from the same lines beforehand, so the floor does
-//   no reading). Target <= 3.
-//   Export of N listed names to each format against N FINDs plus writing the file's bytes
-//   once (one write() and one fdatasync()). Target <= 3.
+//   a lower bound of any import of that file: one warm read() of the source, then the bytes
+//   the import adds to the table and the whole index it leaves, each written once to a new
+//   file (write() and fdatasync()). Target <= 3.
+//   Export of N listed names to each format against one write of the same bytes, prebuilt,
+//   to a new file (one write() and one fdatasync(), as the export commits its file).
+//   Target <= 3.
 // Each figure is min/median/max over BENCH_ROUNDS paired rounds (default 3); every round
 // starts from a fresh copy of the table and its index, made outside the timing.
 // Usage: bench_interchange [N]
@@ -32,7 +33,6 @@
 #include "platform/codepage.h"
 #include "store/bulk_append.h"
 #include "store/data_file_table.h"
-#include "store/index/index_commands.h"
 #include "store/record_schema.h"
 #include "store/table/record_access.h"
 #include "store/table/table.h"
@@ -94,20 +94,22 @@ void OpenFreshCopy(const Base& base) {
     Check(store::OpenTableAndIndex(base.work, buffer, {}).code == 0, "OpenTableAndIndex");
 }
 
-// The floor: the records appended to the copy without its index, then one Index_On.
-double Floor(const Base& base, const std::vector<interchange::DelimitedValues>& records) {
-    Check(store::table::CloseDatabases() == 0, "close");
-    fs::copy_file(base.table, base.work, fs::copy_options::overwrite_existing);
-    Check(store::table::USE(base.work, buffer.data(), buffer.size()) == 0, "USE");
+// What any import of a source must do at least: read it, write the records it adds and
+// write the index (each written file new, as the import's are).
+struct ImportFloor {
+    std::string source;
+    std::string bytes;  // as many bytes as the import adds to the table
+    std::string index;  // as many as the index the import leaves
+};
+
+double FloorOnce(const ImportFloor& floor, const fs::path& dir) {
+    const std::string added = (dir / "ADDED.OUT").string(), index = (dir / "INDEX.OUT").string();
+    fs::remove(added);  // untimed: the floor writes new files
+    fs::remove(index);
     return benchgen::Seconds([&] {
-        for (const interchange::DelimitedValues& values : records) {
-            Check(store::table::ClearRecord() == 0, "ClearRecord");
-            store::table::RecordView record = store::table::CurrentRecord();
-            for (std::size_t f = 0; f < values.size(); ++f) record.SetFieldText(static_cast<int>(f + 1), values[f]);
-            Check(store::table::Append() == 0, "Append");
-        }
-        Check(store::table::FlushDbf() == 0, "FlushDbf");
-        Check(store::index::Index_On(store::index::PlantKeyMaker(), store::IndexPathFor(base.work)) == 0, "Index_On");
+        benchgen::ReadFileOnce(floor.source);
+        WriteBytes(added, floor.bytes);
+        WriteBytes(index, floor.index);
     });
 }
 
@@ -120,40 +122,53 @@ void ImportRows(const Base& base, const fs::path& dir, std::uint64_t n) {
     const std::string sortedCsv = (dir / "SORTED.CSV").string();
     const std::string randomCsv = (dir / "RANDOM.CSV").string();
     const std::string sourceDbf = (dir / "SOURCE.DBF").string();
-    std::vector<interchange::DelimitedValues> records;
     std::string bytes;
-    for (const std::string& line : CsvLines(n, n, true)) {
-        bytes += line;
-        records.push_back(interchange::SplitDelimitedValues(line.substr(0, line.size() - 2), ','));
-    }
+    for (const std::string& line : CsvLines(n, n, true)) bytes += line;
     WriteBytes(sortedCsv, bytes);
     bytes.clear();
     for (const std::string& line : CsvLines(n, n, false)) bytes += line;
     WriteBytes(randomCsv, bytes);
     benchgen::WritePlantTable(sourceDbf, n, n);
 
-    const std::vector<Samples> s = benchgen::PairedTimings({
-        [&] { return Floor(base, records); },
-        [&] { return Timed(base, [&] { return interchange::ImportDelimited(sortedCsv, ',', {}); }); },
-        [&] { return Timed(base, [&] { return interchange::ImportDelimited(randomCsv, ',', {}); }); },
-        [&] { return Timed(base, [&] { return interchange::ImportTable(sourceDbf); }); },
-    });
-    PrintPair("import CSV, ascending names", s[1], "Append+Index_On", s[0], "<= 3");
-    PrintPair("import CSV, random order", s[2], "Append+Index_On", s[0], "<= 3");
-    PrintPair("import DBF", s[3], "Append+Index_On", s[0], "<= 3");
+    const auto importCsv = [](const std::string& path) {
+        return [path] { return interchange::ImportDelimited(path, ',', {}); };
+    };
+    const std::function<TableCode()> imports[] = {importCsv(sortedCsv), importCsv(randomCsv),
+                                                  [&] { return interchange::ImportTable(sourceDbf); }};
+    const std::string sources[] = {sortedCsv, randomCsv, sourceDbf};
+    // One import untimed: the sizes the floors write. Every import adds the same records.
+    Timed(base, imports[0]);
+    Check(store::table::CloseDatabases() == 0, "close");
+    const auto added = static_cast<std::size_t>(fs::file_size(base.work) - fs::file_size(base.table));
+    const auto index = static_cast<std::size_t>(fs::file_size(store::IndexPathFor(base.work)));
+    std::vector<ImportFloor> floors;
+    for (const std::string& source : sources) {
+        floors.push_back({source, std::string(added, 'r'), std::string(index, 'i')});
+        benchgen::ReadFileOnce(source);  // warm, as the import finds it after the floor's read
+    }
+    std::vector<std::function<double()>> works;
+    for (std::size_t k = 0; k < floors.size(); ++k) {
+        works.push_back([&, k] { return FloorOnce(floors[k], dir); });
+        works.push_back([&, k] { return Timed(base, imports[k]); });
+    }
+    const std::vector<Samples> s = benchgen::PairedTimings(works);
+    const char* names[] = {"import CSV, ascending names", "import CSV, random order", "import DBF"};
+    for (std::size_t k = 0; k < floors.size(); ++k) PrintPair(names[k], s[2 * k + 1], "read+writes", s[2 * k], "<= 3");
     Check(store::table::CloseDatabases() == 0, "close");
 }
 
-// N FINDs, then the file's bytes written once.
-double ExportFloor(const TStringCollection& names, const std::string& plain, std::size_t size) {
-    const std::string bytes(size, 'x');
-    fs::remove(plain);  // untimed: the floor writes a new file, as the export does
-    return benchgen::Seconds([&] {
-        for (std::size_t i = 0; i < names.Count(); ++i) {
-            Check(store::index::FIND(platform::UpCaseText(names.At(i))) == 0, "FIND");
-        }
-        WriteBytes(plain, bytes);
-    });
+// The exported file's bytes, prebuilt, written once to a new file.
+double PlainWrite(const std::string& bytes, const std::string& plain) {
+    fs::remove(plain);  // untimed: the reference writes a new file, as the export does
+    return benchgen::Seconds([&] { WriteBytes(plain, bytes); });
+}
+
+std::string FileBytes(const std::string& path) {
+    std::string bytes(static_cast<std::size_t>(fs::file_size(path)), '\0');
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    Check(fd >= 0 && ::read(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && ::close(fd) == 0,
+          "read the exported file");
+    return bytes;
 }
 
 void ExportRows(const Base& base, const fs::path& dir, std::uint64_t n) {
@@ -179,13 +194,13 @@ void ExportRows(const Base& base, const fs::path& dir, std::uint64_t n) {
                 Check(rc == 0, t.what);
             });
         };
-        exportOnce();  // the size of the file for the floor
-        const std::size_t size = static_cast<std::size_t>(fs::file_size(t.path));
+        exportOnce();  // the bytes the reference writes
+        const std::string bytes = FileBytes(t.path);
         const std::vector<Samples> s = benchgen::PairedTimings({
-            [&] { return ExportFloor(names, plain, size); },
+            [&] { return PlainWrite(bytes, plain); },
             exportOnce,
         });
-        PrintPair(t.what, s[1], "FINDs+write", s[0], "<= 3");
+        PrintPair(t.what, s[1], "write of bytes", s[0], "<= 3");
     }
     Check(store::table::CloseDatabases() == 0, "close");
 }

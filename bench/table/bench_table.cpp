@@ -6,15 +6,22 @@
 //     read() of the same file in 1 MiB blocks, in the same round;
 //   - shapelib's DBF reader, fairly matched twice: DBFReadTuple (the raw record, as our scan
 //     copies it) and the 30 trimmed field texts of every record on both sides
-//     (DBFReadStringAttribute against FieldText + trim); its notes search beside LOCATE;
+//     (DBFReadStringAttribute against FieldText + trim); its notes search, reading only the
+//     notes field as an expert would, beside LOCATE;
+//   - the notes search against SQLite FTS5 (a full-text index of the same notes, built
+//     beforehand: its query alone is timed) and ripgrep (rg -i -c over a text file of the
+//     notes, one line per record, as a user greps them; the row is skipped when rg, Debian's
+//     ripgrep package, is not installed);
 //   - Pack with 10% deleted (to disk) against the write reference for the bytes it keeps.
 #include <shapefil.h>
+#include <sqlite3.h>
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -58,26 +65,104 @@ void ShapelibTuples(const std::string& path) {
     Check(sum > 0, "DBFReadTuple");
 }
 
-// shapelib: every field of every record as trimmed text; with a word, the records whose
-// last field holds it in any case.
-long ShapelibTexts(const std::string& path, const std::string& word) {
+// shapelib: every field of every record as trimmed text.
+void ShapelibTexts(const std::string& path) {
     DBFHandle dbf = DBFOpen(path.c_str(), "rb");
     Check(dbf != nullptr, "DBFOpen");
     const int records = DBFGetRecordCount(dbf);
     const int fields = DBFGetFieldCount(dbf);
-    long matches = 0;
     std::size_t length = 0;
     for (int r = 0; r < records; ++r) {
-        for (int f = 0; f < fields; ++f) {
-            const char* text = DBFReadStringAttribute(dbf, r, f);
-            length += std::strlen(text);
-            if (!word.empty() && f == fields - 1 && platform::UpCaseText(text).find(word) != std::string::npos) {
-                ++matches;
-            }
-        }
+        for (int f = 0; f < fields; ++f) length += std::strlen(DBFReadStringAttribute(dbf, r, f));
     }
     DBFClose(dbf);
     Check(length > 0, "DBFReadStringAttribute");
+}
+
+// shapelib: the records whose notes (the last field, the only one read) hold word in any case.
+long ShapelibNotesSearch(const std::string& path, const std::string& word) {
+    DBFHandle dbf = DBFOpen(path.c_str(), "rb");
+    Check(dbf != nullptr, "DBFOpen");
+    const int records = DBFGetRecordCount(dbf);
+    const int notes = DBFGetFieldCount(dbf) - 1;
+    long matches = 0;
+    for (int r = 0; r < records; ++r) {
+        matches += platform::UpCaseText(DBFReadStringAttribute(dbf, r, notes)).find(word) != std::string::npos;
+    }
+    DBFClose(dbf);
+    return matches;
+}
+
+// Every record's notes, trimmed, through the table layer (outside any timing).
+std::vector<std::string> AllNotes() {
+    std::vector<std::string> notes;
+    for (CheckOk(store::table::GoTop(), "GoTop"); !store::table::dEOF(); CheckOk(store::table::SKIP(1), "SKIP")) {
+        notes.emplace_back(platform::TrimBlanks(store::table::FieldText(store::table::FieldCount())));
+    }
+    return notes;
+}
+
+// SQLite with an FTS5 index of the notes, built when made; Count is the timed query.
+class NotesFts {
+public:
+    NotesFts(const std::string& path, const std::vector<std::string>& notes) {
+        Check(sqlite3_open(path.c_str(), &db_) == SQLITE_OK, "sqlite3_open");
+        Exec("PRAGMA journal_mode=OFF");
+        Exec("CREATE VIRTUAL TABLE plant_notes USING fts5(notes)");
+        sqlite3_stmt* insert = Prepare("INSERT INTO plant_notes(notes) VALUES(?)");
+        Exec("BEGIN");
+        for (const std::string& text : notes) {
+            sqlite3_bind_text(insert, 1, text.c_str(), static_cast<int>(text.size()), SQLITE_STATIC);
+            Check(sqlite3_step(insert) == SQLITE_DONE, "INSERT notes");
+            sqlite3_reset(insert);
+        }
+        Exec("COMMIT");
+        sqlite3_finalize(insert);
+        count_ = Prepare("SELECT count(*) FROM plant_notes WHERE notes MATCH ?");
+    }
+    ~NotesFts() {
+        sqlite3_finalize(count_);
+        sqlite3_close(db_);
+    }
+    NotesFts(const NotesFts&) = delete;
+    NotesFts& operator=(const NotesFts&) = delete;
+
+    long Count(const std::string& word) {
+        sqlite3_bind_text(count_, 1, word.c_str(), static_cast<int>(word.size()), SQLITE_STATIC);
+        Check(sqlite3_step(count_) == SQLITE_ROW, "FTS5 MATCH");
+        const long matches = static_cast<long>(sqlite3_column_int64(count_, 0));
+        sqlite3_reset(count_);
+        return matches;
+    }
+
+private:
+    void Exec(const char* sql) { Ok(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), sql); }
+    sqlite3_stmt* Prepare(const char* sql) {
+        sqlite3_stmt* statement = nullptr;
+        Ok(sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr), sql);
+        return statement;
+    }
+
+    void Ok(int rc, const char* sql) {
+        if (rc == SQLITE_OK) return;
+        std::fprintf(stderr, "SQLite: %s: %s\n", sql, sqlite3_errmsg(db_));
+        std::exit(1);
+    }
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* count_ = nullptr;
+};
+
+bool RipgrepInstalled() { return std::system("command -v rg >/dev/null 2>&1") == 0; }
+
+// rg -i -c: the lines of the notes file that hold word in any case.
+long RipgrepCount(const std::string& notesFile, const std::string& word) {
+    const std::string command = "rg -i -c '" + word + "' '" + notesFile + "'";
+    FILE* out = ::popen(command.c_str(), "r");
+    Check(out != nullptr, "popen rg");
+    long matches = 0;
+    if (std::fscanf(out, "%ld", &matches) != 1) matches = 0;
+    Check(::pclose(out) == 0, "rg");
     return matches;
 }
 
@@ -166,19 +251,37 @@ private:
         const std::string word = platform::UpCaseText(benchgen::kMarkerWord);
         benchgen::ReadFileOnce(path);  // warm the page cache, as every run below finds it
         CheckOk(store::table::USE(path, buffer_.data(), buffer_.size()), "USE");
-        long seen = 0, found = 0, shapeFound = 0;
+        const std::vector<std::string> notes = AllNotes();
+        const std::string ftsPath = plain_.string() + ".sqlite";
+        fs::remove(ftsPath);
+        NotesFts fts(ftsPath, notes);
+        const std::string notesFile = plain_.string() + ".notes";
+        {
+            std::string lines;
+            for (const std::string& text : notes) lines += text + "\n";
+            std::ofstream(notesFile, std::ios::binary) << lines;
+        }
+        const bool ripgrep = RipgrepInstalled();
+        const std::string lowerWord(benchgen::kMarkerWord);
+        long seen = 0, found = 0, shapeFound = 0, ftsFound = 0, rgFound = -1;
         const std::vector<Samples> s = benchgen::Paired({
             [&] { benchgen::ReadFileOnce(path); },
             [&] { seen = LayerScan(); },
             [&] { found = LocateAll(); },
             [&] { ShapelibTuples(path); },
             [&] { LayerTexts(); },
-            [&] { ShapelibTexts(path, ""); },
-            [&] { shapeFound = ShapelibTexts(path, word); },
+            [&] { ShapelibTexts(path); },
+            [&] { shapeFound = ShapelibNotesSearch(path, word); },
+            [&] { ftsFound = fts.Count(lowerWord); },
+            [&] {
+                if (ripgrep) rgFound = RipgrepCount(notesFile, lowerWord);
+            },
         });
         CheckOk(store::table::USE("", nullptr, 0), "close");
-        std::printf("  (scan saw %ld, LOCATE found %ld, shapelib found %ld)\n", seen, found, shapeFound);
-        Check(seen == n_ && found == shapeFound && found > 0, "scan and search counts");
+        std::printf("  (scan saw %ld, LOCATE found %ld, shapelib %ld, FTS5 %ld, ripgrep %ld)\n", seen, found,
+                    shapeFound, ftsFound, rgFound);
+        Check(seen == n_ && found == shapeFound && found == ftsFound && found > 0, "scan and search counts");
+        Check(!ripgrep || rgFound == found, "ripgrep count");
         benchgen::PrintAlone("plain read() in 1 MiB blocks (warm)", s[0]);
         benchgen::PrintPair("scan GoTop/SKIP(1)", s[1], "read()", s[0], "<= 2");
         benchgen::PrintPair("LOCATE NOTES NOCASE CONTAINED", s[2], "read()", s[0], "<= 2");
@@ -186,8 +289,16 @@ private:
         benchgen::PrintPair("30 trimmed field texts: ours", s[4], "read()", s[0], "");
         benchgen::PrintPair("30 trimmed field texts: shapelib", s[5], "read()", s[0], "");
         benchgen::PrintPair("  ours against shapelib", s[4], "shapelib", s[5], "");
-        benchgen::PrintPair("shapelib notes search", s[6], "read()", s[0], "");
+        benchgen::PrintPair("shapelib notes search (notes field)", s[6], "read()", s[0], "");
         benchgen::PrintPair("  LOCATE against shapelib", s[2], "shapelib", s[6], "");
+        benchgen::PrintPair("  LOCATE against SQLite FTS5 query", s[2], "FTS5", s[7], "");
+        if (ripgrep) {
+            benchgen::PrintPair("  LOCATE against rg -i -c", s[2], "ripgrep", s[8], "");
+        } else {
+            std::printf("  LOCATE against ripgrep: skipped, rg is not installed (Debian package ripgrep)\n");
+        }
+        fs::remove(ftsPath);
+        fs::remove(notesFile);
     }
 
     // Each round packs a fresh copy of the table with every tenth record deleted.

@@ -1,6 +1,7 @@
 #include "interchange/delimited_format.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/codepage.h"
 #include "session/text.h"
@@ -10,14 +11,20 @@ namespace {
 
 constexpr char kQuote = '"';
 
-// Appends the trimmed value to line, in quotes with its own quotes doubled when it holds a
-// comma, the separator, a quote or a line end, so that every reader takes it as one value.
-void AppendExportValue(std::string& line, std::string_view fieldText, char separator) {
+// The characters that put a value in quotes: a comma, the separator, a quote, a line end.
+using SplitSet = std::array<bool, 256>;
+
+SplitSet SplitsFor(char separator) {
+    SplitSet splits{};
+    for (const char c : {',', separator, kQuote, '\r', '\n'}) splits[static_cast<unsigned char>(c)] = true;
+    return splits;
+}
+
+// Appends the trimmed value to line, in quotes with its own quotes doubled when it holds one
+// of splits, so that every reader takes it as one value.
+void AppendExportValue(std::string& line, std::string_view fieldText, const SplitSet& splits) {
     const std::string_view value = session::TrimmedView(fieldText);
-    const auto splits = [separator](char c) {
-        return c == ',' || c == separator || c == kQuote || c == '\r' || c == '\n';
-    };
-    if (std::none_of(value.begin(), value.end(), splits)) {
+    if (std::none_of(value.begin(), value.end(), [&splits](char c) { return splits[static_cast<unsigned char>(c)]; })) {
         line += value;
         return;
     }
@@ -80,20 +87,30 @@ char SeparatorOf(FileFormat format) { return format == FileFormat::Tab ? '\t' : 
 
 bool HasFieldNamesLine(FileFormat format) { return format == FileFormat::Spreadsheet; }
 
-std::string DelimitedLine(const std::vector<std::string>& fieldTexts, char separator) {
-    std::string line;
+void AppendDelimitedLine(std::string& out, std::span<const std::string_view> fieldTexts, char separator) {
+    const SplitSet splits = SplitsFor(separator);
     for (std::size_t i = 0; i < fieldTexts.size(); ++i) {
-        if (i > 0) line += separator;
-        AppendExportValue(line, fieldTexts[i], separator);
+        if (i > 0) out += separator;
+        AppendExportValue(out, fieldTexts[i], splits);
     }
-    line += "\r\n";
+    out += "\r\n";
+}
+
+std::string DelimitedLine(const std::vector<std::string>& fieldTexts, char separator) {
+    const std::vector<std::string_view> views(fieldTexts.begin(), fieldTexts.end());
+    std::string line;
+    AppendDelimitedLine(line, views, separator);
     return line;
 }
 
-std::string ExportedLine(const std::vector<std::string>& fieldTexts, FileFormat format) {
-    std::string line = DelimitedLine(fieldTexts, SeparatorOf(format));
-    if (format == FileFormat::Spreadsheet) return platform::Cp437ToUtf8(line);
-    return line;
+void AppendExportedLine(std::string& out, std::span<const std::string_view> fieldTexts, FileFormat format) {
+    if (format != FileFormat::Spreadsheet) {
+        AppendDelimitedLine(out, fieldTexts, SeparatorOf(format));
+        return;
+    }
+    std::string line;
+    AppendDelimitedLine(line, fieldTexts, SeparatorOf(format));
+    out += platform::Cp437ToUtf8(line);
 }
 
 DelimitedValues SplitDelimitedValues(std::string_view line, char separator, std::size_t maxValue) {

@@ -6,9 +6,9 @@
 //   DelimitedLine       one exported line: each value TrimText-ed, a value holding a comma,
 //                       the separator, a double quote or a line end in double quotes with
 //                       each quote inside doubled, the separator between values, CR LF after
-//                       the last
-//   ExportedLine        DelimitedLine with the format's separator, in the format's text:
-//                       code page 437, UTF-8 for the spreadsheet format
+//                       the last; AppendDelimitedLine appends the same line to out
+//   AppendExportedLine  appends DelimitedLine with the format's separator to out, in the
+//                       format's text: code page 437, UTF-8 for the spreadsheet format
 //   kDelimitedLines     how the file's lines are read (platform/text_lines.h): CR LF, CR
 //                       alone and LF alone each end one line; a line is cut at 1024
 //                       characters (the rest up to the line end is skipped); a Ctrl-Z at the
@@ -27,6 +27,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,7 +49,8 @@ inline constexpr std::size_t kMaxDelimitedValue = 255;
 using DelimitedValues = std::array<std::string, store::kPlantFieldCount>;
 
 std::string DelimitedLine(const std::vector<std::string>& fieldTexts, char separator);
-std::string ExportedLine(const std::vector<std::string>& fieldTexts, FileFormat format);
+void AppendDelimitedLine(std::string& out, std::span<const std::string_view> fieldTexts, char separator);
+void AppendExportedLine(std::string& out, std::span<const std::string_view> fieldTexts, FileFormat format);
 
 // How a delimited file's lines are read (platform/text_lines.h).
 inline constexpr platform::TextLineSplitter::Rules kDelimitedLines{kMaxDelimitedLine, false, true};

@@ -1,5 +1,8 @@
 #include "session/text.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace session {
 namespace {
 
@@ -10,6 +13,12 @@ bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
 std::string_view TrimmedView(std::string_view text) {
     std::size_t begin = 0, end = text.size();
     while (begin < end && IsTrimmed(text[begin])) ++begin;
+    // Fixed-width fields end in long runs of blanks: those go eight at a time.
+    constexpr std::uint64_t kEightBlanks = 0x2020202020202020;
+    for (std::uint64_t eight = 0; end - begin >= sizeof eight; end -= sizeof eight) {
+        std::memcpy(&eight, text.data() + end - sizeof eight, sizeof eight);
+        if (eight != kEightBlanks) break;
+    }
     while (end > begin && IsTrimmed(text[end - 1])) --end;
     return text.substr(begin, end - begin);
 }

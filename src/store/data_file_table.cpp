@@ -62,6 +62,11 @@ store::table::TableCode FindListedName(std::string_view name, bool* found) {
     return rc;
 }
 
+store::table::TableCode FindListedRecord(std::string_view name, store::table::RecordNumber* record,
+                                         index::RecordCheck check) {
+    return index::FindRecord(platform::UpCaseText(name), record, check);
+}
+
 store::table::TableCode BuildPlantIndex(const std::string& indexPath) {
     return index::BuildAndOpen(index::PlantKeyMaker(), indexPath + " NOCACHE", 1);
 }

@@ -33,6 +33,7 @@
 #include <string_view>
 
 #include "platform/file.h"
+#include "store/index/index_commands.h"
 #include "store/record_schema.h"
 #include "store/table/layer_state.h"
 
@@ -80,6 +81,10 @@ enum class OpenFor { Changes, Reading };
 // it: FIND of the upper-cased name through the plant index, so the selected table stands on
 // the first visible record whose name begins with it; *found tells whether there is one.
 [[nodiscard]] store::table::TableCode FindListedName(std::string_view name, bool* found);
+// The number of that record, 0 when there is none, found without moving the table; with
+// RecordCheck::None the first record whose name begins with it, hidden or not (FindRecord).
+[[nodiscard]] store::table::TableCode FindListedRecord(std::string_view name, store::table::RecordNumber* record,
+                                                       index::RecordCheck check = index::RecordCheck::Visible);
 
 // Keeps the table layer's write-through off for its lifetime, so that a long series of
 // writes is committed once at the end, and restores the earlier setting.

@@ -235,7 +235,7 @@ store::table::TableCode FIND(std::string_view text) {
     return store::table::ErrorCode();
 }
 
-store::table::TableCode FindRecord(std::string_view text, store::table::RecordNumber* record) {
+store::table::TableCode FindRecord(std::string_view text, store::table::RecordNumber* record, RecordCheck check) {
     store::table::ClearErrorCode();
     *record = 0;
     store::table::TableCode rc = 0;
@@ -243,11 +243,13 @@ store::table::TableCode FindRecord(std::string_view text, store::table::RecordNu
     if (primary == nullptr) return rc;
     if (text.empty() || store::table::RecCount() == 0) return 0;
     IndexTree& tree = *primary->tree;
-    const bool hideDeleted = store::table::DeletedFilterOn();
+    const bool hideDeleted = check == RecordCheck::Visible && store::table::DeletedFilterOn();
     const auto stored = [hideDeleted](std::int32_t n, bool* visible) {
+        *visible = true;
+        if (!hideDeleted) return store::table::TableCode{0};
         const std::uint8_t* raw = store::table::PeekRawRecord(n);
         if (raw == nullptr) return store::table::ErrorCode();
-        *visible = !(hideDeleted && store::table::IsDeletedRecord(raw));
+        *visible = !store::table::IsDeletedRecord(raw);
         return store::table::TableCode{0};
     };
     IndexTree::Position kept = tree.Where();

@@ -10,7 +10,9 @@
 //                 the table is past its end.
 //   FindRecord    the record FIND would stand on, found through order 1 and the records'
 //                 stored bytes alone: the table, the index's position and Found() stay.
-//                 *record is 0 when there is none.
+//                 *record is 0 when there is none. With RecordCheck::None no record is
+//                 read: *record is the first entry's whose key starts with the text, deleted
+//                 or not (the caller that reads it anyway tells a hidden one itself).
 //   KeyAfterCurrent  the key of the entry that follows the table's current record in
 //                 order 1, read from the index alone: the table does not move, no record is
 //                 read and FIND's Found() stays. *after tells what came of it: Key (the key
@@ -47,7 +49,9 @@ KeyMaker PlantKeyMaker();
 [[nodiscard]] store::table::TableCode SET_INDEX_TO(const KeyMaker& keyMaker, std::string_view spec, int order);
 [[nodiscard]] store::table::TableCode FIND(std::string_view key);
 bool Found();
-[[nodiscard]] store::table::TableCode FindRecord(std::string_view text, store::table::RecordNumber* record);
+enum class RecordCheck { Visible, None };
+[[nodiscard]] store::table::TableCode FindRecord(std::string_view text, store::table::RecordNumber* record,
+                                                 RecordCheck check = RecordCheck::Visible);
 enum class KeyAfter { Key, Last, CannotTell };
 [[nodiscard]] store::table::TableCode KeyAfterCurrent(std::string* key, KeyAfter* after);
 [[nodiscard]] store::table::TableCode Index_On(const KeyMaker& keyMaker, std::string_view spec);

@@ -26,7 +26,9 @@ std::uint8_t* RecordFile::CachedRecord(RecordNumber n) {
 
 platform::DosCode RecordFile::Fill(RecordNumber n) {
     const auto maxRun = static_cast<RecordNumber>(std::max<std::size_t>(1, kBlockBytes / recordLength_));
-    const bool sequential = n == lastRead_ + 1;
+    // Ascending reads close together (within the last block's length) count as sequential,
+    // so that a list of records sorted by number is read in large blocks despite its gaps.
+    const bool sequential = n > lastRead_ && n - lastRead_ <= runLength_;
     runLength_ = sequential ? std::min(runLength_ * 2, maxRun) : 1;
     const RecordNumber wanted = std::min(runLength_, written_ - n + 1);
     cache_.resize(static_cast<std::size_t>(wanted) * recordLength_);

@@ -1,6 +1,7 @@
 // The records of one open table file, read and written through two buffers:
-//  - a read-ahead cache: sequential reads fetch a growing block of records (up to about
-//    1 MiB) per read call, random reads fetch just the record asked for, so that a lookup
+//  - a read-ahead cache: sequential reads (ascending, each within the last block's length
+//    of the one before) fetch a growing block of records (up to about 1 MiB) per read
+//    call, random reads fetch just the record asked for, so that a lookup
 //    brings no more of the file into the program's memory than its record (a map would
 //    keep every page it touched, and the pages the system reads around them);
 //  - an append buffer: new records collect in memory and are written out in one call when
