@@ -1,6 +1,8 @@
 #include "compare/comparison.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "interchange/delimited_format.h"
 #include "session/text.h"
@@ -106,7 +108,8 @@ std::string ComparisonCsv(const Comparison& comparison) {
             if (!label.empty() && label.back() == ':') label.pop_back();
         }
         values.insert(values.end(), row.values.begin(), row.values.end());
-        csv += interchange::ExportedLine(values, interchange::FileFormat::Spreadsheet);
+        const std::vector<std::string_view> views(values.begin(), values.end());
+        interchange::AppendExportedLine(csv, views, interchange::FileFormat::Spreadsheet);
     }
     return csv;
 }

@@ -5,7 +5,7 @@
 // "NAME.EXT already exists.  Try another name." is shown instead, and the file dialog
 // opens again on the name (session/file_choice.h). A failure is shown in
 // the DBFError box and leaves no file under the chosen name (export_records.h).
-// SaveSpreadsheetText saves a text made of spreadsheet lines (ExportedLine in the
+// SaveSpreadsheetText saves a text made of spreadsheet lines (AppendExportedLine in the
 // spreadsheet format) the same way: the file dialog titled fileTitle, ".CSV" added when
 // no extension is typed, an existing file refused, a failure shown.
 #pragma once

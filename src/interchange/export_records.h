@@ -8,7 +8,7 @@
 // halting is off meanwhile; the result is the table layer's code (a DOS code for a failing
 // file operation), its message, which names the file at path (never the one beside it),
 // left for the caller's report.
-//   ExportDelimited  one line per record in the text format (ExportedLine of
+//   ExportDelimited  one line per record in the text format (AppendExportedLine of
 //                    delimited_format.h; the spreadsheet format's field names first),
 //                    written in large blocks
 //   WriteNewFile     the file at path as ExportDelimited writes it, its bytes put there by
