@@ -80,7 +80,7 @@ double PagesWithoutOutput(const std::vector<std::string>& names) {
     print::ListedRecords records;
     return benchgen::Seconds([&] {
         print::PrintPages(nowhere, print::PrintBorders(print::kCharacterLines), Labels(), names,
-                           records.Source([] { return true; }));
+                          records.Source([] { return true; }));
     });
 }
 
@@ -120,7 +120,7 @@ PrintRun PrintThroughDialog(const std::vector<std::string>& names, const std::st
             return std::uint16_t{cmOK};
         };
         print::TStartPauseDialog dialog(TRect(20, 8, 60, 15), "Print Plant List", work, "\x03Ready", "\x03Printing...",
-                                         "\x03Waiting to continue...");
+                                        "\x03Waiting to continue...");
         app.deskTop->ExecView(dialog);
     });
     session.Press(kbAltS);

@@ -5,6 +5,7 @@
 #include "app/orva_status_line.h"
 #include "app/termination.h"
 #include "editing/record_dialog.h"
+#include "framework/controls.h"
 #include "framework/history_block.h"
 #include "framework/keys.h"
 #include "framework/menu.h"
@@ -144,7 +145,7 @@ bool TOrvaApp::RunCommand(std::uint16_t cmd) {
 
 void TOrvaApp::ReportMissingStartUpFile() {
     if (missingStartUpFile_.empty()) return;
-    messageBox("\x03" + missingStartUpFile_ + "\n\x03" "was not found.", mfWarning | mfOKButton);
+    messageBox(Centred(missingStartUpFile_) + "\n" + Centred("was not found."), mfWarning | mfOKButton);
     missingStartUpFile_.clear();
 }
 

@@ -56,7 +56,6 @@ void AppendExportedLine(std::string& out, std::span<const std::string_view> fiel
 inline constexpr platform::TextLineSplitter::Rules kDelimitedLines{kMaxDelimitedLine, false, true};
 
 // maxValue: the cut of each value (a reader that decodes the values cuts them itself).
-DelimitedValues SplitDelimitedValues(std::string_view line, char separator,
-                                     std::size_t maxValue = kMaxDelimitedValue);
+DelimitedValues SplitDelimitedValues(std::string_view line, char separator, std::size_t maxValue = kMaxDelimitedValue);
 
 }  // namespace interchange

@@ -10,11 +10,11 @@
 #include "platform/codepage.h"
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "session/text.h"
 #include "store/data_file_table.h"
 #include "store/dbf_error.h"
 #include "store/record_schema.h"
 #include "store/table/record_access.h"
-#include "session/text.h"
 #include "store/table/table.h"
 
 namespace interchange {

@@ -43,7 +43,7 @@ public:
 private:
     bool valid_ = true;
     bool beyondAscii_ = false;
-    int pending_ = 0;          // continuation bytes still to come
+    int pending_ = 0;  // continuation bytes still to come
     std::uint8_t low_ = 0x80;  // the range of the next continuation byte
     std::uint8_t high_ = 0xBF;
 };

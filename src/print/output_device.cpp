@@ -133,7 +133,8 @@ void OutputDevice::PrinterOutput(bool on) {
 }
 
 bool OutputDevice::WritePrinter(std::string_view text) {
-    if (!printer_.IsOpen() && !WaitForPrinter([this] { return printer_.Open(printerNumber_); }, printer_.Open(printerNumber_)))
+    if (!printer_.IsOpen() &&
+        !WaitForPrinter([this] { return printer_.Open(printerNumber_); }, printer_.Open(printerNumber_)))
         return false;
     return WaitForPrinter([this] { return printer_.Drain(); }, printer_.Write(text));
 }

@@ -88,7 +88,7 @@ private:
     PrinterWait wait_;
     store::table::TableCode failure_ = 0;
     platform::File file_;
-    std::string path_;       // the output file's name
+    std::string path_;  // the output file's name
     std::string writePath_;  // where the bytes go: path_, or the file beside it that replaces it
     bool appending_ = false;  // to an existing file, from appendStart_
     std::int64_t appendStart_ = -1;  // the old length, once known

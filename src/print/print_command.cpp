@@ -21,9 +21,9 @@ bool OpenPrintFile(OutputDevice& device) {
     bool append = false;
     if (store::RegularFileExists(path)) {
         const platform::PathParts parts = platform::SplitPath(path);
-        const std::uint16_t answer = messageBox(
-            parts.name + parts.ext + " exists! " + "YES to append to file, " + "NO to replace file.",
-            mfWarning | mfYesNoCancel);
+        const std::uint16_t answer =
+            messageBox(parts.name + parts.ext + " exists! " + "YES to append to file, " + "NO to replace file.",
+                       mfWarning | mfYesNoCancel);
         if (answer == cmCancel) return false;
         append = answer == cmYes;
     }

@@ -20,8 +20,8 @@ std::string BorderLine(char left, char inner, char right, bool lineEnd) {
     return line;
 }
 
-views::BorderSet Borders(char topLeft, char top, char topRight, char divLeft, char div, char divRight,
-                         char bottomLeft, char bottomRight, char bar) {
+views::BorderSet Borders(char topLeft, char top, char topRight, char divLeft, char div, char divRight, char bottomLeft,
+                         char bottomRight, char bar) {
     return {BorderLine(topLeft, top, topRight, true), BorderLine(bottomLeft, top, bottomRight, false),
             BorderLine(divLeft, div, divRight, true), std::string(1, bar)};
 }

@@ -351,12 +351,8 @@ void TPlantListWindow::HandleEvent(TEvent& event) {
             case cmListAddNames:
                 if (event.info) AddNames(*static_cast<const std::span<const std::string_view>*>(event.info));
                 break;
-            case cmListCutFocused:
-                CutFocused();
-                break;
-            case cmListClear:
-                Clear();
-                break;
+            case cmListCutFocused: CutFocused(); break;
+            case cmListClear: Clear(); break;
             default:
                 break;
         }

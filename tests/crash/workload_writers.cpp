@@ -108,7 +108,8 @@ TableCode FileWriters::Print(const Operation& op, const Model& model) const {
     print::OutputDevice device;
     if (TableCode rc = device.SetOutputFile(PathOf(op), op.argument == "append")) return rc;
     device.FileOutput(true);
-    const print::PrintSource source{[] { return true; }, FindName, [](int n, std::string& out) { out += store::table::FieldText(n); }};
+    const print::PrintSource source{[] { return true; }, FindName,
+                                    [](int n, std::string& out) { out += store::table::FieldText(n); }};
     (void)PrintNames(device, ListedNames(model), source);  // a failed write is the device's to report
     device.FileOutput(false);
     (void)device.SetOutputFile("");

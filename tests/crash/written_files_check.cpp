@@ -69,17 +69,17 @@ std::string Printout(const Model& model, const fs::path& scratch) {
     std::array<std::uint8_t, store::kPlantRecordLength> raw{};
     store::table::RecordView record(store::PlantLayout(store::DataKind::Landscape), buffer);
     const print::PrintSource source{[] { return true; },
-                                     [&](const std::string& name) {
-                                         const ModelRecord* found = FindLive(model, name);
-                                         if (!found) return false;
-                                         // Through the file's form, as a record read from the
-                                         // table holds it: every field at its full width.
-                                         FillRecord(record, *found);
-                                         record.ToRaw(raw.data());
-                                         record.FromRaw(raw.data());
-                                         return true;
-                                     },
-                                     [&record](int n, std::string& out) { record.AppendFieldText(n, out); }};
+                                    [&](const std::string& name) {
+                                        const ModelRecord* found = FindLive(model, name);
+                                        if (!found) return false;
+                                        // Through the file's form, as a record read from the
+                                        // table holds it: every field at its full width.
+                                        FillRecord(record, *found);
+                                        record.ToRaw(raw.data());
+                                        record.FromRaw(raw.data());
+                                        return true;
+                                    },
+                                    [&record](int n, std::string& out) { record.AppendFieldText(n, out); }};
     {
         print::OutputDevice device;
         if (device.SetOutputFile(scratch.string()) != 0) return "(the printout cannot be made again)";

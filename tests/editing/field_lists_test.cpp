@@ -187,7 +187,8 @@ TEST_F(FieldLists, ChoicesAreAddedInTheOrderOfTheNameIndex) {
         Row row;
         // Names that tie on their first 24 bytes, and names equal but for their case.
         const int n = (i * 37) % 60;
-        row.values[store::kNameField] = (n % 3 == 0 ? "Cercis canadensis 'Forest " : "cercis ") + std::to_string(n % 20);
+        row.values[store::kNameField] =
+            (n % 3 == 0 ? "Cercis canadensis 'Forest " : "cercis ") + std::to_string(n % 20);
         row.values[store::kFamilyField] = spellings[(i * 5) % 7];
         row.values[12] = spellings[(i * 3) % 7];
         row.values[27] = "Use " + std::to_string(i % 9);

@@ -106,8 +106,7 @@ TEST_F(RecordCommands, CancelOfAChangedFormAsksToDiscardAndARightClickLeavesTheF
     S().Press(kbTab);
     S().Type("garnet");
     const std::function<void()> cancels[] = {
-        [this] { S().Press(kbEsc); },
-        [this] { S().Press(kbAltC); },                   // the Cancel button
+        [this] { S().Press(kbEsc); }, [this] { S().Press(kbAltC); },  // the Cancel button
         [this] { S().Click(kDialogX + 3, kDialogY); },  // the close box
     };
     for (const auto& cancel : cancels) {
@@ -178,8 +177,15 @@ TEST_F(RecordCommands, ModifyOfAnotherFieldKeepsLongAccentedNotesWhole) {
     while (notes.size() < 250) notes += "keeps its end ";
     notes.resize(250);
     notes += " END";
-    OpenPlants({{"\x90" "chinac\x82" "e", "", "", notes}});
-    List("\x90" "chinac\x82" "e");
+    OpenPlants(
+        {{"\x90"
+          "chinac\x82"
+          "e",
+          "", "", notes}});
+    List(
+        "\x90"
+        "chinac\x82"
+        "e");
     Command(session::cmModifyRecord);
     TypeInto(4, "Shrub");  // the class only
     S().Press(kbAltD);
@@ -187,7 +193,10 @@ TEST_F(RecordCommands, ModifyOfAnotherFieldKeepsLongAccentedNotesWhole) {
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(store::testing::TrimmedRight(records[0].fields[store::kFirstChoiceField]), "Shrub");
     EXPECT_EQ(records[0].fields[store::kNotesField], notes);
-    EXPECT_EQ(records[0].Name(), "\x90" "chinac\x82" "e");
+    EXPECT_EQ(records[0].Name(),
+              "\x90"
+              "chinac\x82"
+              "e");
 }
 
 TEST_F(RecordCommands, ARenameAsksWhetherToAddANewRecordOrReplace) {

@@ -161,7 +161,8 @@ TEST_F(Conversions, NotesThatWereNotEditedStayByteForByte) {
     DialogToRecord(data);
     std::string expected = edited;
     std::replace(expected.begin(), expected.end(), '"', '`');
-    EXPECT_EQ(store::testing::TrimmedRight(store::table::FieldText(store::kNotesField)), store::testing::TrimmedRight(expected));
+    EXPECT_EQ(store::testing::TrimmedRight(store::table::FieldText(store::kNotesField)),
+              store::testing::TrimmedRight(expected));
 }
 
 TEST_F(RecordDialog, WithScrollLockOnLeavingTheNameMakesTheIdCode) {

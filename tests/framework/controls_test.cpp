@@ -141,7 +141,10 @@ TEST_F(Controls, InputLineShowsATextThatFitsWholeAndItsStartWhenLeft) {
     EXPECT_EQ(shown(), " 3/-40 ") << "with the cursor after its end";
     EXPECT_EQ(session_.Cursor().x, 36);
     session_.Type(" F");
-    EXPECT_EQ(shown(), "\x11" "40 F  ") << "a longer text scrolls while edited";
+    EXPECT_EQ(shown(),
+              "\x11"
+              "40 F  ")
+        << "a longer text scrolls while edited";
     session_.Press(kbTab);
     EXPECT_EQ(shown(), " 3/-40\x10") << "leaving the line scrolls it back to its start";
 }

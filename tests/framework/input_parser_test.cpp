@@ -52,9 +52,17 @@ TEST(InputParser, KeysFromTerminalSequences) {
         {"shift-f6 xterm and console", "\x1b[17;2~\x1b[32~", {kbShiftF6, kbShiftF6}},
         {"alt-f1", "\x1b[1;3P", {kbAltF1}},
         {"utf-8 to cp437", "\xc3\xa9\xe2\x96\x91", {0x0082, 0x00B0}},
-        {"utf-8 without cp437 form takes the nearest", "\xc3\x97\xe2\x80\x9c\xe2\x82\xac", {0x2D78, 0x2822, 0x1245, 0x1655, 0x1352}},
-        {"utf-8 without any form is dropped", "\xe4\xb8\xad" "a", {0x1E61}},
-        {"pasted hybrid sign", "\x1b[200~a\xc3\x97" "b\x1b[201~", {0x1E61, 0x2D78, 0x3062}},
+        {"utf-8 without cp437 form takes the nearest",
+         "\xc3\x97\xe2\x80\x9c\xe2\x82\xac",
+         {0x2D78, 0x2822, 0x1245, 0x1655, 0x1352}},
+        {"utf-8 without any form is dropped",
+         "\xe4\xb8\xad"
+         "a",
+         {0x1E61}},
+        {"pasted hybrid sign",
+         "\x1b[200~a\xc3\x97"
+         "b\x1b[201~",
+         {0x1E61, 0x2D78, 0x3062}},
         {"bracketed paste is text only", "\x1b[200~x\x1bOP\r\x1b[201~", {0x2D78, 0x184F, 0x1950, 0x3920}},
         {"unknown sequence is dropped", "\x1b[99~z", {0x2C7A}},
     };

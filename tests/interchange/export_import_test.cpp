@@ -295,9 +295,10 @@ TEST_F(ExportImport, TheSpreadsheetFormatWritesFieldNamesThenUtf8Lines) {
 }
 
 TEST_F(ExportImport, AUtf8ImportIsConvertedAndTheEndMessageCountsTheReplacedValues) {
-    dir_.WriteFile("IN.CSV", "\xEF\xBB\xBFPLANTNAME,COMMONNAME\r\n"
-                             "acer m\xC3\xBCller,Abelia \xC3\x97 grandiflora\r\n"
-                             "Bola \xE2\x80\x9Cnova\xE2\x80\x9D,5 \xE2\x82\xAC\r\n");
+    dir_.WriteFile("IN.CSV",
+                   "\xEF\xBB\xBFPLANTNAME,COMMONNAME\r\n"
+                   "acer m\xC3\xBCller,Abelia \xC3\x97 grandiflora\r\n"
+                   "Bola \xE2\x80\x9Cnova\xE2\x80\x9D,5 \xE2\x82\xAC\r\n");
     Import("n", 2, "in");
     EXPECT_TRUE(Has("3 imported values had characters")) << S().Text();
     S().Press(kbEnter);
@@ -321,7 +322,10 @@ TEST_F(ExportImport, AUtf8ImportIsConvertedAndTheEndMessageCountsTheReplacedValu
 // A plant added with accented letters in its name and notes keeps them through Modify,
 // export in every format and import back: the imported record is the record, byte for byte.
 TEST_F(ExportImport, AnAccentedPlantSurvivesModifyAndEveryFormatByteForByte) {
-    const std::string name = "\x90" "chinac\x82" "e purpurea";
+    const std::string name =
+        "\x90"
+        "chinac\x82"
+        "e purpurea";
     Command(session::cmAddRecord);
     S().Type(name);
     for (int i = 0; i < 29; ++i) S().Press(kbTab);  // to the notes

@@ -27,7 +27,8 @@ namespace interchange {
 namespace {
 
 std::string Peer(const std::string& args) {
-    return testing_support::RunCommand("PYTHONIOENCODING=utf-8 /usr/bin/python3 " ORVA_INTEROP_DIR "/export_peer.py " + args + " 2>&1");
+    return testing_support::RunCommand("PYTHONIOENCODING=utf-8 /usr/bin/python3 " ORVA_INTEROP_DIR "/export_peer.py " +
+                                       args + " 2>&1");
 }
 
 using Row = std::vector<std::string>;
@@ -36,7 +37,10 @@ using Row = std::vector<std::string>;
 // the code page's accented letters (CP437 bytes).
 std::vector<Row> Rows() {
     std::vector<Row> rows;
-    for (const char* name : {"Acer rubrum", "\x90" "chinac\x82" "e"}) {
+    for (const char* name : {"Acer rubrum",
+                             "\x90"
+                             "chinac\x82"
+                             "e"}) {
         Row row(store::kPlantFieldCount);
         row[0] = name;
         for (std::size_t i = 1; i < row.size(); ++i) row[i] = i % 4 == 0 ? "" : "v" + std::to_string(i + 1);

@@ -60,21 +60,24 @@ TEST(CodePage, FoldingForFindingDropsCaseAndAccents) {
 TEST(CodePage, Utf8ValidityInPiecesOfAnySize) {
     const std::pair<std::string, bool> cases[] = {
         {"plain ASCII", true},
-        {"\xEF\xBB\xBF" "M\xC3\xBCller \xE2\x82\xAC \xF0\x9F\x8C\xB1", true},  // BOM, ü, €, 🌱
-        {"M\x81ller", false},                  // CP437 ü
-        {"\xC3\xA9", true},                     // é
-        {"\xC3", false},                         // cut off at the end
-        {"\xC0\xAF", false},                     // overlong
-        {"\xE0\x80\xAF", false},                 // overlong
-        {"\xED\xA0\x80", false},                 // a surrogate
-        {"\xF4\x90\x80\x80", false},             // past U+10FFFF
-        {"\xC3\x28", false},                     // no continuation
-        {"\xC4\xC4\xC4", false},                 // CP437 lines ─ ─ ─
+        {"\xEF\xBB\xBF"
+         "M\xC3\xBCller \xE2\x82\xAC \xF0\x9F\x8C\xB1",
+         true},  // BOM, ü, €, 🌱
+        {"M\x81ller", false},  // CP437 ü
+        {"\xC3\xA9", true},  // é
+        {"\xC3", false},  // cut off at the end
+        {"\xC0\xAF", false},  // overlong
+        {"\xE0\x80\xAF", false},  // overlong
+        {"\xED\xA0\x80", false},  // a surrogate
+        {"\xF4\x90\x80\x80", false},  // past U+10FFFF
+        {"\xC3\x28", false},  // no continuation
+        {"\xC4\xC4\xC4", false},  // CP437 lines ─ ─ ─
     };
     for (const auto& [bytes, valid] : cases) {
         for (std::size_t piece : {bytes.size() + 1, std::size_t{1}}) {
             Utf8Validator check;
-            for (std::size_t at = 0; at < bytes.size(); at += piece) check.Feed(std::string_view(bytes).substr(at, piece));
+            for (std::size_t at = 0; at < bytes.size(); at += piece)
+                check.Feed(std::string_view(bytes).substr(at, piece));
             EXPECT_EQ(check.Valid(), valid) << bytes << " in pieces of " << piece;
             EXPECT_EQ(check.BeyondAscii(), bytes != "plain ASCII") << bytes;
         }

@@ -179,7 +179,8 @@ TEST_F(OutputDeviceTest, AFileThatCannotBeMadeIsReportedAndNotSet) {
     OutputDevice device;
     const auto code = device.SetOutputFile("no-such-dir/PLANTS.PRN");
     EXPECT_NE(code, 0);
-    EXPECT_EQ(store::table::TakeErrorMessage(), "Error creating alternate file: " + dir_.Dir() + "no-such-dir/PLANTS.PRN");
+    EXPECT_EQ(store::table::TakeErrorMessage(),
+              "Error creating alternate file: " + dir_.Dir() + "no-such-dir/PLANTS.PRN");
     EXPECT_FALSE(device.HasOutputFile());
     device.FileOutput(true);
     EXPECT_TRUE(device.Write("nowhere"));

@@ -273,7 +273,8 @@ TEST_F(Print, AFullDiskLeavesTheOldPrintFileAndSaysSo) {
     PrintToFile();
     ASSERT_TRUE(Has("PLANTS.PRN exists!"));
     {
-        platform::FaultPlan diskFull(3, 101, platform::FaultMode::FromThenOn);  // after opening the old and creating the new file
+        platform::FaultPlan diskFull(
+            3, 101, platform::FaultMode::FromThenOn);  // after opening the old and creating the new file
         S().Press(kbAltN);
     }
     EXPECT_TRUE(Has("DBFError:101"));

@@ -157,7 +157,7 @@ TEST_F(WorkDialogTest, ArrowKeysMoveTheFocusBetweenTheButtons) {
         std::uint16_t key;
         bool onFirst;  // whether the focus is back on the first button afterwards
     };
-    const Step steps[] = {{kbDown, false}, {kbUp, true}, {kbCtrlRight, false},
+    const Step steps[] = {{kbDown, false},    {kbUp, true},     {kbCtrlRight, false},
                           {kbCtrlLeft, true}, {kbRight, false}, {kbLeft, true}};
     for (const Step& step : steps) {
         session_.Press(step.key);

@@ -75,7 +75,7 @@ TEST_F(NameScan, AWholeNameFindsOnlyTheRecordsOfThatNameTrimmedInAnyCase) {
     };
     for (const Case& c : std::vector<Case>{{"bola tiru", {"Bola tiru"}},
                                            {" \tBOLAX  ", {"Bolax"}},  // not the deleted Bolax nana either
-                                           {"bola", {}},               // only longer names begin with it
+                                           {"bola", {}},  // only longer names begin with it
                                            {"Bol", {}},
                                            {"abies alba", {}},  // deleted
                                            {"   ", {}},

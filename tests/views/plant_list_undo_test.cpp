@@ -26,7 +26,11 @@ protected:
     }
     // Five maples and a holly; the plant-name search for "acer" lists the maples.
     void ListTheMaples() {
-        OpenPlants({{"Acer campestre"}, {"Acer ginnala"}, {"Acer palmatum"}, {"Acer rubrum"}, {"Acer saccharum"},
+        OpenPlants({{"Acer campestre"},
+                    {"Acer ginnala"},
+                    {"Acer palmatum"},
+                    {"Acer rubrum"},
+                    {"Acer saccharum"},
                     {"Ilex opaca"}});
         Search(session::cmSearchPlantName, "acer");
         ASSERT_EQ(Listed().size(), 5u);
@@ -63,7 +67,7 @@ TEST_F(PlantListUndo, EachListCommandIsUndoneWithItsFocusedNameAndASecondUndoRed
     Command(session::cmClearList);
     ASSERT_TRUE(Listed().empty());
     Command(session::cmClearList);  // changes nothing: the Clear before it stays the one to undo
-    S().Press(kbEnter);             // nor does showing a record
+    S().Press(kbEnter);  // nor does showing a record
     Undo();
     EXPECT_EQ(Listed(), kMaples) << "Clear List undone";
     EXPECT_EQ(List().FocusedName(), "Acer palmatum");
