@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "framework/input_box.h"
 #include "search/name_scan.h"
@@ -27,20 +28,25 @@ std::string AskKey(const std::string& title) {
 // every field but the family (and the ID code, which is not searched).
 enum class Stored { AsTyped, BackQuoted };
 
-// Asks for the key under title, then runs scan with it, converted as the form stores the
-// field, while the progress notice "Scanning <what>" counts the records found, and
-// reports what it found.
+// Asks for the key under title, then runs scan with it while the progress notice "Scanning
+// <what>" counts the records found, and reports what it found. A key with a double quote in
+// a field the form back-quotes is looked for both as typed (an import stores quotes as they
+// came) and converted as the form stores the field.
 void SearchWithKey(const session::DataFileState& file, const std::string& title, const std::string& what, Stored stored,
                    const std::function<ScanEnd(const std::string& key, const ScanHooks&)>& scan) {
     const std::string typed = AskKey(title);
     if (typed.empty()) return;
-    const std::string key = stored == Stored::BackQuoted ? session::BackQuoted(typed) : typed;
-    ScanEnd end;
+    std::vector<std::string> keys{typed};
+    if (stored == Stored::BackQuoted && session::BackQuoted(typed) != typed) keys.push_back(session::BackQuoted(typed));
+    ScanEnd end = ScanEnd::Complete;
     std::int64_t found = 0;
     {
         views::ProgressNotice progress("Scanning " + what, "Records found:");
         PlantListFeed feed(file, &progress);
-        end = scan(key, feed.Hooks());
+        for (const std::string& key : keys) {
+            end = scan(key, feed.Hooks());
+            if (end != ScanEnd::Complete) break;
+        }
         found = feed.Given();
     }
     WarnIfStopped(end);

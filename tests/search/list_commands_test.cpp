@@ -193,5 +193,24 @@ TEST_F(ListCommands, TextSearchesFindWhatTheFormStoredFromTheKeyAsTyped) {
     }
 }
 
+// An import keeps a double quote as it came, where the form stores a back-quote: a key typed
+// with the quote finds both.
+TEST_F(ListCommands, AKeyWithADoubleQuoteFindsTheImportedAndTheFormsSpelling) {
+    Command(session::cmCloseFile);
+    store::testing::WritePlantTable(dir_ / "QUOTES.DBF", {{"Zelkova `Qa`"}, {"Zinnia \"Qa Neu\""}, {"Zinnia plain"}});
+    Open(dir_ / "QUOTES.DBF");
+    ASSERT_TRUE(State().dataFile.IsOpen()) << S().Text();
+    Command(session::cmSearchPlantName);
+    S().Type("zinnia \"q");
+    S().Press(kbEnter);
+    EXPECT_EQ(Listed(), (Names{"Zinnia \"Qa Neu\""})) << S().Text();
+    S().Press(kbEnter);
+    Command(session::cmClearList);
+    Command(session::cmSearchPlantName);
+    S().Type("zelkova \"q");
+    S().Press(kbEnter);
+    EXPECT_EQ(Listed(), (Names{"Zelkova `Qa`"})) << S().Text();
+}
+
 }  // namespace
 }  // namespace search
