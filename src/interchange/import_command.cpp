@@ -41,17 +41,15 @@ std::string ReplacedValuesText(std::int64_t values) {
            " had characters replaced by the nearest ones ORVA can store.";
 }
 
-// A text file must exist; a table that does not is left to the table layer's report.
-// Either must be a regular file.
+// The file must exist and be a regular file; a refused name comes back in the file dialog.
 session::NameVerdict CheckSource(const InterchangeFile& source) {
     const bool exists = store::FileExists(source.path);
-    if (!exists && source.format != FileFormat::Dbf) {
+    if (!exists) {
         const platform::PathParts parts = platform::SplitPath(source.path);
         messageBox(parts.name + parts.ext + " does not exist. Try again.", mfWarning | mfOKButton);
         return session::NameVerdict::Refused;
     }
-    return exists && session::RefuseIfNotRegularFile(source.path) ? session::NameVerdict::Refused
-                                                                  : session::NameVerdict::Taken;
+    return session::RefuseIfNotRegularFile(source.path) ? session::NameVerdict::Refused : session::NameVerdict::Taken;
 }
 
 void ImportText(const InterchangeFile& source) {

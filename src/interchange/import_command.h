@@ -2,10 +2,10 @@
 // appended to the data file, as they come (no duplicate check; the Plant List does not
 // take the new names). First the question whether to back up the data file: Yes copies
 // it to NAME.DBK beside it (byte for byte, with its date and time, replacing an older
-// backup), No goes on, Cancel ends. Then the format and the file (format_dialog.h):
-//   text   a missing file gives "NAME.EXT does not exist. Try again.", and the file
-//          dialog opens again on the name (not the backup question; session/file_choice.h);
-//          else each line that holds a value becomes a record (delimited_reader.h)
+// backup), No goes on, Cancel ends. Then the format and the file (format_dialog.h); a
+// missing file, of any format, gives "NAME.EXT does not exist. Try again.", and the file
+// dialog opens again on the name (not the backup question; session/file_choice.h).
+//   text   each line that holds a value becomes a record (delimited_reader.h)
 //          under the progress window "Importing Records", which counts the records
 //          appended
 //   .DBF   a table whose field 1 is not named like the data file's (a table of the other

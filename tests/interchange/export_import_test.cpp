@@ -427,10 +427,6 @@ TEST_F(ExportImport, DbfImportTakesOnlyATableOfTheSameKind) {
     S().Press(kbEnter);
     EXPECT_TRUE(Has("Plant Record File Count: 4")) << S().Text();
 
-    Import("n", 0, "missing");
-    EXPECT_TRUE(Has("DBFError:2")) << S().Text();
-    S().Press(kbEnter);
-
     ShowAll();
     Export(0, "same");
     Import("n", 0, "same");  // every name a second time
@@ -486,6 +482,13 @@ TEST_F(ExportImport, AMissingImportFileGoesBackToTheFileDialog) {
     EXPECT_TRUE(TypedBeforeCursor("nofile")) << S().Text();
     S().Type("one");
     S().Press(kbEnter);
+    EXPECT_TRUE(Has("Plant Record File Count: 5")) << S().Text();
+
+    Import("n", 0, "nosuch");  // a table is refused the same way
+    EXPECT_TRUE(Has("nosuch.DBF does not exist. Try")) << S().Text();
+    S().Press(kbEnter);
+    EXPECT_TRUE(TypedBeforeCursor("nosuch")) << S().Text();
+    S().Press(kbEsc);
     EXPECT_TRUE(Has("Plant Record File Count: 5")) << S().Text();
 }
 
