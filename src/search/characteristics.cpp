@@ -163,6 +163,7 @@ CriteriaReading WorkingCriteria(const TCriteriaData& data, const CriteriaFields&
         const std::string text = data.criteria[k].Str();
         if (text.starts_with(kNoChoice) || session::TrimText(text).empty()) continue;
         reading.criteria[k] = CriterionReader(fields.labels[k], fields.scales[k]).Read(text, reading.error);
+        reading.refused = k;
     }
     return reading;
 }

@@ -87,6 +87,7 @@ struct CriteriaFields {
 struct CriteriaReading {
     Criteria criteria;
     std::string error;  // empty when every criterion could be read
+    std::size_t refused = 0;  // else the criterion (from 0) it is about
 };
 
 CriteriaReading WorkingCriteria(const TCriteriaData& data, const CriteriaFields& fields);

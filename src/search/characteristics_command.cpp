@@ -33,8 +33,7 @@ TCharacteristicsDialog::TCharacteristicsDialog(store::DataKind kind, const TStri
         const TRect bounds = left ? TRect(16, row, 33, row + 1) : TRect(53, row, 70, row + 1);
         const std::uint16_t help =
             ScaleOf(kind, kindList, n).empty() ? session::hcCriterionField : session::hcOrderedCriterionField;
-        TView* line = fields.AddAligned(n, bounds, help, kCriterionWidth);
-        if (!first_) first_ = line;
+        lines_[static_cast<std::size_t>(k - 1)] = fields.AddAligned(n, bounds, help, kCriterionWidth);
     }
     Insert(std::make_unique<TButton>(TRect(50, 15, 60, 17), "~D~o It", cmOK, bfNormal))->helpCtx =
         session::hcOkButton;
@@ -43,7 +42,7 @@ TCharacteristicsDialog::TCharacteristicsDialog(store::DataKind kind, const TStri
     // Last in the Tab order, so the fields and the two buttons keep theirs.
     Insert(std::make_unique<TButton>(TRect(38, 15, 48, 17), "C~l~ear", session::cmClearCriteria, bfNormal))->helpCtx =
         session::hcClearCriteriaButton;
-    first_->Select();
+    lines_.front()->Select();
 }
 
 void TCharacteristicsDialog::HandleEvent(TEvent& event) {
@@ -51,7 +50,7 @@ void TCharacteristicsDialog::HandleEvent(TEvent& event) {
     if (event.what == evCommand && event.command == session::cmClearCriteria) {
         const TCriteriaData empty{};
         SetData(&empty);
-        first_->Select();
+        lines_.front()->Select();
         ClearEvent(event);
     }
 }
@@ -66,12 +65,17 @@ void SearchCharacteristics(const session::DataFileState& file, LastCriteria& las
     const CriteriaFields fields = CriteriaFieldsOf(open.kind, open.kindList);
     TCriteriaData data = last.kind == open.kind ? last.data : TCriteriaData{};
     CriteriaReading reading;
+    std::optional<std::size_t> refused;  // the criterion to fix, when the form comes back
     do {
         auto dialog = std::make_unique<TCharacteristicsDialog>(open.kind, open.kindList);
+        if (refused) dialog->FocusCriterion(*refused);
         if (session::ExecDialog(std::move(dialog), &data) == cmCancel) return;
         last = {open.kind, data};
         reading = WorkingCriteria(data, fields);
-        if (!reading.error.empty()) messageBox(reading.error, mfError | mfOKButton);
+        if (!reading.error.empty()) {
+            messageBox(reading.error, mfError | mfOKButton);
+            refused = reading.refused;
+        }
     } while (!reading.error.empty());
     if (!AnyGiven(reading.criteria)) return;
     ScanEnd end;

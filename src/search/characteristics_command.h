@@ -23,6 +23,7 @@
 //                           scan it stops the scan.
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "framework/dialog.h"
@@ -37,9 +38,11 @@ class TCharacteristicsDialog : public TDialog {
 public:
     TCharacteristicsDialog(store::DataKind kind, const TStringList& kindList);
     void HandleEvent(TEvent& event) override;
+    // Puts the focus on criterion k (from 0), as after a refusal of it.
+    void FocusCriterion(std::size_t k) { lines_[k]->Select(); }
 
 private:
-    TView* first_ = nullptr;
+    std::array<TView*, kCriterionCount> lines_{};
 };
 
 struct LastCriteria {

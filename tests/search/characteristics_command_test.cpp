@@ -167,6 +167,9 @@ TEST_F(CharacteristicsCommand, ACriterionThatCannotBeReadIsExplainedAndTheFormCo
     S().Press(kbEnter);
     EXPECT_TRUE(Has("Search By Characteristics"));
     EXPECT_NE(S().Row(S().FindRow("Flower Color:")).find("<=White"), std::string::npos);
+    S().Press(kbEnd);  // the focus is on the refused criterion
+    S().Type("x");
+    EXPECT_NE(S().Row(S().FindRow("Flower Color:")).find("<=Whitex"), std::string::npos) << S().Text();
     S().Press(kbEsc);
     EXPECT_TRUE(Listed().empty());
 }
