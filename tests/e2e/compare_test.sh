@@ -11,7 +11,6 @@ sample=$2
 socket="orva-e2e-compare-$$"
 . "$(dirname "$0")/tmux_harness.sh"
 keys() { tm send-keys -t e2e "$@"; }
-listed() { screen | grep -aqE 'Plant Name List Count: [1-9]'; }
 
 cp "$sample/PLANTS.DBF" "$work/"
 for size in "80 25" "160 50"; do
@@ -19,7 +18,7 @@ for size in "80 25" "160 50"; do
     tm -f /dev/null new-session -d -s e2e -x "$1" -y "$2" "cd '$work' && '$program' plants; echo EXIT=\$?; sleep 30"
     wait_for "Landscape Plant List"
     keys M-e s
-    poll listed || fail "timed out waiting for the names of Show All Names"
+    wait_listed
     # Tiled on a wide screen the Plant List stands a row higher, at the desktop's top left.
     if [ "$1" -gt 80 ]; then top=2; markx=1; else top=3; markx=2; fi
     names=$(screen | sed -n "$((top + 1)),$((top + 3))p" | sed -E 's/^[^║│]*[║│].//; s/  .*//')

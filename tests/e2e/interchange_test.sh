@@ -59,7 +59,7 @@ tm send-keys -t e2e p
 wait_for "Search By Plant Name"
 tm send-keys -t e2e -l acer
 tm send-keys -t e2e Enter
-wait_for "Plant Name List Count:"
+wait_listed
 maples=$(screen | grep -ao "Plant Name List Count: [0-9]*" | grep -o "[0-9]*$")
 [ "$maples" -gt 0 ] || fail "no maples listed"
 

@@ -30,6 +30,9 @@ shows() { screen | grep -aqF -- "$1"; }
 hides() { ! shows "$1"; }
 wait_for() { poll shows "$1" || fail "timed out waiting for: $1"; }
 wait_gone() { poll hides "$1" || fail "still on the screen: $1"; }
+# The Plant List's count line is there before a search or Show All Names has listed anything.
+listed() { screen | grep -aqE 'Plant Name List Count: [1-9]'; }
+wait_listed() { poll listed || fail "timed out waiting for names in the Plant List"; }
 # click X Y: a left click at the 0-based cell, as an SGR mouse report.
 click() {
     x=$(($1 + 1)); y=$(($2 + 1))
