@@ -21,11 +21,15 @@ for size in "80 25" "160 50"; do
     wait_listed
     # Tiled on a wide screen the Plant List stands a row higher, at the desktop's top left.
     if [ "$1" -gt 80 ]; then top=2; markx=1; else top=3; markx=2; fi
-    names=$(screen | sed -n "$((top + 1)),$((top + 3))p" | sed -E 's/^[^║│]*[║│].//; s/  .*//')
+    # The first three names, once the window has them where this size puts it.
+    three_names() {
+        names=$(screen | sed -n "$((top + 1)),$((top + 3))p" | sed -E 's/^[^║│]*[║│].//; s/  .*//')
+        third=$(printf '%s\n' "$names" | sed -n 3p)
+        [ -n "$third" ]
+    }
+    poll three_names || fail "the sample lists fewer than three plants"
     first=$(printf '%s\n' "$names" | sed -n 1p)
     second=$(printf '%s\n' "$names" | sed -n 2p)
-    third=$(printf '%s\n' "$names" | sed -n 3p)
-    [ -n "$third" ] || fail "the sample lists fewer than three plants"
     keys IC Down
     keys Space
     click "$markx" $((top + 2))  # the third name's mark column
