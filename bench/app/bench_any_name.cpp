@@ -154,7 +154,7 @@ private:
                     static_cast<double>(catalogueBytes_) / (1024 * 1024));
         std::printf("  resident before / after reading the names   %7.1f / %.1f MB\n",
                     static_cast<double>(rssBeforeKb_) / 1024, static_cast<double>(rssAfterKb_) / 1024);
-        for (const char* ext : {".DBF", ".IND", ".HST"}) fs::remove(dir_ / (std::string("BENCH") + ext));
+        RemoveBenchDataFile(dir_);
     }
 
     std::string program_;

@@ -186,7 +186,7 @@ private:
                     static_cast<double>(memory_.afterCloseKb) / 1024);
         std::printf("  resident, a run that never opened a file         %7.1f MB  (after Close: target <= +20)\n",
                     static_cast<double>(memory_.neverOpenedKb) / 1024);
-        for (const char* ext : {".DBF", ".IND", ".HST"}) fs::remove(dir_ / (std::string("BENCH") + ext));
+        RemoveBenchDataFile(dir_);
     }
 
     std::string program_;

@@ -37,6 +37,11 @@ inline constexpr auto kTimeout = std::chrono::seconds(300);
 
 inline std::string Quote(const std::string& text) { return "'" + text + "'"; }
 
+// Removes the benchmark's data file BENCH.DBF in dir with its index and history file.
+inline void RemoveBenchDataFile(const fs::path& dir) {
+    for (const char* ext : {".DBF", ".IND", ".HST"}) fs::remove(dir / (std::string("BENCH") + ext));
+}
+
 // The standard output of a shell command; *ok tells whether it exited with 0.
 inline std::string Output(const std::string& command, bool* ok = nullptr) {
     std::string out;

@@ -10,7 +10,6 @@ program=$1
 sample=$2
 socket="orva-e2e-compare-$$"
 . "$(dirname "$0")/tmux_harness.sh"
-keys() { tm send-keys -t e2e "$@"; }
 
 cp "$sample/PLANTS.DBF" "$work/"
 for size in "80 25" "160 50"; do

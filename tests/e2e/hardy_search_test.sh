@@ -10,7 +10,6 @@ sample=$2
 facts=$3
 socket="orva-e2e-hardy-$$"
 . "$(dirname "$0")/tmux_harness.sh"
-keys() { tm send-keys -t e2e "$@"; }
 
 # The plants whose coldest zone is 5 or below and whose flowers begin with White or Off
 # White, in the Plant List's byte order, cut to the list box's 36 columns.

@@ -17,7 +17,6 @@ fixture=$3
 record=${4:-}
 socket="orva-e2e-print-$$"
 . "$(dirname "$0")/tmux_harness.sh"
-keys() { tm send-keys -t e2e "$@"; }
 # print_with SETUP_KEYS...: File, Print, Start (Enter), then the keys for Printer Setup (its
 # choices, Enter for OK, and what is to be typed ahead of the printout).
 print_with() {

@@ -11,7 +11,6 @@ sample=$2
 facts=$3
 socket="orva-e2e-search-$$"
 . "$(dirname "$0")/tmux_harness.sh"
-keys() { tm send-keys -t e2e "$@"; }
 
 # The perennial herbaceous ornamentals of the sample, in the Plant List's byte order.
 expected=$(awk '

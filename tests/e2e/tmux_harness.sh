@@ -26,6 +26,8 @@ poll() {
         sleep 0.05
     done
 }
+# keys KEY...: tmux key names sent to the session.
+keys() { tm send-keys -t e2e "$@"; }
 shows() { screen | grep -aqF -- "$1"; }
 hides() { ! shows "$1"; }
 wait_for() { poll shows "$1" || fail "timed out waiting for: $1"; }
