@@ -173,14 +173,14 @@ PrinterStatus PrinterPort::Write(std::string_view cp437) {
     pending_ += encoding_ == PrinterEncoding::Utf8 ? Cp437ToUtf8(cp437) : std::string(cp437);
     const PrinterStatus status = Send();
     if (status != PrinterStatus::Ready) return status;
-    return pending_.size() > kMaxPending ? PrinterStatus::NotSelected : PrinterStatus::Ready;
+    return pending_.size() > kMaxPending ? PrinterStatus::Busy : PrinterStatus::Ready;
 }
 
 PrinterStatus PrinterPort::Drain() {
     if (fd_ < 0) return PrinterStatus::NotSelected;
     const PrinterStatus status = Send();
     if (status != PrinterStatus::Ready) return status;
-    return pending_.empty() ? PrinterStatus::Ready : PrinterStatus::NotSelected;
+    return pending_.empty() ? PrinterStatus::Ready : PrinterStatus::Busy;
 }
 
 PrinterStatus PrinterPort::Send() {
@@ -235,7 +235,7 @@ PrinterStatus PrinterPort::Finish(bool wait) {
             pollfd p{messageFd_, POLLIN, 0};
             static_cast<void>(::poll(&p, 1, kFinishPollMs));  // no descriptor: only the pause
         }
-        if (done == 0) return PrinterStatus::NotSelected;  // the command is still at work
+        if (done == 0) return PrinterStatus::Busy;  // the command is still at work
         if (done < 0 || !WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0) closeStatus_ = PrinterStatus::IoError;
         child_ = -1;
         ReadMessages();

@@ -28,7 +28,9 @@
 
 namespace platform {
 
-enum class PrinterStatus { Ready, NotSelected, PaperOut, IoError };
+// Busy: the printer is selected and at work; it has not taken everything yet (a pipe
+// that is full, a print command that is still running). Waited for like a slow printer.
+enum class PrinterStatus { Ready, Busy, NotSelected, PaperOut, IoError };
 enum class PrinterEncoding { Cp437, Utf8 };
 
 // lp at the print spooler's defaults sets 6 lines an inch and 10 characters an inch within
@@ -64,14 +66,14 @@ public:
     PrinterStatus Open(int port);
     // Queues the text (converted to the port's encoding) and sends what the destination takes.
     PrinterStatus Write(std::string_view cp437);
-    // Sends pending bytes; Ready once nothing is pending.
+    // Sends pending bytes; Ready once nothing is pending, Busy while some are.
     PrinterStatus Drain();
     // Waits up to ms for the destination to take more data.
     void WaitWritable(int ms) const;
     bool HasPending() const { return !pending_.empty(); }
     // Closes the destination; for a pipe waits for the command and reports its failure.
-    // Finish does the same without waiting: "not selected" while the command still runs
-    // (ask again), then its result. Abandon drops pending bytes and ends the command first.
+    // Finish does the same without waiting: Busy while the command still runs (ask
+    // again), then its result. Abandon drops pending bytes and ends the command first.
     PrinterStatus Close();
     PrinterStatus Finish();
     void Abandon();

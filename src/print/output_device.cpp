@@ -25,7 +25,8 @@ std::string OutputFilePath(std::string_view name) {
     return platform::ResolveExisting(path).value_or(path);
 }
 
-OutputDevice::OutputDevice(PrinterWait wait) : wait_(std::move(wait)) {}
+OutputDevice::OutputDevice(PrinterWait wait, std::chrono::milliseconds busyPatience)
+    : wait_(std::move(wait)), busyPatience_(busyPatience) {}
 
 OutputDevice::~OutputDevice() { CloseFile(); }
 
@@ -122,7 +123,7 @@ void OutputDevice::PrinterOutput(bool on) {
     PrinterStatus result = PrinterStatus::Ready;
     const auto finish = [this, &result] {
         result = printer_.Finish();
-        return result == PrinterStatus::NotSelected ? result : PrinterStatus::Ready;
+        return result == PrinterStatus::Busy ? result : PrinterStatus::Ready;
     };
     if (!WaitForPrinter(finish, finish())) return;
     if (result != PrinterStatus::Ready) {
@@ -141,15 +142,21 @@ bool OutputDevice::WritePrinter(std::string_view text) {
 
 bool OutputDevice::WaitForPrinter(const std::function<PrinterStatus()>& attempt, PrinterStatus status) {
     if (status == PrinterStatus::Ready) return true;
+    // A busy printer is simply waited for at first; the wait is shown when it stays busy.
+    const auto showBusyAt = std::chrono::steady_clock::now() + busyPatience_;
+    bool shown = false;
     do {
-        if (!wait_ || !wait_(status, CommandMessage())) {
-            GiveUpPrinter();
-            return false;
+        if (status != PrinterStatus::Busy || std::chrono::steady_clock::now() >= showBusyAt) {
+            if (!wait_ || !wait_(status, CommandMessage())) {
+                GiveUpPrinter();
+                return false;
+            }
+            shown = true;
         }
         printer_.WaitWritable(kPrinterPollMs);
         status = attempt();
     } while (status != PrinterStatus::Ready);
-    wait_(PrinterStatus::Ready, {});  // the wait is over
+    if (shown) wait_(PrinterStatus::Ready, {});  // the wait is over
     return true;
 }
 

@@ -20,11 +20,14 @@
 //       output is on. A printer that is not fine is waited for through the PrinterWait
 //       (shown the status each time, it waits a little and says whether to go on); giving
 //       up drops the printer output and reports error 160, "Program Aborted by User due
-//       to Printer Error.". A pipe command that ends with a failure reports 160 as well,
-//       with the last line that the command wrote on its standard error.
+//       to Printer Error.". A busy printer (a slow pipe command) is first waited for
+//       without the PrinterWait, for the device's busy patience, as a slow printer is. A
+//       pipe command that ends with a failure reports 160 as well, with the last line that
+//       the command wrote on its standard error.
 // Destroying the device closes any output file still set, as at program end.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -45,10 +48,11 @@ using PrinterWait = std::function<bool(platform::PrinterStatus status, const std
 
 inline constexpr std::string_view kLineEnd = "\r\n";
 inline constexpr store::table::TableCode kPrinterAborted = 160;
+inline constexpr std::chrono::milliseconds kBusyPatience{1000};
 
 class OutputDevice {
 public:
-    explicit OutputDevice(PrinterWait wait = {});
+    explicit OutputDevice(PrinterWait wait = {}, std::chrono::milliseconds busyPatience = kBusyPatience);
     ~OutputDevice();
     OutputDevice(const OutputDevice&) = delete;
     OutputDevice& operator=(const OutputDevice&) = delete;
@@ -86,6 +90,7 @@ private:
     void DiscardFile();
 
     PrinterWait wait_;
+    std::chrono::milliseconds busyPatience_;
     store::table::TableCode failure_ = 0;
     platform::File file_;
     std::string path_;  // the output file's name

@@ -30,6 +30,7 @@ const char* StatusText(PrinterStatus status) {
     switch (status) {
         case PrinterStatus::IoError: return "Printer NOT selected.";
         case PrinterStatus::PaperOut: return "Paper OUT.";
+        case PrinterStatus::Busy: return "Printer busy.";
         default: return "Not Selected or Paper Out.";
     }
 }

@@ -1,12 +1,13 @@
 // Waiting for a printer on the screen's top line. While a printer is not fine the line
 // says what its print command last said on its standard error (such as "lp: Error - No
 // default destination."), else what its status tells ("Printer NOT selected." for an I/O
-// error, "Paper OUT." for a full disk or paper out, "Not Selected or Paper Out."
-// otherwise), then " Waiting for printer.  Press <Esc> to abort."; the line underneath
-// is saved first and put back when the wait ends. Each call waits a little for a key; Esc
-// gives up (so does a quit request from outside, and a stop of the progress dialog while
-// the line shows, which is how the demo's end reaches a printout it started), other keys
-// are ignored. The screen is not repainted meanwhile, so nothing but the line changes.
+// error, "Paper OUT." for a full disk or paper out, "Printer busy." for a printer at work
+// that has not taken the output for a while, "Not Selected or Paper Out." otherwise),
+// then " Waiting for printer.  Press <Esc> to abort."; the line underneath is saved first
+// and put back when the wait ends. Each call waits a little for a key; Esc gives up (so
+// does a quit request from outside, and a stop of the progress dialog while the line
+// shows, which is how the demo's end reaches a printout it started), other keys are
+// ignored. The screen is not repainted meanwhile, so nothing but the line changes.
 #pragma once
 
 #include <string>

@@ -86,7 +86,8 @@ void SaveList(const session::DataFileState& file) {
     if (rc == platform::kDosFileExists) {
         session::RefuseExisting(*path);  // it appeared after the check
     } else {
-        session::DBFError(rc);  // nothing for 0
+        const platform::PathParts parts = platform::SplitPath(*path);
+        session::DBFError(rc, parts.name + parts.ext + " was not saved.");  // nothing for 0
     }
 }
 

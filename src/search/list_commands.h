@@ -2,7 +2,8 @@
 //   SaveList  cmSaveList: the Plant List's names into NAME.LST (the extension is always
 //             .LST). A file of that name is never overwritten, not even one that appears
 //             while the list is written (list_file.h). A failure is shown through the
-//             DBFError box; no partial file is left under the name.
+//             DBFError box with "NAME.LST was not saved."; no partial file is left under
+//             the name.
 //   LoadList  cmLoadList: each line of NAME.LST, a whole plant name, adds the record of
 //             that name (trimmed, in any letter case) to the Plant List (which is not
 //             emptied first), under a progress window that counts each line's names; a

@@ -199,8 +199,8 @@ TEST(Printer, AFullPipeKeepsTheDataPendingInsteadOfBlocking) {
     const std::string chunk(std::size_t{16} * 1024, 'x');
     PrinterStatus status = PrinterStatus::Ready;
     for (int i = 0; i < 64 && status == PrinterStatus::Ready; ++i) status = port.Write(chunk);
-    EXPECT_EQ(status, PrinterStatus::NotSelected);
-    EXPECT_EQ(port.Drain(), PrinterStatus::NotSelected);
+    EXPECT_EQ(status, PrinterStatus::Busy);
+    EXPECT_EQ(port.Drain(), PrinterStatus::Busy);
     EXPECT_TRUE(port.HasPending());
     port.Abandon();  // ends the command rather than waiting for it
     EXPECT_FALSE(port.IsOpen());

@@ -17,6 +17,7 @@
 namespace print {
 namespace {
 
+using platform::PrinterPort;
 using platform::PrinterStatus;
 using testing_support::TempDir;
 
@@ -222,13 +223,28 @@ TEST_F(OutputDeviceTest, APrinterThatBecomesReadyGetsEverything) {
     EXPECT_EQ(dir_.ReadFile("later/out"), "Page:1");
 }
 
+TEST_F(OutputDeviceTest, ASlowPrintCommandIsWaitedForWithoutTheWaitShown) {
+    ::setenv("ORVA_LPT3", ("|sleep 0.3; cat > " + (dir_ / "slow.out")).c_str(), 1);
+    int waits = 0;
+    OutputDevice device([&](PrinterStatus, const std::string&) { return ++waits > 0; });
+    device.SelectPrinter(3);
+    device.PrinterOutput(true);
+    EXPECT_TRUE(device.Write(std::string(PrinterPort::kMaxPending * 4, 'x')));  // more than a pipe holds
+    device.PrinterOutput(false);
+    EXPECT_EQ(waits, 0);
+    EXPECT_EQ(device.TakeFailure(), 0);
+    EXPECT_EQ(dir_.ReadFile("slow.out").size(), PrinterPort::kMaxPending * 4);
+}
+
 TEST_F(OutputDeviceTest, APrintCommandThatDoesNotEndIsWaitedForAndCanBeGivenUp) {
     ::setenv("ORVA_LPT3", "|sleep 30", 1);  // takes the few bytes, then does not end
     int waits = 0;
-    OutputDevice device([&](PrinterStatus status, const std::string&) {
-        EXPECT_EQ(status, PrinterStatus::NotSelected);
-        return ++waits < 3;
-    });
+    OutputDevice device(
+        [&](PrinterStatus status, const std::string&) {
+            EXPECT_EQ(status, PrinterStatus::Busy);
+            return ++waits < 3;
+        },
+        std::chrono::milliseconds(0));
     device.SelectPrinter(3);
     device.PrinterOutput(true);
     EXPECT_TRUE(device.Write("Page:1"));

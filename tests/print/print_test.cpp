@@ -240,8 +240,7 @@ TEST_F(Print, APrinterThatStopsShowsTheTopLineAndEscReportsError160) {
     ::setenv("ORVA_LPT3", "|sleep 30", 1);  // takes nothing: the pipe fills up
     OpenAndList(120);  // more than the pipe and the pending data hold
     StartPrint({kbAlt3});
-    ASSERT_NE(S().Row(0).find("Not Selected or Paper Out. Waiting for printer.  Press <Esc> to abort."),
-              std::string::npos)
+    ASSERT_NE(S().Row(0).find("Printer busy. Waiting for printer.  Press <Esc> to abort."), std::string::npos)
         << S().RowUtf8(0);
     S().Press(kbEsc);
     EXPECT_TRUE(Has("DBFError:160 Device write fault"));

@@ -76,6 +76,7 @@ TEST_F(ListCommands, AFailedWriteIsShownAndLeavesNoFile) {
         EXPECT_TRUE(plan.Fired());
     }
     EXPECT_TRUE(Has("DBFError:101")) << S().Text();
+    EXPECT_TRUE(Has("part.LST was not saved.")) << S().Text();
     S().Press(kbEnter);
     EXPECT_FALSE(fs::exists(dir_ / "part.LST"));
 }
