@@ -1,6 +1,7 @@
 #include "store/index/open_check.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -166,10 +167,44 @@ Status CheckIndexStructure(NodeFile& file, const Header& header, std::int32_t ta
     return StructureCheck(file, header, tableRecords, name, keySum).Run(alongside);
 }
 
+namespace {
+
+// The high and low halves of a 128-bit product, folded into one word.
+std::uint64_t Fold(std::uint64_t a, std::uint64_t b) {
+    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+}
+
+std::uint64_t Word(const char* bytes, std::size_t n) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, n);
+    return word;
+}
+
+// A 64-bit hash of the key, sixteen bytes a step: each pair of words, mixed with a constant,
+// is multiplied into the state. The fingerprints are never stored, so the hash is free to
+// be the fastest one that spreads the keys well.
+std::uint64_t KeyHash(std::string_view key) {
+    constexpr std::uint64_t kOdd1 = 0xa0761d6478bd642fULL;
+    constexpr std::uint64_t kOdd2 = 0xe7037ed1a0b428dbULL;
+    std::uint64_t state = kOdd1 ^ key.size();
+    const char* p = key.data();
+    std::size_t left = key.size();
+    for (; left >= 16; p += 16, left -= 16) state = Fold(Word(p, 8) ^ kOdd2, Word(p + 8, 8) ^ state);
+    if (left > 8) {
+        state = Fold(Word(p, 8) ^ kOdd2, Word(p + 8, left - 8) ^ state);
+    } else if (left > 0) {
+        state = Fold(Word(p, left) ^ kOdd2, state);
+    }
+    return Fold(state ^ kOdd1, kOdd2);
+}
+
+}  // namespace
+
 // The key's hash and the record number, mixed (splitmix64's finaliser) so that a key moved
 // to another record, or two keys swapped, changes the sum.
 std::uint64_t RecordKeyFingerprint(std::int32_t record, std::string_view key) {
-    std::uint64_t x = std::hash<std::string_view>{}(key) + 0x9e3779b97f4a7c15ULL * static_cast<std::uint32_t>(record);
+    std::uint64_t x = KeyHash(key) + 0x9e3779b97f4a7c15ULL * static_cast<std::uint32_t>(record);
     x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
     x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
     return x ^ (x >> 31);
