@@ -1,6 +1,8 @@
 // LOCATE and CONTINUE: a search in physical order over the records as stored, deleted
 // ones included, with the index playing no part.
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/codepage.h"
@@ -10,36 +12,76 @@
 namespace store::table {
 namespace {
 
-const std::array<std::uint8_t, 256>& UpperTable() {
-    static const std::array<std::uint8_t, 256> table = [] {
-        std::array<std::uint8_t, 256> t{};
-        for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = platform::UpCaseChar(static_cast<std::uint8_t>(c));
-        return t;
-    }();
+// The upper case of every byte, a constant made once at start-up, so that the search
+// loops call nothing (a call would make them keep their vectors in memory).
+const std::array<std::uint8_t, 256> kUpper = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[static_cast<std::size_t>(c)] = platform::UpCaseChar(static_cast<std::uint8_t>(c));
     return table;
-}
+}();
 
 // value (upper case) at p, compared case-blind.
 bool EqualNoCase(const char* p, std::string_view value) {
-    const auto& table = UpperTable();
     for (std::size_t i = 0; i < value.size(); ++i) {
-        if (table[static_cast<std::uint8_t>(p[i])] != static_cast<std::uint8_t>(value[i])) return false;
+        if (kUpper[static_cast<std::uint8_t>(p[i])] != static_cast<std::uint8_t>(value[i])) return false;
     }
     return true;
 }
 
-// NOCASE CONTAINED: candidates for the first byte are found with memchr, the rest is
-// compared case-blind, so that a field is not upper-cased as a whole.
+// Sixteen bytes of a field, compared lane by lane.
+using Lanes = std::uint8_t __attribute__((vector_size(16)));
+using SignedLanes = std::int8_t __attribute__((vector_size(16)));
+using Halves = std::uint64_t __attribute__((vector_size(16)));
+constexpr std::size_t kLanes = sizeof(Lanes);
+
+Lanes LoadLanes(const char* p) {
+    Lanes lanes;
+    std::memcpy(&lanes, p, kLanes);
+    return lanes;
+}
+
+// A letter filter spread over the lanes, made once for a field.
+struct LaneFilter {
+    explicit LaneFilter(const LetterFilter& filter)
+        : orMask(Lanes{} + filter.orMask),
+          target(Lanes{} + filter.target),
+          anyHigh(Lanes{} - static_cast<std::uint8_t>(filter.anyHigh)) {}
+    Lanes orMask, target, anyHigh;
+};
+
+// All ones in the lanes whose byte the filter takes, zero in the others.
+Lanes Candidates(Lanes lanes, const LaneFilter& filter) {
+    // A cast between vectors of one size takes the same bits as lanes of the other kind.
+    const auto high = (Lanes)((SignedLanes)lanes < 0);
+    return (Lanes)((lanes | filter.orMask) == filter.target) | (high & filter.anyHigh);
+}
+
+// NOCASE CONTAINED: sixteen places at a time, a place is a candidate when the bytes there
+// and at the value's last position pass the filters of its first and last letters; only
+// candidates are compared in full, so the field is never upper-cased as a whole.
 bool ContainsNoCase(const LocateSearch& search, std::string_view stored) {
     const std::string_view value = search.value;
     if (value.size() > stored.size()) return false;
-    const char* const last = stored.data() + (stored.size() - value.size());
-    for (char first : search.firstBytes) {
-        for (const char* p = stored.data(); p <= last; ++p) {
-            p = static_cast<const char*>(std::memchr(p, first, static_cast<std::size_t>(last - p) + 1));
-            if (!p) break;
-            if (EqualNoCase(p, value)) return true;
+    const std::size_t places = stored.size() - value.size() + 1;
+    const std::size_t last = value.size() - 1;
+    std::size_t at = 0;
+    const LaneFilter first(search.first), lastLetter(search.last);
+    for (; at + kLanes <= places; at += kLanes) {
+        const Lanes candidates = Candidates(LoadLanes(stored.data() + at), first) &
+                                 Candidates(LoadLanes(stored.data() + at + last), lastLetter);
+        const auto halves = (Halves)candidates;
+        if ((halves[0] | halves[1]) == 0) continue;
+        for (std::size_t half = 0; half < 2; ++half) {
+            // One bit per candidate lane, at the bottom of its byte.
+            for (std::uint64_t bits = halves[half] & 0x0101010101010101u; bits != 0; bits &= bits - 1) {
+                const std::size_t place = at + half * 8 + static_cast<std::size_t>(std::countr_zero(bits)) / 8;
+                if (EqualNoCase(stored.data() + place, value)) return true;
+            }
         }
+    }
+    for (; at < places; ++at) {
+        if (EqualNoCase(stored.data() + at, value)) return true;
     }
     return false;
 }
@@ -56,6 +98,25 @@ bool Matches(const LocateSearch& search, std::string_view stored) {
     }
     if (!search.noCase) return stored == value;
     return stored.size() == value.size() && EqualNoCase(stored.data(), value);
+}
+
+// The filter for a letter of an upper-cased value: the bytes whose upper case it is, the
+// ones below 128 matched exactly or by their case bit, those from 128 up all taken.
+LetterFilter FilterFor(std::uint8_t letter) {
+    bool exact = true, caseBit = true, high = false;
+    for (int c = 0; c < 256; ++c) {
+        if (kUpper[static_cast<std::size_t>(c)] != letter) continue;
+        const auto b = static_cast<std::uint8_t>(c);
+        if (b >= 128) {
+            high = true;
+        } else {
+            exact = exact && b == letter;
+            caseBit = caseBit && (b | 0x20) == (letter | 0x20);
+        }
+    }
+    if (exact) return {0, letter, high};
+    if (caseBit) return {0x20, static_cast<std::uint8_t>(letter | 0x20), high};
+    return {};  // every byte
 }
 
 TableCode SearchFrom(WorkArea& area, RecordNumber first) {
@@ -94,13 +155,10 @@ TableCode PrepareSearch(std::string_view spec, std::string_view value, LocateSea
     search.contained = options.find("CONTAINED") != std::string::npos;
     search.value = StoredForm(area.layout.fields[static_cast<std::size_t>(field - 1)], value);
     if (!search.exact) search.value.erase(search.value.find_last_not_of(' ') + 1);
-    if (search.noCase) {
-        search.value = platform::UpCaseText(search.value);
-        for (int c = 0; c < 256 && !search.value.empty(); ++c) {
-            if (UpperTable()[static_cast<std::size_t>(c)] == static_cast<std::uint8_t>(search.value[0])) {
-                search.firstBytes += static_cast<char>(c);
-            }
-        }
+    if (search.noCase) search.value = platform::UpCaseText(search.value);
+    if (search.noCase && !search.value.empty()) {
+        search.first = FilterFor(static_cast<std::uint8_t>(search.value.front()));
+        search.last = FilterFor(static_cast<std::uint8_t>(search.value.back()));
     }
     *out = std::move(search);
     return 0;

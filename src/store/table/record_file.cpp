@@ -40,18 +40,14 @@ platform::DosCode RecordFile::Fill(RecordNumber n) {
     return cacheCount_ == 0 ? kUnexpectedEnd : platform::kDosOk;
 }
 
-platform::DosCode RecordFile::Peek(RecordNumber n, const std::uint8_t** raw) {
+platform::DosCode RecordFile::PeekOutsideBlock(RecordNumber n, const std::uint8_t** raw) {
     if (n > written_) {
         *raw = pending_.data() + static_cast<std::size_t>(n - written_ - 1) * recordLength_;
         return platform::kDosOk;
     }
-    std::uint8_t* cached = CachedRecord(n);
-    if (!cached) {
-        if (platform::DosCode rc = Fill(n)) return rc;
-        cached = CachedRecord(n);
-    }
+    if (platform::DosCode rc = Fill(n)) return rc;
     lastRead_ = n;
-    *raw = cached;
+    *raw = CachedRecord(n);
     return platform::kDosOk;
 }
 

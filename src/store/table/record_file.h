@@ -29,8 +29,14 @@ public:
     RecordFile(platform::File file, std::size_t headerLength, std::size_t recordLength, RecordNumber count);
 
     RecordNumber Count() const { return count_; }
-    // The raw bytes of record n (1..Count), valid until the next call on this object.
-    [[nodiscard]] platform::DosCode Peek(RecordNumber n, const std::uint8_t** raw);
+    // The raw bytes of record n (1..Count), valid until the next call on this object. A
+    // record of the block read last is handed out here, without a call.
+    [[nodiscard]] platform::DosCode Peek(RecordNumber n, const std::uint8_t** raw) {
+        if (n < cacheFirst_ || n >= cacheFirst_ + cacheCount_) return PeekOutsideBlock(n, raw);
+        lastRead_ = n;
+        *raw = cache_.data() + static_cast<std::size_t>(n - cacheFirst_) * recordLength_;
+        return platform::kDosOk;
+    }
     [[nodiscard]] platform::DosCode Write(RecordNumber n, const std::uint8_t* raw);
     [[nodiscard]] platform::DosCode WriteFlag(RecordNumber n, std::uint8_t flag);
     // Adds a record at the end; it stays in memory until WritePending unless writeOut is
@@ -56,6 +62,7 @@ public:
     }
 
 private:
+    [[nodiscard]] platform::DosCode PeekOutsideBlock(RecordNumber n, const std::uint8_t** raw);
     [[nodiscard]] platform::DosCode Fill(RecordNumber n);
     std::uint8_t* CachedRecord(RecordNumber n);
 

@@ -83,19 +83,58 @@ std::string DateToStored(std::string_view text) {
 
 bool IsTrueLetter(char c) { return c == 'T' || c == 'Y' || c == 't' || c == 'y'; }
 
-// Copies n bytes from src to dst. Where both the source and the destination have room
-// (up to their ends) it copies whole 16-byte pieces, which may read and write up to 15
-// bytes past n: a record's fields are copied in order, so the next field overwrites them.
-// This avoids a library call per field, the main cost of loading a record.
-void CopyField(std::uint8_t* dst, const std::uint8_t* dstEnd, const std::uint8_t* src, const std::uint8_t* srcEnd,
-               std::size_t n) {
-    constexpr std::size_t kPiece = 16;
-    const std::size_t rounded = (n + kPiece - 1) / kPiece * kPiece;
-    if (rounded > static_cast<std::size_t>(dstEnd - dst) || rounded > static_cast<std::size_t>(srcEnd - src)) {
-        std::memcpy(dst, src, n);
+// Sixteen bytes moved with one load and one store: a field is copied in these pieces, a
+// library call per field being the main cost of loading a record.
+using Piece = std::uint8_t __attribute__((vector_size(16)));
+constexpr std::size_t kPieceBytes = sizeof(Piece);
+
+Piece LoadPiece(const std::uint8_t* p) {
+    Piece piece;
+    std::memcpy(&piece, p, kPieceBytes);
+    return piece;
+}
+
+void StorePiece(std::uint8_t* p, Piece piece) { std::memcpy(p, &piece, kPieceBytes); }
+
+// One C field into the buffer: its length byte (the full width) and its characters. The
+// buffer's span (length byte and characters) is copied from the record's bytes one before
+// the field, the first piece with its first byte replaced by the length, so that the length
+// costs no store of its own. A span of a piece or more is covered by pieces that stay inside
+// it (the last one ends at its end); a shorter one gets a whole piece where both the record
+// and the buffer have room for it, the bytes past the span being put right by the fields
+// after it, as the fields are copied in order.
+void CopyCharacterField(std::uint8_t* dst, const std::uint8_t* dstEnd, const std::uint8_t* src,
+                        const std::uint8_t* srcEnd, std::size_t width) {
+    const std::size_t span = width + 1;
+    if (span < kPieceBytes && (kPieceBytes > static_cast<std::size_t>(dstEnd - dst) ||
+                               kPieceBytes > static_cast<std::size_t>(srcEnd - src))) {
+        std::memcpy(dst + 1, src + 1, width);
+        dst[0] = static_cast<std::uint8_t>(width);
         return;
     }
-    for (std::size_t i = 0; i < n; i += kPiece) std::memcpy(dst + i, src + i, kPiece);
+    constexpr Piece kAllButFirst = {0,    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    const Piece length = {static_cast<std::uint8_t>(width)};
+    StorePiece(dst, (LoadPiece(src) & kAllButFirst) | length);
+    if (span <= kPieceBytes) return;
+    for (std::size_t i = kPieceBytes; i + kPieceBytes < span; i += kPieceBytes) StorePiece(dst + i, LoadPiece(src + i));
+    StorePiece(dst + span - kPieceBytes, LoadPiece(src + span - kPieceBytes));
+}
+
+// The fields of an all-character record: in the raw record they follow each other after
+// the flag byte; in the buffer each one follows its length byte. Every bound is held in a
+// local, so that the stores, which may alias anything, do not make the compiler load them
+// again for each field.
+void CopyCharacterFields(std::span<const FieldInfo> fields, const std::uint8_t* raw, const std::uint8_t* rawEnd,
+                         std::uint8_t* buffer, const std::uint8_t* bufferEnd) {
+    const std::uint8_t* src = raw;  // the byte before the field
+    std::uint8_t* dst = buffer + 1;  // the field's length byte
+    for (const FieldInfo& f : fields) {
+        const auto width = static_cast<std::size_t>(f.width);
+        CopyCharacterField(dst, bufferEnd, src, rawEnd, width);
+        dst += width + 1;
+        src += width;
+    }
 }
 
 }  // namespace
@@ -170,13 +209,8 @@ void RecordView::Clear() {
 void RecordView::FromRaw(const std::uint8_t* raw) {
     buffer_[0] = raw[0] == kDeletedFlag ? 1 : 0;
     if (layout_.allCharacter) {  // the common case (every scan step), kept to plain copies
-        std::uint8_t* out = buffer_.data() + 1;
-        for (const FieldInfo& f : layout_.fields) {
-            const auto width = static_cast<std::size_t>(f.width);
-            *out = static_cast<std::uint8_t>(width);
-            CopyField(out + 1, buffer_.data() + buffer_.size(), raw + f.fileOffset, raw + layout_.recordLength, width);
-            out += width + 1;
-        }
+        CopyCharacterFields(layout_.fields, raw, raw + layout_.recordLength, buffer_.data(),
+                            buffer_.data() + buffer_.size());
         return;
     }
     for (const FieldInfo& f : layout_.fields) {

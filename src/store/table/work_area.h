@@ -2,6 +2,7 @@
 // the state of all work areas lives in layer_state.cpp.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,15 @@ namespace store::table {
 
 enum class TableStatus { Unchanged, Changed, Appended };
 
+// The bytes a NOCASE search takes as candidates for one letter of its value: every b with
+// (b | orMask) == target, and with anyHigh every byte from 128 up. They include every byte
+// whose upper case is the letter (and may include more: candidates are then compared).
+struct LetterFilter {
+    std::uint8_t orMask = 0xFF;  // the start values take every byte
+    std::uint8_t target = 0xFF;
+    bool anyHigh = false;
+};
+
 // What LOCATE was asked, kept for CONTINUE.
 struct LocateSearch {
     bool active = false;
@@ -24,7 +34,8 @@ struct LocateSearch {
     bool exact = false;
     bool contained = false;
     std::string value;  // prepared: stored form, trimmed unless EXACT, upper-cased with NOCASE
-    std::string firstBytes;  // with NOCASE: every byte whose upper case is value[0]
+    LetterFilter first;  // with NOCASE: for the value's first letter
+    LetterFilter last;  // and its last
 };
 
 struct WorkArea {

@@ -1,4 +1,6 @@
 // LOCATE and CONTINUE.
+#include <numeric>
+
 #include "table_fixture.h"
 
 namespace store::table::testing {
@@ -52,6 +54,50 @@ TEST_F(LocateTest, AMatchIsTheCurrentRecordAndNoMatchIsTheEnd) {
     EXPECT_EQ(FieldText(1), std::string(10, ' '));
     EXPECT_EQ(CONTINUE(), kBadArgument);
     EXPECT_EQ(ErrorMessage(), "Call to CONTINUE not preceeded by call to LOCATE. [CONTINUE]");
+}
+
+// The case-blind search looks at sixteen places of a field at a time and at the rest one by
+// one: the value is found at every place of a wide field, in any case and with the code
+// page's accented letters, and a near miss is not.
+TEST_F(TableTest, NoCaseContainedFindsTheValueAtEveryPlace) {
+    const std::vector<FieldDef> fields = {{"NOTES", 'C', 60, 0}};
+    const TableLayout notes = BuildLayout(fields);
+    std::vector<std::uint8_t> record(notes.bufferSize);
+    ASSERT_EQ(CreateDbf(Path("n"), fields), 0);
+    ASSERT_EQ(USE(Path("n"), record.data(), record.size()), 0);
+    const std::string word = "GlauCescens";
+    std::vector<std::string> texts;
+    for (std::size_t place = 0; place + word.size() <= 60; ++place) {
+        texts.push_back(std::string(place, '.') + word);  // records 1 to 50
+    }
+    const std::vector<std::string> others = {
+        std::string(10, 'g') + "glaucescenX",  // 51: first and last letters alone
+        std::string(50, ' ') + "glaucescen",  // 52: cut off by the field's end
+        "Apfel und caf\x82, \x84pfel",  // 53: CP437 e acute and a umlaut
+        "-leaf",  // 54
+    };
+    texts.insert(texts.end(), others.begin(), others.end());
+    for (const std::string& text : texts) {
+        ASSERT_EQ(ClearRecord(), 0);
+        RecordView(notes, record).SetFieldText(1, text);
+        ASSERT_EQ(Append(), 0);
+    }
+    struct Case {
+        std::string value;
+        std::vector<RecordNumber> found;
+    };
+    std::vector<RecordNumber> everyPlace(50);
+    std::iota(everyPlace.begin(), everyPlace.end(), 1);
+    const Case cases[] = {
+        {"glaucescens", everyPlace}, {"CAFE", {53}}, {"\x8EPFEL", {53}}, {"-LEAF", {54}}, {"f", {53, 54}},
+    };
+    for (const Case& c : cases) {
+        std::vector<RecordNumber> found;
+        for (TableCode rc = LOCATE("NOTES NOCASE CONTAINED", c.value); rc == 0 && !dEOF(); rc = CONTINUE()) {
+            found.push_back(RecNo());
+        }
+        EXPECT_EQ(found, c.found) << c.value;
+    }
 }
 
 TEST_F(LocateTest, BadSpecifications) {

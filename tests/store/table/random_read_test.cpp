@@ -91,5 +91,28 @@ TEST_F(RandomReadTest, AFileCutShortUnderneathReadsAsAShortRecord) {
     }
 }
 
+// A long scan reads in growing blocks; a file cut short under it is read up to its last
+// whole record, and the step past that record fails as a short read, as LOCATE does.
+TEST_F(RandomReadTest, AScanOfAFileCutShortStopsAtItsLastWholeRecord) {
+    constexpr int kRecords = 200000;  // more than one full block of these records
+    constexpr int kKept = 150000;
+    MakeSmallTable("t", {});
+    AppendNames(1, kRecords);
+    ASSERT_EQ(GoTop(), 0);
+    for (int n = 1; n < 10; ++n) ASSERT_EQ(SKIP(1), 0);
+    std::filesystem::resize_file(Path("t.DBF"), kHeader + kKept * kRecord + kRecord / 2);
+    int seen = 9;
+    TableCode rc = 0;
+    for (; rc == 0 && !dEOF(); rc = SKIP(1)) {
+        ++seen;
+        ASSERT_EQ(RecNo(), seen);
+        ASSERT_EQ(Name(), NameOf(seen));
+    }
+    EXPECT_EQ(seen, kKept);
+    EXPECT_EQ(rc, kUnexpectedEnd);
+    EXPECT_EQ(ErrorMessage(), "File:  " + Path("t.DBF") + "  [GetDbfRecord]");
+    EXPECT_EQ(LOCATE("NAME", NameOf(kRecords)), kUnexpectedEnd);
+}
+
 }  // namespace
 }  // namespace store::table::testing

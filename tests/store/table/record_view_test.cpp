@@ -74,7 +74,19 @@ TEST(RecordLayout, WritingCutsAndPadsAndNormalises) {
 // record and the buffer (exact-size vectors, so the sanitizer build sees any overrun).
 TEST(RecordLayout, CharacterOnlyRecordsLoadEveryByte) {
     const std::vector<std::vector<int>> widthSets = {
-        {1}, {15}, {16}, {17}, {50, 17, 1}, {16, 16, 16}, {3, 254, 2, 1}, {31, 1, 15, 14},
+        {1},
+        {15},
+        {16},
+        {17},
+        {50, 17, 1},
+        {16, 16, 16},
+        {3, 254, 2, 1},
+        {31, 1, 15, 14},
+        {15, 15, 14},
+        {32, 14},
+        {10, 13},
+        {14, 14, 14, 14},
+        {50, 50, 15, 10, 15, 254},
     };
     for (const std::vector<int>& widths : widthSets) {
         std::vector<FieldDef> defs;
@@ -83,10 +95,11 @@ TEST(RecordLayout, CharacterOnlyRecordsLoadEveryByte) {
         ASSERT_TRUE(layout.allCharacter);
         std::vector<std::uint8_t> raw(layout.recordLength);
         for (std::size_t i = 0; i < raw.size(); ++i) raw[i] = static_cast<std::uint8_t>('A' + i % 26);
-        raw[0] = ' ';
+        raw[0] = widths.size() % 2 == 0 ? kDeletedFlag : kLiveFlag;
         std::vector<std::uint8_t> buffer(layout.bufferSize, 0xEE);
         RecordView view(layout, buffer);
         view.FromRaw(raw.data());
+        EXPECT_EQ(view.Deleted(), raw[0] == kDeletedFlag);
         std::size_t offset = 1;
         for (std::size_t f = 0; f < widths.size(); ++f) {
             const auto width = static_cast<std::size_t>(widths[f]);
