@@ -164,8 +164,11 @@ private:
         benchgen::PrintHeading();
         benchgen::PrintAlone("cat of the table (warm), first", s[0]);
         benchgen::PrintAlone("cat of the table (warm), last", s[8]);
-        const std::string ownStep = std::string("harness's own step: ") + terminal_->OwnStep();
-        benchgen::PrintAlone(ownStep.c_str(), s[11]);
+        // In milliseconds: the pseudo-terminal's step is a few microseconds.
+        const benchgen::Spread ownStep = benchgen::SpreadOf(s[11]);
+        const std::string ownStepName = std::string("harness's own step: ") + terminal_->OwnStep();
+        std::printf("  %-36s %s\n", ownStepName.c_str(),
+                    benchgen::SpreadText({ownStep.min * 1000, ownStep.median * 1000, ownStep.max * 1000}, " ms").c_str());
         benchgen::PrintPair("start-up, index rebuilt", s[1], "cat", s[0], "<= 3");
         benchgen::PrintPair("start-up, valid index", s[2], "cat", s[0], "<= 1.5");
         benchgen::PrintPair("Show All Names", s[3], "cat", s[0], "<= 3 (<= 4 on 2 cores)");

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/codepage.h"
+
 namespace bench_terminal {
 
 namespace {
@@ -39,24 +41,6 @@ char32_t LineDrawingGlyph(char32_t ch) {
         case '}': return U'£';
         case '~': return U'·';
         default: return ch;
-    }
-}
-
-void AppendUtf8(std::string& out, char32_t ch) {
-    if (ch < 0x80) {
-        out += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-        out += static_cast<char>(0xc0 | (ch >> 6));
-        out += static_cast<char>(0x80 | (ch & 0x3f));
-    } else if (ch < 0x10000) {
-        out += static_cast<char>(0xe0 | (ch >> 12));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (ch & 0x3f));
-    } else {
-        out += static_cast<char>(0xf0 | (ch >> 18));
-        out += static_cast<char>(0x80 | ((ch >> 12) & 0x3f));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (ch & 0x3f));
     }
 }
 
@@ -99,7 +83,7 @@ std::string ScreenModel::Text() const {
     for (const std::u32string& row : Cells()) {
         const std::size_t end = row.find_last_not_of(U' ');
         if (end != std::u32string::npos) {
-            for (std::size_t i = 0; i <= end; ++i) AppendUtf8(text, row[i]);
+            for (std::size_t i = 0; i <= end; ++i) platform::AppendUtf8(text, row[i]);
         }
         text += '\n';
     }
