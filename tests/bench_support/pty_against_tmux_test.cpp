@@ -59,7 +59,11 @@ std::string DifferentRows(const std::string& model, const std::string& tmux) {
         t.clear();
         std::getline(modelRows, m);
         std::getline(tmuxRows, t);
-        if (m != t) out += "row " + std::to_string(row) + " model: " + m + "\n       tmux: " + t + "\n";
+        if (m == t) continue;
+        out += "row " + std::to_string(row);
+        out += " model: " + m;
+        out += "\n       tmux: " + t;
+        out += '\n';
     }
     return out;
 }

@@ -90,11 +90,9 @@ TEST(ScreenModel, AnswersTheQueries) {
 }
 
 TEST(ScreenModel, RefusesWhatItDoesNotModel) {
-    for (const std::string bytes : {"\x1b]0;title\a", "\x0e", "\x1b[?1047h", "\x1b[5;6;7;8;9T", "\x1b(A", "\xff",
-                                    "\xc3(", "\xc2\x85", "\x1b[1;2$p", "\x1b[20h", "\x1b[?5h",
-                                    "\x1b"
-                                    "c",
-                                    "\x1b[3b", "\x1b[3;2r"}) {
+    for (const std::string bytes :
+         {"\x1b]0;title\a", "\x0e", "\x1b[?1047h", "\x1b[5;6;7;8;9T", "\x1b(A", "\xff", "\xc3(", "\xc2\x85",
+          "\x1b[1;2$p", "\x1b[20h", "\x1b[?5h", "\033c", "\x1b[3b", "\x1b[3;2r"}) {
         ScreenModel model(80, 25);
         EXPECT_THROW(model.Feed(bytes), ScreenModelError) << testing::PrintToString(bytes);
     }

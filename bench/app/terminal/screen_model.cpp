@@ -79,7 +79,7 @@ void ScreenModel::Feed(std::string_view bytes) {
 
 std::string ScreenModel::Text() const {
     std::string text;
-    text.reserve(static_cast<std::size_t>(height_ * (width_ + 1)));
+    text.reserve(static_cast<std::size_t>(height_) * static_cast<std::size_t>(width_ + 1));
     for (const std::u32string& row : Cells()) {
         const std::size_t end = row.find_last_not_of(U' ');
         if (end != std::u32string::npos) {
