@@ -1,11 +1,11 @@
 // The benchmarks' pseudo-terminal against tmux: the real program on the landscape sample,
 // run side by side on the pseudo-terminal (its screen model) and in tmux, both 80 x 25, is
 // driven through a few screens (the opened file, a menu, the list of every name scrolled
-// by lines and by pages, a dialog with typed text, the closed file); after each, the
-// model's text must come to be tmux's capture of the same screen. In a UTF-8 locale: in
-// the C locale the program draws with each terminal's own line-drawing set, which differ
-// (the screen model's is a case of screen_model_test.cpp). Both runs must then quit with
-// exit code 0.
+// by lines and by pages, a record shown, the characteristics form, a dialog with typed
+// text, the closed file); after each, the model's text must come to be tmux's capture of
+// the same screen. In a UTF-8 locale: in the C locale the program draws with each
+// terminal's own line-drawing set, which differ (the screen model's is a case of
+// screen_model_test.cpp). Both runs must then quit with exit code 0.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -44,7 +44,8 @@ const Step kSteps[] = {
     {"Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up", "Plant Name List Count: "},
     {"NPage NPage", "Plant Name List Count: "},
     {"Up Up PPage", "Plant Name List Count: "},
-    {"M-s n", "Search Notes"},
+    {"Down Enter", "╒"},  // the record in the Record Display window
+    {"M-s h", "Search By Characteristics"},
     {"Escape", "Plant Name List Count: "},
 };
 
@@ -127,7 +128,7 @@ TEST_F(PtyAgainstTmux, ModelShowsWhatTmuxShows) {
     }
     pty_->Keys("M-s n");
     tmux_->Keys("M-s n");
-    ExpectSameScreen("Search Notes", "Search Notes again");
+    ExpectSameScreen("Search Notes", "Search Notes");
     pty_->Type("Acer é");
     tmux_->Type("Acer é");
     ExpectSameScreen("Acer", "typed text");
