@@ -1,10 +1,12 @@
 // Find by any name on a generated landscape data file of N records (default 10^6):
-//   - the real program, `dovuza` in tmux (80 x 25, its own server socket): every key of a
-//     set of typed words timed from sending it to the screen showing the dialog's result for
-//     the text now typed (the input line shows it, the status tells what was found and no
-//     longer says "Searching..."), polled every few milliseconds, so a figure carries that
-//     much resolution. Beside it, in the same round, the same keys typed into the Search
-//     Notes input box: what a key costs through the terminal when nothing is searched.
+//   - the real program, `dovuza` in a terminal of 80 x 25 (a pseudo-terminal with a screen
+//     model, or tmux with BENCH_HARNESS=tmux: program_terminal.h): every key of a set of
+//     typed words timed from sending it to the screen showing the dialog's result for the
+//     text now typed (the input line shows it, the status tells what was found and no
+//     longer says "Searching..."), on the pseudo-terminal checked after every chunk of
+//     output, in tmux polled every few milliseconds. Beside it, in the same round, the
+//     same keys typed into the Search Notes input box: what a key costs through the
+//     terminal when nothing is searched.
 //     Figures: the 99th percentile of the per-key times of a round (target <= 50 ms), and
 //     min/median/max of those over the rounds; the first opening of the dialog until the
 //     names are read, beside `cat` of the table; the resident size before the first
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,7 +55,7 @@ bool ShowsTyped(const std::string& screen, const std::string& typed) {
 class AnyNameBench {
 public:
     AnyNameBench(const std::string& program, std::uint64_t n, const fs::path& dir)
-        : program_(program), n_(n), dir_(dir), table_((dir / "BENCH.DBF").string()), terminal_(dir) {}
+        : program_(program), n_(n), dir_(dir), table_((dir / "BENCH.DBF").string()), terminal_(MakeTerminal(dir)) {}
 
     void Run() {
         benchgen::WritePlantTable(table_, n_);
@@ -69,29 +72,28 @@ private:
     // One run of the program: the first opening and the per-key times; gives the opening's
     // seconds and keeps the 99th percentiles.
     double ProgramRound() {
-        terminal_.TypeStartLine(program_, "BENCH", ++run_);
-        terminal_.Timed("Enter", Shows("Plant Record File Count: " + std::to_string(n_)));
-        const int pid = terminal_.Pid();
+        terminal_->Start(program_, {"BENCH"}, Shows("Plant Record File Count: " + std::to_string(n_)));
+        const int pid = terminal_->Pid();
         rssBeforeKb_ = std::max(rssBeforeKb_, StatusKb(pid, "VmRSS"));
-        const double opening = terminal_.Timed("M-s a", Shows("Type any part of a plant name"));
+        const double opening = terminal_->Timed("M-s a", Shows("Type any part of a plant name"));
         rssAfterKb_ = std::max(rssAfterKb_, StatusKb(pid, "VmRSS"));
         keys_.push_back(Percentile99(TypeWords(
             [](const std::string& screen, const std::string& typed) {
                 return ShowsTyped(screen, typed) && screen.find(" found") != std::string::npos &&
                        screen.find("Searching...") == std::string::npos;
             },
-            [this] { terminal_.WaitFor("Type any part of a plant name"); })));
-        terminal_.Keys("Escape");
-        terminal_.WaitUntil(Hides("Find By Any Name"));
+            [this] { terminal_->WaitFor("Type any part of a plant name"); })));
+        terminal_->Keys("Escape");
+        terminal_->WaitUntil(Hides("Find By Any Name"));
 
-        terminal_.Keys("M-s n");
-        terminal_.WaitFor("Search Notes");
+        terminal_->Keys("M-s n");
+        terminal_->WaitFor("Search Notes");
         echo_.push_back(Percentile99(TypeWords(ShowsTyped, [this] {
-            terminal_.WaitUntil([](const std::string& screen) { return screen.find("key:") != std::string::npos; });
+            terminal_->WaitUntil([](const std::string& screen) { return screen.find("key:") != std::string::npos; });
         })));
-        terminal_.Keys("Escape");
-        terminal_.WaitUntil(Hides("Search Notes"));
-        terminal_.Timed("M-x", Shows("EXIT-" + std::to_string(run_) + "=0"));
+        terminal_->Keys("Escape");
+        terminal_->WaitUntil(Hides("Search Notes"));
+        terminal_->Quit("M-x");
         return opening;
     }
 
@@ -104,11 +106,11 @@ private:
             for (std::size_t i = 1; i <= word.size(); ++i) {
                 const std::string typed = word.substr(0, i);
                 const auto start = Clock::now();
-                terminal_.Type(word.substr(i - 1, 1));
-                terminal_.WaitUntil([&](const std::string& screen) { return done(screen, typed); });
+                terminal_->Type(word.substr(i - 1, 1));
+                terminal_->WaitUntil([&](const std::string& screen) { return done(screen, typed); });
                 times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
             }
-            for (std::size_t i = 0; i < word.size(); ++i) terminal_.Keys("BSpace");
+            for (std::size_t i = 0; i < word.size(); ++i) terminal_->Keys("BSpace");
             cleared();
         }
         return times;
@@ -161,8 +163,7 @@ private:
     std::uint64_t n_;
     fs::path dir_;
     std::string table_;
-    Terminal terminal_;
-    int run_ = 0;
+    std::unique_ptr<Terminal> terminal_;
     Samples keys_;
     Samples echo_;
     Samples findKeys_;

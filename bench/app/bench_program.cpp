@@ -1,9 +1,10 @@
-// The real program, end to end, as a user waits for it: `dovuza` started in tmux (its own
-// server socket, 80 x 25) on a generated landscape data file of N records (default 10^6;
-// 10^7 with BENCH_N=10000000 in make bench, about 8 GB of disk), driven by keys, each step
-// timed from the keys sent to the screen showing the step's end (polled every few
-// milliseconds; the harness's own cost of one step, sending a key and reading the screen
-// once, is a row of its own):
+// The real program, end to end, as a user waits for it: `dovuza` started in a terminal of
+// 80 x 25 (a pseudo-terminal of this process whose output is read into a screen model, or
+// tmux with BENCH_HARNESS=tmux: program_terminal.h) on a generated landscape data file of N
+// records (default 10^6; 10^7 with BENCH_N=10000000 in make bench, about 8 GB of disk),
+// driven by keys, each step timed from the keys sent to the screen showing the step's end
+// (on the pseudo-terminal checked after every chunk of output, in tmux polled every few
+// milliseconds; the harness's own cost of one step is a row of its own):
 //   - start-up with the index rebuilt (no BENCH.IND) and with a valid index, until the
 //     Plant List shows the record count;
 //   - Show All Names (Edit menu), until the list counts every name;
@@ -11,8 +12,7 @@
 //   - Search Characteristics with one criterion (Medium in the first field), until the
 //     list counts the matches, against the table layer's own scan of every record in
 //     physical order in this process (which also counts the matches);
-//   - Close (F4) until the Plant List is gone, and Alt-X until the shell has the program's
-//     exit code.
+//   - Close (F4) until the Plant List is gone, and Alt-X until the program has ended.
 // Every step is paired with `cat` of the table to /dev/null run in the same round; before
 // each round the table is read once untimed, so that cat and the program find its pages
 // cached alike. Each figure is min/median/max over the rounds, the ratio the median of the
@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,7 +61,7 @@ struct Memory {
 class ProgramBench {
 public:
     ProgramBench(const std::string& program, std::uint64_t n, const fs::path& dir)
-        : program_(program), n_(n), dir_(dir), table_((dir / "BENCH.DBF").string()), terminal_(dir) {}
+        : program_(program), n_(n), dir_(dir), table_((dir / "BENCH.DBF").string()), terminal_(MakeTerminal(dir)) {}
 
     void Run() {
         Generate();
@@ -78,11 +79,10 @@ private:
         return std::string(what) + std::to_string(count);
     }
 
-    double Start(const std::string& args, const std::function<bool(const std::string&)>& done) {
-        terminal_.TypeStartLine(program_, args, ++run_);
-        return terminal_.Timed("Enter", done);
+    double Start(const std::vector<std::string>& args, const std::function<bool(const std::string&)>& done) {
+        return terminal_->Start(program_, args, done);
     }
-    double Quit() { return terminal_.Timed("M-x", Shows("EXIT-" + std::to_string(run_) + "=0")); }
+    double Quit() { return terminal_->Quit("M-x"); }
 
     // The table layer's scan of every record in physical order, in this process, with the
     // test of the characteristics step's criterion (field 5 begins with MEDIUM in any case);
@@ -116,45 +116,45 @@ private:
         std::uint64_t matches = 0;
         (*s)[10].push_back(LayerScan(&matches));
         fs::remove(store::IndexPathFor(table_));
-        (*s)[1].push_back(Start("BENCH", Shows(opened)));
-        memory_.rebuildPeakKb = std::max(memory_.rebuildPeakKb, StatusKb(terminal_.Pid(), "VmHWM"));
+        (*s)[1].push_back(Start({"BENCH"}, Shows(opened)));
+        memory_.rebuildPeakKb = std::max(memory_.rebuildPeakKb, StatusKb(terminal_->Pid(), "VmHWM"));
         (*s)[7].push_back(Quit());
 
-        (*s)[2].push_back(Start("BENCH", Shows(opened)));
-        (*s)[3].push_back(terminal_.Timed("M-e s", Shows(Count("Plant Name List Count: ", n_))));
-        terminal_.Keys("M-e l");
-        terminal_.WaitFor("Plant Name List Count: 0");
-        terminal_.Keys("M-s n");
-        terminal_.WaitFor("Search Notes");
-        terminal_.Type(std::string(benchgen::kMarkerWord));
+        (*s)[2].push_back(Start({"BENCH"}, Shows(opened)));
+        (*s)[3].push_back(terminal_->Timed("M-e s", Shows(Count("Plant Name List Count: ", n_))));
+        terminal_->Keys("M-e l");
+        terminal_->WaitFor("Plant Name List Count: 0");
+        terminal_->Keys("M-s n");
+        terminal_->WaitFor("Search Notes");
+        terminal_->Type(std::string(benchgen::kMarkerWord));
         const std::string found = Count("Plant Name List Count: ", (n_ + 99) / 100);
-        (*s)[4].push_back(terminal_.Timed("Enter", [&found](const std::string& screen) {
+        (*s)[4].push_back(terminal_->Timed("Enter", [&found](const std::string& screen) {
             return Shows(found)(screen) && Hides("Scanning Notes")(screen);
         }));
-        terminal_.Keys("M-e l");
-        terminal_.WaitFor("Plant Name List Count: 0");
-        terminal_.Keys("M-s h");
-        terminal_.WaitFor("Search By Characteristics");
-        terminal_.Type("Medium");
+        terminal_->Keys("M-e l");
+        terminal_->WaitFor("Plant Name List Count: 0");
+        terminal_->Keys("M-s h");
+        terminal_->WaitFor("Search By Characteristics");
+        terminal_->Type("Medium");
         const std::string matched = Count("Plant Name List Count: ", matches);
-        (*s)[9].push_back(terminal_.Timed("M-d", [&matched](const std::string& screen) {
+        (*s)[9].push_back(terminal_->Timed("M-d", [&matched](const std::string& screen) {
             return Shows(matched)(screen) && Hides("Scanning Plant Records")(screen);
         }));
-        (*s)[11].push_back(terminal_.Timed("", [](const std::string&) { return true; }));
-        const int pid = terminal_.Pid();
+        (*s)[11].push_back(terminal_->Timed("", [](const std::string&) { return true; }));
+        const int pid = terminal_->Pid();
         memory_.peakKb = std::max(memory_.peakKb, StatusKb(pid, "VmHWM"));
-        (*s)[5].push_back(terminal_.Timed("F4", Hides("Plant List")));
+        (*s)[5].push_back(terminal_->Timed("F4", Hides("Plant List")));
         std::this_thread::sleep_for(std::chrono::milliseconds(200));  // let the heap settle
         memory_.afterCloseKb = std::max(memory_.afterCloseKb, StatusKb(pid, "VmRSS"));
         (*s)[6].push_back(Quit());
         (*s)[8].push_back(catTime());
 
-        Start("", Shows("About"));
-        terminal_.Keys("Enter");
-        terminal_.WaitFor("Open");
-        terminal_.Keys("Escape");
+        Start({}, Shows("About"));
+        terminal_->Keys("Enter");
+        terminal_->WaitFor("Open");
+        terminal_->Keys("Escape");
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        memory_.neverOpenedKb = std::max(memory_.neverOpenedKb, StatusKb(terminal_.Pid(), "VmRSS"));
+        memory_.neverOpenedKb = std::max(memory_.neverOpenedKb, StatusKb(terminal_->Pid(), "VmRSS"));
         Quit();
     }
 
@@ -164,7 +164,11 @@ private:
         benchgen::PrintHeading();
         benchgen::PrintAlone("cat of the table (warm), first", s[0]);
         benchgen::PrintAlone("cat of the table (warm), last", s[8]);
-        benchgen::PrintAlone("the harness's own step (a key, a capture)", s[11]);
+        // In milliseconds: the pseudo-terminal's step is a few microseconds.
+        const benchgen::Spread ownStep = benchgen::SpreadOf(s[11]);
+        const std::string ownStepName = std::string("harness's own step: ") + terminal_->OwnStep();
+        std::printf("  %-36s %s\n", ownStepName.c_str(),
+                    benchgen::SpreadText({ownStep.min * 1000, ownStep.median * 1000, ownStep.max * 1000}, " ms").c_str());
         benchgen::PrintPair("start-up, index rebuilt", s[1], "cat", s[0], "<= 3");
         benchgen::PrintPair("start-up, valid index", s[2], "cat", s[0], "<= 1.5");
         benchgen::PrintPair("Show All Names", s[3], "cat", s[0], "<= 3 (<= 4 on 2 cores)");
@@ -193,8 +197,7 @@ private:
     std::uint64_t n_;
     fs::path dir_;
     std::string table_;
-    Terminal terminal_;
-    int run_ = 0;
+    std::unique_ptr<Terminal> terminal_;
     Memory memory_;
 };
 
