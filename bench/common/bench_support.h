@@ -85,6 +85,7 @@ inline std::vector<Samples> PairedTimings(const std::vector<std::function<double
 // Each work once per round, in the order given; the samples of each work.
 inline std::vector<Samples> Paired(const std::vector<std::function<void()>>& works) {
     std::vector<std::function<double()>> timed;
+    timed.reserve(works.size());
     for (const auto& work : works) timed.push_back([&work] { return Seconds(work); });
     return PairedTimings(timed);
 }
