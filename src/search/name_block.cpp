@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <thread>
 #include <vector>
@@ -25,16 +26,21 @@ std::uint64_t BigEndian(const char* bytes) {
 
 }  // namespace
 
-NameBlock::NameBlock(std::size_t width, std::size_t expected) {
-    entries_.reserve(expected);
-    text_.reserve(expected * width);  // only the bytes written become resident
+NameBlock::Part::Part() : buckets_(std::make_unique<std::array<Bucket, 256>>()) {}
+NameBlock::Part::~Part() = default;
+NameBlock::Part::Part(Part&&) noexcept = default;
+NameBlock::Part& NameBlock::Part::operator=(Part&&) noexcept = default;
+
+void NameBlock::Part::Add(std::string_view stored) {
+    (*buckets_)[static_cast<std::uint8_t>(stored.empty() ? ' ' : stored.front())].Add(stored);
+    ++count_;
 }
 
-void NameBlock::Add(std::string_view stored) {
+void NameBlock::Bucket::Add(std::string_view stored) {
     const std::string_view name = platform::TrimBlanksRight(stored);
-    Entry& entry = entries_.emplace_back();
-    entry.place = text_.size() << kLengthBits | name.size();
-    text_ += name;
+    Entry& entry = entries.emplace_back();
+    entry.place = text.size() << kLengthBits | name.size();
+    text += name;
     if (stored.size() >= kHeadBytes) {  // the field's own trailing blanks are the padding
         for (std::size_t w = 0; w < kHeadWords; ++w) entry.head[w] = BigEndian(stored.data() + 8 * w);
     } else {
@@ -42,17 +48,36 @@ void NameBlock::Add(std::string_view stored) {
     }
 }
 
-void NameBlock::Append(const NameBlock& other) {
-    const std::uint64_t shift = std::uint64_t{text_.size()} << kLengthBits;
-    for (const Entry& entry : other.entries_) entries_.push_back({entry.head, entry.place + shift});
-    text_ += other.text_;
+void NameBlock::Append(Part part) {
+    for (std::size_t b = 0; b < 256; ++b) {
+        if (!(*part.buckets_)[b].entries.empty()) buckets_[b].pieces.push_back(std::move((*part.buckets_)[b]));
+    }
+    count_ += part.count_;
 }
 
-std::string_view NameBlock::Text(const Entry& e) const {
-    return std::string_view(text_).substr(e.place >> kLengthBits, e.place & ((1u << kLengthBits) - 1));
+void NameBlock::Bucket::Join() {
+    std::size_t count = entries.size();
+    std::size_t bytes = text.size();
+    for (const Bucket& piece : pieces) {
+        count += piece.entries.size();
+        bytes += piece.text.size();
+    }
+    entries.reserve(count);
+    text.reserve(bytes);
+    for (Bucket& piece : pieces) {
+        const std::uint64_t shift = std::uint64_t{text.size()} << kLengthBits;
+        for (const Entry& e : piece.entries) entries.push_back({e.head, e.place + shift});
+        text += piece.text;
+        piece = Bucket();  // its memory goes as soon as it has joined
+    }
+    pieces.clear();
 }
 
-void NameBlock::LoadHead(Entry* e, std::size_t from) const {
+std::string_view NameBlock::Bucket::Text(const Entry& e) const {
+    return std::string_view(text).substr(e.place >> kLengthBits, e.place & kLengthMask);
+}
+
+void NameBlock::Bucket::LoadHead(Entry* e, std::size_t from) const {
     const std::string_view name = Text(*e);
     std::array<char, kHeadBytes> head;
     head.fill(' ');
@@ -60,19 +85,49 @@ void NameBlock::LoadHead(Entry* e, std::size_t from) const {
     for (std::size_t w = 0; w < kHeadWords; ++w) e->head[w] = BigEndian(head.data() + 8 * w);
 }
 
+// A bucket with more than a thread's share of the names is sorted on every thread, one
+// such bucket after the other; the other buckets go to the threads as they come free,
+// the largest first, so that no thread is left with a large one at the end.
 void NameBlock::Sort() {
-    const std::size_t threads = platform::PassThreads();
-    SortFrom(entries_, 0, entries_.size() >= kThreadedEntries ? threads : 1);
+    const std::size_t count = Count();
+    const std::size_t threads = count >= kThreadedEntries ? platform::PassThreads() : 1;
+    std::vector<Bucket*> shared;
+    for (Bucket& bucket : buckets_) {
+        if (threads > 1 && bucket.Size() * threads > count) {
+            bucket.Join();
+            bucket.SortFrom(bucket.entries, 0, threads);
+            bucket.LayOutInOrder();
+        } else if (bucket.Size() != 0) {
+            shared.push_back(&bucket);
+        }
+    }
+    std::sort(shared.begin(), shared.end(),
+              [](const Bucket* a, const Bucket* b) { return a->Size() > b->Size(); });
+    std::atomic<std::size_t> next{0};
+    const auto sortShared = [&shared, &next] {
+        for (std::size_t i; (i = next++) < shared.size();) {
+            shared[i]->Join();
+            shared[i]->SortFrom(shared[i]->entries, 0);
+            shared[i]->LayOutInOrder();
+        }
+    };
+    std::vector<std::jthread> workers;  // joined when they leave this scope
+    for (std::size_t t = 1; t < threads; ++t) platform::StartOrRun(workers, sortShared);
+    sortShared();
 }
 
-// Sorts entries that agree on their first `from` bytes, their heads holding the next
-// kHeadBytes. A group that shares its whole head loads the bytes after it into it (every
-// name ends within 255 bytes, so this stops). A small group is sorted by its heads, then
-// each run of equal heads on its own; a larger one goes in place into 256 buckets by the
-// first head byte its entries do not all share, each bucket then on its own. With threads
-// above 1 the buckets are sorted side by side, in that many runs of neighbouring buckets
-// of about equal size.
-void NameBlock::SortFrom(std::span<Entry> entries, std::size_t from, std::size_t threads) {
+void NameBlock::Bucket::LayOutInOrder() {
+    std::string sorted;
+    sorted.reserve(text.size());
+    for (Entry& e : entries) {
+        const std::string_view name = Text(e);
+        e.place = std::uint64_t{sorted.size()} << kLengthBits | name.size();
+        sorted += name;
+    }
+    text = std::move(sorted);
+}
+
+void NameBlock::Bucket::SortFrom(std::span<Entry> entries, std::size_t from, std::size_t threads) {
     while (entries.size() > 1) {
         std::array<std::uint64_t, kHeadWords> differ{};
         for (const Entry& e : entries) {
@@ -131,6 +186,12 @@ void NameBlock::SortFrom(std::span<Entry> entries, std::size_t from, std::size_t
     }
 }
 
-std::string_view NameBlock::Name(std::size_t i) const { return Text(entries_[i]); }
+void NameBlock::ForEachName(const std::function<bool(std::string_view name)>& visit) const {
+    for (const Bucket& bucket : buckets_) {
+        for (const Entry& e : bucket.entries) {
+            if (!visit(bucket.Text(e))) return;
+        }
+    }
+}
 
 }  // namespace search

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/blanks.h"
@@ -146,24 +147,27 @@ ScanEnd AddNamesContaining(int field, std::string_view key, const ScanHooks& hoo
 ScanEnd AddAllNames(const ScanHooks& hooks) {
     const bool hideDeleted = store::table::DeletedFilterOn();
     const store::table::FieldInfo& nameField = store::table::CurrentLayout().fields.front();
-    const store::table::RecordNumber count = store::table::RecCount();
     const std::size_t width = static_cast<std::size_t>(nameField.width);
     const std::size_t recordLength = store::table::CurrentLayout().recordLength;
-    // The table is read by several threads at once; each gathers the names of its block's
-    // visible records and adds them to the whole in turn. The order they come in does not
-    // matter: the sort gives names equal in every byte side by side.
-    NameBlock names(width, static_cast<std::size_t>(count));
-    std::mutex adding;
+    // The table is read by several threads at once; each gathers the names of the visible
+    // records it reads in a part of its own, and the parts join the whole at the end. The
+    // order they come in does not matter: the sort gives names equal in every byte side by side.
+    std::mutex finding;
+    std::map<std::thread::id, NameBlock::Part> parts;
     const store::table::TableCode rc = store::table::VisitRawRecords(
         platform::PassThreads(), [&](store::table::RecordNumber, store::table::RecordNumber n, const std::uint8_t* raw) {
-            NameBlock block(width, static_cast<std::size_t>(n));
+            NameBlock::Part* part = nullptr;
+            {
+                const std::lock_guard<std::mutex> hold(finding);
+                part = &parts[std::this_thread::get_id()];
+            }
             for (store::table::RecordNumber i = 0; i < n; ++i, raw += recordLength) {
                 if (hideDeleted && store::table::IsDeletedRecord(raw)) continue;
-                block.Add(store::table::RawFieldText(nameField, raw));
+                part->Add(store::table::RawFieldText(nameField, raw));
             }
-            const std::lock_guard<std::mutex> hold(adding);
-            names.Append(block);
         });
+    NameBlock names;
+    for (auto& [thread, part] : parts) names.Append(std::move(part));
     if (rc != 0) return ScanEnd::TableError;
     names.Sort();
     std::vector<std::string_view> batch;  // stays empty without addNames
@@ -171,26 +175,25 @@ ScanEnd AddAllNames(const ScanHooks& hooks) {
         if (!batch.empty()) hooks.addNames(batch);
         batch.clear();
     };
-    std::string name;
-    for (std::size_t i = 0; i < names.Count(); ++i) {
+    bool stopped = false;
+    std::string padded;
+    names.ForEachName([&](std::string_view name) {
         if (LowMemory(hooks)) {
-            giveBatch();
-            return ScanEnd::LowMemory;
+            stopped = true;
+            return false;
         }
         if (hooks.addNames) {
-            batch.push_back(names.Name(i));
-            // Sorted names lie anywhere in the block: asking for each one's bytes now, the
-            // requests overlap, and the list finds the whole batch in the cache.
-            __builtin_prefetch(batch.back().data());
+            batch.push_back(name);
             if (batch.size() == kBatchSize) giveBatch();
         } else {
-            name.assign(names.Name(i));
-            name.resize(static_cast<std::size_t>(nameField.width), ' ');
-            hooks.addName(name);
+            padded.assign(name);
+            padded.resize(width, ' ');
+            hooks.addName(padded);
         }
-    }
+        return true;
+    });
     giveBatch();
-    return ScanEnd::Complete;
+    return stopped ? ScanEnd::LowMemory : ScanEnd::Complete;
 }
 
 }  // namespace search

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "search/name_block.h"
@@ -20,19 +21,35 @@ std::string Trimmed(std::string name) {
     return name;
 }
 
-// Sorts the names through a NameBlock as fields `width` wide and checks the order against
-// their stored bytes sorted as strings, duplicates kept.
+// Sorts the names through a NameBlock as fields `width` wide, gathered in three parts on
+// threads of their own, and checks the order against their stored bytes sorted as
+// strings, duplicates kept.
 void ExpectSortedAsStored(const std::vector<std::string>& names, std::size_t width) {
-    NameBlock block(width, names.size());
     std::vector<std::string> stored;
-    for (const std::string& name : names) {
-        stored.push_back(Padded(name, width));
-        block.Add(stored.back());
+    for (const std::string& name : names) stored.push_back(Padded(name, width));
+    std::vector<NameBlock::Part> parts(3);
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t part = 0; part < parts.size(); ++part) {
+            threads.emplace_back([&, part] {
+                const std::size_t first = stored.size() * part / parts.size();
+                const std::size_t end = stored.size() * (part + 1) / parts.size();
+                for (std::size_t i = first; i < end; ++i) parts[part].Add(stored[i]);
+            });
+        }
     }
+    NameBlock block;
+    for (NameBlock::Part& part : parts) block.Append(std::move(part));
     block.Sort();
     std::sort(stored.begin(), stored.end());
     ASSERT_EQ(block.Count(), stored.size());
-    for (std::size_t i = 0; i < stored.size(); ++i) ASSERT_EQ(block.Name(i), Trimmed(stored[i])) << i;
+    std::vector<std::string> sorted;
+    block.ForEachName([&sorted](std::string_view name) {
+        sorted.emplace_back(name);
+        return true;
+    });
+    std::transform(stored.begin(), stored.end(), stored.begin(), Trimmed);
+    EXPECT_EQ(sorted, stored);
 }
 
 // Many names on a few long shared beginnings (past 24 and 48 bytes), with short endings
@@ -60,7 +77,8 @@ TEST(NameBlock, SortsAsTheStoredBytesAtFullWidth) {
     ExpectSortedAsStored(ManyNames(6000, 60), 60);
 }
 
-// Enough names that the buckets of the first pass are sorted on threads side by side.
+// Enough names that the buckets are sorted on threads side by side, those of the names
+// that begin with "I" (about a third of them) on every thread, with a first pass of its own.
 TEST(NameBlock, ManyNamesSortTheSameSideBySide) { ExpectSortedAsStored(ManyNames(150000, 60), 60); }
 
 TEST(NameBlock, AFieldNarrowerThanTheSortedHeadSortsTheSame) { ExpectSortedAsStored(ManyNames(3000, 10), 10); }
