@@ -10,6 +10,7 @@
 #include "framework/string_collection.h"
 #include "interchange/delimited_format.h"
 #include "interchange/export_listed_records.h"
+#include "interchange/export_record_texts.h"
 #include "platform/file.h"
 #include "store/data_file_table.h"
 #include "store/dbf_error.h"
@@ -29,37 +30,6 @@ std::vector<std::string> FieldNames() {
     return names;
 }
 
-// The field texts of a raw record: a C field's straight from the record's bytes, the
-// others made in one record view into reused strings, so that a line costs no allocation.
-class RecordTexts {
-public:
-    explicit RecordTexts(const store::table::TableLayout& layout)
-        : layout_(layout), buffer_(layout.bufferSize), made_(layout.fields.size()), texts_(layout.fields.size()) {}
-
-    // Valid until the next call and as long as raw.
-    std::span<const std::string_view> Of(const std::uint8_t* raw) {
-        store::table::RecordView record(layout_, buffer_);
-        if (!layout_.allCharacter) record.FromRaw(raw);
-        for (std::size_t f = 0; f < texts_.size(); ++f) {
-            const store::table::FieldInfo& field = layout_.fields[f];
-            if (field.type == 'C') {
-                texts_[f] = store::table::RawFieldText(field, raw);
-                continue;
-            }
-            made_[f].clear();
-            record.AppendFieldText(static_cast<int>(f + 1), made_[f]);
-            texts_[f] = made_[f];
-        }
-        return texts_;
-    }
-
-private:
-    const store::table::TableLayout& layout_;
-    std::vector<std::uint8_t> buffer_;
-    std::vector<std::string> made_;
-    std::vector<std::string_view> texts_;
-};
-
 // The exported line of each record of a batch, made where the record is read: each group
 // of records gets its own text, its lines one after another.
 class RecordLines final : public RecordTaker {
@@ -68,18 +38,22 @@ public:
 
     void Expect(std::size_t records) override { lines_.resize(records); }
 
+    // The text is made apart and kept only when whole: texts made side by side in one
+    // container would share their cache lines between threads.
     void Take(std::span<const FoundRecord> records) override {
-        std::string* text = nullptr;
-        {
-            const std::lock_guard<std::mutex> lock(textsLock_);
-            text = &texts_.emplace_back();  // a deque keeps its elements where they are
-        }
+        std::string made;
+        made.reserve(records.size() * layout_.recordLength);  // about the most the lines take
         std::vector<std::size_t> ends;
         ends.reserve(records.size());
         RecordTexts fields(layout_);
         for (const FoundRecord& record : records) {
-            AppendExportedLine(*text, fields.Of(record.raw), format_);
-            ends.push_back(text->size());
+            AppendExportedLine(made, fields.Of(record.raw), format_);
+            ends.push_back(made.size());
+        }
+        const std::string* text = nullptr;
+        {
+            const std::lock_guard<std::mutex> lock(textsLock_);
+            text = &texts_.emplace_back(std::move(made));  // a deque keeps its elements where they are
         }
         std::size_t start = 0;
         for (std::size_t r = 0; r < records.size(); start = ends[r], ++r) {
