@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <string_view>
@@ -76,24 +77,34 @@ private:
     std::vector<std::string_view> lines_;  // per slot: its line in texts_
 };
 
-// A copy of each record of a batch, by its slot.
+// A copy of each record of a batch, by its slot. The room is not cleared first: every slot
+// a name refers to is filled before it is read, and clearing tens of megabytes costs as
+// much as the copying.
 class RecordCopies final : public RecordTaker {
 public:
     RecordCopies() : recordLength_(store::table::CurrentLayout().recordLength) {}
 
-    void Expect(std::size_t records) override { copies_.resize(records * recordLength_); }
+    void Expect(std::size_t records) override {
+        if (records <= capacity_) return;
+        const std::size_t capacity = std::max(records, 2 * capacity_);
+        auto copies = std::make_unique_for_overwrite<std::uint8_t[]>(capacity * recordLength_);
+        if (copies_) std::copy_n(copies_.get(), capacity_ * recordLength_, copies.get());
+        copies_ = std::move(copies);
+        capacity_ = capacity;
+    }
 
     void Take(std::span<const FoundRecord> records) override {
         for (const FoundRecord& record : records) {
-            std::copy_n(record.raw, recordLength_, copies_.data() + record.slot * recordLength_);
+            std::copy_n(record.raw, recordLength_, copies_.get() + record.slot * recordLength_);
         }
     }
 
-    const std::uint8_t* Copy(std::size_t slot) const { return copies_.data() + slot * recordLength_; }
+    const std::uint8_t* Copy(std::size_t slot) const { return copies_.get() + slot * recordLength_; }
 
 private:
     std::size_t recordLength_;
-    std::vector<std::uint8_t> copies_;
+    std::unique_ptr<std::uint8_t[]> copies_;
+    std::size_t capacity_ = 0;  // records
 };
 
 // Runs work on the names of the list in batches of at most batchNames, in list order; the
