@@ -27,7 +27,7 @@ bool HiddenDeleted(const std::uint8_t* raw) {
 
 }  // namespace
 
-TableCode ListedRecords::Fetch(std::span<const std::string> names, RecordTaker& taker) {
+TableCode ListedRecords::Fetch(std::span<const std::string_view> names, RecordTaker& taker) {
     const std::size_t count = names.size();
     std::vector<RecordNumber> found(count, 0);
     for (std::size_t i = 0; i < count; ++i) {
@@ -104,7 +104,7 @@ TableCode ListedRecords::ReadOneByOne(RecordTaker& taker) {
     return 0;
 }
 
-TableCode ListedRecords::FindHiddenAgain(std::span<const std::string> names, RecordTaker& taker) {
+TableCode ListedRecords::FindHiddenAgain(std::span<const std::string_view> names, RecordTaker& taker) {
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (slots_[i] == kNoRecord || hidden_[slots_[i]] == 0) continue;
         RecordNumber record = 0;

@@ -19,7 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/table/dbf_layout.h"
@@ -43,13 +43,13 @@ class ListedRecords {
 public:
     static constexpr std::size_t kNoRecord = static_cast<std::size_t>(-1);
 
-    [[nodiscard]] store::table::TableCode Fetch(std::span<const std::string> names, RecordTaker& taker);
+    [[nodiscard]] store::table::TableCode Fetch(std::span<const std::string_view> names, RecordTaker& taker);
     std::size_t SlotOf(std::size_t i) const { return slots_[i]; }
 
 private:
     [[nodiscard]] store::table::TableCode ReadWholeTable(RecordTaker& taker);
     [[nodiscard]] store::table::TableCode ReadOneByOne(RecordTaker& taker);
-    [[nodiscard]] store::table::TableCode FindHiddenAgain(std::span<const std::string> names, RecordTaker& taker);
+    [[nodiscard]] store::table::TableCode FindHiddenAgain(std::span<const std::string_view> names, RecordTaker& taker);
 
     std::vector<store::table::RecordNumber> records_;  // per slot: its record number
     std::vector<std::size_t> slots_;                   // per name: its record's slot

@@ -10,6 +10,7 @@
 
 #include "framework/string_collection.h"
 #include "interchange/delimited_format.h"
+#include "interchange/export_list_order.h"
 #include "interchange/export_listed_records.h"
 #include "interchange/export_record_texts.h"
 #include "platform/file.h"
@@ -23,7 +24,6 @@ namespace {
 
 using store::table::TableCode;
 
-constexpr std::size_t kWriteBlock = std::size_t{1} << 20;
 
 std::vector<std::string> FieldNames() {
     std::vector<std::string> names;
@@ -108,58 +108,60 @@ private:
 };
 
 // Runs work on the names of the list in batches of at most batchNames, in list order; the
-// first failure ends it. work gets the batch and the list position of its first name.
-TableCode ForEachBatch(const TStringCollection& names, std::size_t batchNames,
-                       const std::function<TableCode(std::span<const std::string> batch, std::int64_t first)>& work) {
-    std::vector<std::string> batch;
+// first failure ends it. work gets the batch and the list position of its first name. The
+// batch's names are kept one after another in one text, so taking them costs no allocation
+// per name.
+TableCode ForEachBatch(
+    const TStringCollection& names, std::size_t batchNames,
+    const std::function<TableCode(std::span<const std::string_view> batch, std::int64_t first)>& work) {
+    std::string texts;
+    std::vector<std::size_t> ends;
+    std::vector<std::string_view> batch;
     std::int64_t first = 0;
     TableCode rc = 0;
     const auto runBatch = [&] {
+        batch.clear();
+        for (std::size_t i = 0, start = 0; i < ends.size(); start = ends[i], ++i) {
+            batch.push_back(std::string_view(texts).substr(start, ends[i] - start));
+        }
         rc = work(batch, first);
         first += static_cast<std::int64_t>(batch.size());
-        batch.clear();
+        texts.clear();
+        ends.clear();
     };
     names.ForEach([&](const std::string& name) {
         if (rc != 0) return;
-        batch.push_back(name);
-        if (batch.size() == batchNames) runBatch();
+        texts += name;
+        ends.push_back(texts.size());
+        if (ends.size() == batchNames) runBatch();
     });
-    if (rc == 0 && !batch.empty()) runBatch();
+    if (rc == 0 && !ends.empty()) runBatch();
     return rc;
 }
 
 TableCode WriteLines(const TStringCollection& names, FileFormat format, platform::File& out,
                      const NameCounter& counted, std::size_t batchNames) {
-    std::string block;
-    block.reserve(kWriteBlock + kWriteBlock / 8);
     if (HasFieldNamesLine(format)) {
         const std::vector<std::string> fieldNames = FieldNames();
         const std::vector<std::string_view> views(fieldNames.begin(), fieldNames.end());
-        AppendExportedLine(block, views, format);
+        std::string line;
+        AppendExportedLine(line, views, format);
+        if (TableCode rc = out.Write(line.data(), line.size())) return rc;
     }
     ListedRecords listed;
     RecordLines lines(format);
-    const auto writeBlock = [&]() -> TableCode {
-        if (TableCode rc = out.Write(block.data(), block.size())) return rc;
-        out.StartWriteBack();  // the disk works on it while the next block is made
-        block.clear();
-        return 0;
-    };
-    const TableCode rc = ForEachBatch(names, batchNames, [&](std::span<const std::string> batch, std::int64_t first) {
+    std::vector<std::string_view> inListOrder;
+    return ForEachBatch(names, batchNames, [&](std::span<const std::string_view> batch, std::int64_t first) {
         lines.Clear();
-        if (TableCode failed = listed.Fetch(batch, lines)) return failed;
+        if (TableCode rc = listed.Fetch(batch, lines)) return rc;
+        inListOrder.assign(batch.size(), {});
         for (std::size_t i = 0; i < batch.size(); ++i) {
-            const std::size_t slot = listed.SlotOf(i);
-            if (slot != ListedRecords::kNoRecord) block += lines.Line(slot);
-            if (block.size() >= kWriteBlock) {
-                if (TableCode failed = writeBlock()) return failed;
-            }
-            if (counted) counted(first + static_cast<std::int64_t>(i) + 1);
+            if (const std::size_t slot = listed.SlotOf(i); slot != ListedRecords::kNoRecord) inListOrder[i] = lines.Line(slot);
         }
-        return TableCode{0};
+        return WriteInListOrder(inListOrder, out, [&](std::size_t written) {
+            if (counted) counted(first + static_cast<std::int64_t>(written));
+        });
     });
-    if (rc != 0) return rc;
-    return out.Write(block.data(), block.size());
 }
 
 // Selects area, runs step there and selects back the area that was selected before.
@@ -177,7 +179,7 @@ TableCode AppendRecords(const TStringCollection& names, int exportArea, const Na
                         std::size_t batchNames) {
     ListedRecords listed;
     RecordCopies copies;
-    return ForEachBatch(names, batchNames, [&](std::span<const std::string> batch, std::int64_t first) {
+    return ForEachBatch(names, batchNames, [&](std::span<const std::string_view> batch, std::int64_t first) {
         if (TableCode rc = listed.Fetch(batch, copies)) return rc;
         return InArea(exportArea, [&]() -> TableCode {
             for (std::size_t i = 0; i < batch.size(); ++i) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -83,10 +84,15 @@ protected:
         ASSERT_EQ(store::OpenTableAndIndex(dir_ / "PLANTS.DBF", buffer_, {}).code, 0) << store::table::ErrorMessage();
     }
 
-    std::string Exported(const TStringCollection& names, FileFormat format, std::size_t batchNames = kExportBatchNames) {
+    // counts gets what the progress count is given.
+    std::string Exported(const TStringCollection& names, FileFormat format, std::size_t batchNames = kExportBatchNames,
+                         std::vector<std::int64_t>* counts = nullptr) {
         const std::string path = dir_ / "OUT.TXT";
         std::filesystem::remove(path);
-        EXPECT_EQ(ExportDelimited(names, path, format, {}, batchNames), 0) << store::table::ErrorMessage();
+        const NameCounter counted = [counts](std::int64_t count) {
+            if (counts) counts->push_back(count);
+        };
+        EXPECT_EQ(ExportDelimited(names, path, format, counted, batchNames), 0) << store::table::ErrorMessage();
         return dir_.ReadFile("OUT.TXT");
     }
 
@@ -117,7 +123,9 @@ protected:
             bool found = false;
             EXPECT_EQ(store::FindListedName(names.At(i), &found), 0) << store::table::ErrorMessage();
             EXPECT_EQ(store::table::Select(home + 1), 0);
-            if (found) EXPECT_EQ(store::table::Append(), 0) << store::table::ErrorMessage();
+            if (found) {
+                EXPECT_EQ(store::table::Append(), 0) << store::table::ErrorMessage();
+            }
         }
         EXPECT_EQ(store::table::USE("", nullptr, 0), 0);
         EXPECT_EQ(store::table::Select(home), 0);
@@ -176,13 +184,25 @@ TEST_F(ExportRecords, TheTableExportWritesWhatAFindAndAnAppendOfEachNameWrite) {
     }
 }
 
-TEST_F(ExportRecords, AListLongerThanABatchKeepsItsOrder) {
+// Batches of 1000 names, and lines long enough that the batch of the whole list is gathered
+// in several pieces.
+TEST_F(ExportRecords, AListLongerThanABatchOrThanAPieceKeepsItsOrder) {
     std::vector<PlantRow> rows;
-    for (int i = 9999; i >= 0; --i) rows.push_back({"Plant " + std::to_string(i), "c" + std::to_string(i)});
+    for (int i = 9999; i >= 0; --i) {
+        rows.push_back({"Plant " + std::to_string(i), "c" + std::to_string(i), "", std::string(200, 'n') + std::to_string(i)});
+    }
     Open(rows);
     TStringCollection names;
     for (int i = 0; i < 10000; i += 2) names.Insert("Plant " + std::to_string(i));
-    EXPECT_EQ(Exported(names, FileFormat::Comma, 1000), ExpectedByFind(names, FileFormat::Comma));
+    const std::string expected = ExpectedByFind(names, FileFormat::Comma);
+    ASSERT_GT(expected.size(), std::size_t{1} << 20);
+    std::vector<std::int64_t> everyName(names.Count());
+    std::iota(everyName.begin(), everyName.end(), 1);
+    for (const std::size_t batchNames : {std::size_t{1000}, kExportBatchNames}) {
+        std::vector<std::int64_t> counts;
+        EXPECT_EQ(Exported(names, FileFormat::Comma, batchNames, &counts), expected) << "batches of " << batchNames;
+        EXPECT_EQ(counts, everyName) << "each name is counted once, in list order";
+    }
 }
 
 }  // namespace
