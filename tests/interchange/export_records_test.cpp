@@ -84,28 +84,19 @@ protected:
         ASSERT_EQ(store::OpenTableAndIndex(dir_ / "PLANTS.DBF", buffer_, {}).code, 0) << store::table::ErrorMessage();
     }
 
-    // counts gets what the progress count is given.
+    // The file the export writes in format; counts gets what the progress count is given.
     std::string Exported(const TStringCollection& names, FileFormat format, std::size_t batchNames = kExportBatchNames,
                          std::vector<std::int64_t>* counts = nullptr) {
-        const std::string path = dir_ / "OUT.TXT";
+        const std::string path = dir_ / "OUT";
         std::filesystem::remove(path);
         const NameCounter counted = [counts](std::int64_t count) {
             if (counts) counts->push_back(count);
         };
-        EXPECT_EQ(ExportDelimited(names, path, format, counted, batchNames), 0) << store::table::ErrorMessage();
-        return dir_.ReadFile("OUT.TXT");
-    }
-
-    // The table the .DBF export writes; counts gets what the progress count is given.
-    std::string ExportedTable(const TStringCollection& names, std::size_t batchNames,
-                              std::vector<std::int64_t>* counts = nullptr) {
-        const std::string path = dir_ / "OUT.DBF";
-        std::filesystem::remove(path);
-        const NameCounter counted = [counts](std::int64_t count) {
-            if (counts) counts->push_back(count);
-        };
-        EXPECT_EQ(ExportTable(names, path, buffer_, counted, batchNames), 0) << store::table::ErrorMessage();
-        return dir_.ReadFile("OUT.DBF");
+        const store::table::TableCode rc = format == FileFormat::Dbf
+                                               ? ExportTable(names, path, buffer_, counted, batchNames)
+                                               : ExportDelimited(names, path, format, counted, batchNames);
+        EXPECT_EQ(rc, 0) << store::table::ErrorMessage();
+        return dir_.ReadFile("OUT");
     }
 
     // The table made the plain way: CopyStruTo, then FIND and Append of each name (its
@@ -174,7 +165,7 @@ TEST_F(ExportRecords, TheTableExportWritesWhatAFindAndAnAppendOfEachNameWrite) {
             ASSERT_EQ(store::table::GO(3), 0);
             const store::testing::RecordBuffer loaded = buffer_;
             std::vector<std::int64_t> counts;
-            const std::string exported = ExportedTable(names, reading.batchNames, &counts);
+            const std::string exported = Exported(names, FileFormat::Dbf, reading.batchNames, &counts);
             EXPECT_EQ(store::table::RecNo(), 3) << "the data file's table stays where it stood";
             EXPECT_EQ(buffer_, loaded) << "the record buffer holds the data file's record";
             EXPECT_EQ(counts, (std::vector<std::int64_t>{1, 2, 3, 4, 5, 6, 7}));
