@@ -54,7 +54,8 @@ TableCode ListedRecords::Fetch(std::span<const std::string_view> names, RecordTa
         // Slots in record order, so that the records are read in ascending order.
         std::vector<std::size_t> byRecord(count);
         std::iota(byRecord.begin(), byRecord.end(), std::size_t{0});
-        std::sort(byRecord.begin(), byRecord.end(), [&found](std::size_t a, std::size_t b) { return found[a] < found[b]; });
+        std::sort(byRecord.begin(), byRecord.end(),
+                  [&found](std::size_t a, std::size_t b) { return found[a] < found[b]; });
         for (const std::size_t i : byRecord) {
             if (found[i] == 0) continue;
             if (records_.empty() || records_.back() != found[i]) records_.push_back(found[i]);

@@ -52,9 +52,9 @@ private:
     [[nodiscard]] store::table::TableCode FindHiddenAgain(std::span<const std::string_view> names, RecordTaker& taker);
 
     std::vector<store::table::RecordNumber> records_;  // per slot: its record number
-    std::vector<std::size_t> slots_;                   // per name: its record's slot
-    std::vector<char> hidden_;                         // per slot: found deleted while hidden
-    std::vector<std::uint32_t> slotOfRecord_;          // per record, while the whole table is read
+    std::vector<std::size_t> slots_;  // per name: its record's slot
+    std::vector<char> hidden_;  // per slot: found deleted while hidden
+    std::vector<std::uint32_t> slotOfRecord_;  // per record, while the whole table is read
 };
 
 }  // namespace interchange

@@ -24,7 +24,6 @@ namespace {
 
 using store::table::TableCode;
 
-
 std::vector<std::string> FieldNames() {
     std::vector<std::string> names;
     for (int n = 1; n <= store::table::FieldCount(); ++n) names.push_back(store::table::Field(n));
@@ -139,8 +138,8 @@ TableCode ForEachBatch(
     return rc;
 }
 
-TableCode WriteLines(const TStringCollection& names, FileFormat format, platform::File& out,
-                     const NameCounter& counted, std::size_t batchNames) {
+TableCode WriteLines(const TStringCollection& names, FileFormat format, platform::File& out, const NameCounter& counted,
+                     std::size_t batchNames) {
     if (HasFieldNamesLine(format)) {
         const std::vector<std::string> fieldNames = FieldNames();
         const std::vector<std::string_view> views(fieldNames.begin(), fieldNames.end());
@@ -156,7 +155,8 @@ TableCode WriteLines(const TStringCollection& names, FileFormat format, platform
         if (TableCode rc = listed.Fetch(batch, lines)) return rc;
         inListOrder.assign(batch.size(), {});
         for (std::size_t i = 0; i < batch.size(); ++i) {
-            if (const std::size_t slot = listed.SlotOf(i); slot != ListedRecords::kNoRecord) inListOrder[i] = lines.Line(slot);
+            const std::size_t slot = listed.SlotOf(i);
+            if (slot != ListedRecords::kNoRecord) inListOrder[i] = lines.Line(slot);
         }
         return WriteInListOrder(inListOrder, out, [&](std::size_t written) {
             if (counted) counted(first + static_cast<std::int64_t>(written));

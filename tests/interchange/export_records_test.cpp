@@ -180,7 +180,8 @@ TEST_F(ExportRecords, TheTableExportWritesWhatAFindAndAnAppendOfEachNameWrite) {
 TEST_F(ExportRecords, AListLongerThanABatchOrThanAPieceKeepsItsOrder) {
     std::vector<PlantRow> rows;
     for (int i = 9999; i >= 0; --i) {
-        rows.push_back({"Plant " + std::to_string(i), "c" + std::to_string(i), "", std::string(200, 'n') + std::to_string(i)});
+        rows.push_back(
+            {"Plant " + std::to_string(i), "c" + std::to_string(i), "", std::string(200, 'n') + std::to_string(i)});
     }
     Open(rows);
     TStringCollection names;

@@ -30,7 +30,8 @@ TEST(TrimText, FindsBothEndsWhereverTheyFallInTheText) {
                     if (first < length) text[first] = kept;
                     if (last < length) text[last] = kept == '!' ? '\x80' : '!';
                     if (first + 1 < last) text[(first + last) / 2] = '\x20';
-                    ASSERT_EQ(TrimText(text), oneByOne(text)) << "length " << length << ", at " << first << ", " << last;
+                    ASSERT_EQ(TrimText(text), oneByOne(text))
+                        << "length " << length << ", at " << first << ", " << last;
                 }
             }
         }
