@@ -42,7 +42,11 @@ TableCode ListedRecords::Fetch(std::span<const std::string_view> names, RecordTa
         slotOfRecord_.assign(static_cast<std::size_t>(tableRecords) + 1, kNoSlot);
         for (std::size_t i = 0; i < count; ++i) {
             const RecordNumber record = found[i];
-            if (record < 1 || record > tableRecords) continue;
+            if (record == 0) continue;
+            if (record < 0 || record > tableRecords) {  // a damaged index: reported as reading it would
+                (void)store::table::PeekRawRecord(record);
+                return store::table::ErrorCode();
+            }
             std::uint32_t& slot = slotOfRecord_[static_cast<std::size_t>(record)];
             if (slot == kNoSlot) {
                 slot = static_cast<std::uint32_t>(records_.size());
