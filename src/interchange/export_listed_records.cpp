@@ -21,9 +21,9 @@ constexpr RecordNumber kWholeTableShare = 16;
 
 constexpr std::uint32_t kNoSlot = static_cast<std::uint32_t>(-1);
 
-bool HiddenDeleted(const std::uint8_t* raw) {
-    return store::table::DeletedFilterOn() && store::table::IsDeletedRecord(raw);
-}
+// Whether FIND passes over the record: deleted while deleted records are hidden (hiding
+// read on the calling thread, before any reading thread starts).
+bool HiddenDeleted(bool hiding, const std::uint8_t* raw) { return hiding && store::table::IsDeletedRecord(raw); }
 
 }  // namespace
 
@@ -77,6 +77,7 @@ TableCode ListedRecords::Fetch(std::span<const std::string_view> names, RecordTa
 TableCode ListedRecords::ReadWholeTable(RecordTaker& taker) {
     const std::size_t recordLength = store::table::CurrentLayout().recordLength;
     const RecordNumber tableRecords = static_cast<RecordNumber>(slotOfRecord_.size()) - 1;
+    const bool hiding = store::table::DeletedFilterOn();
     return store::table::VisitRawRecords(
         platform::PassThreads(), [&](RecordNumber first, RecordNumber n, const std::uint8_t* bytes) {
             std::vector<FoundRecord> group;
@@ -85,7 +86,7 @@ TableCode ListedRecords::ReadWholeTable(RecordTaker& taker) {
                 const std::uint32_t slot = slotOfRecord_[static_cast<std::size_t>(record)];
                 if (slot == kNoSlot) continue;
                 const std::uint8_t* raw = bytes + static_cast<std::size_t>(record - first) * recordLength;
-                if (HiddenDeleted(raw)) {
+                if (HiddenDeleted(hiding, raw)) {
                     hidden_[slot] = 1;
                 } else {
                     group.push_back({slot, raw});
@@ -96,10 +97,11 @@ TableCode ListedRecords::ReadWholeTable(RecordTaker& taker) {
 }
 
 TableCode ListedRecords::ReadOneByOne(RecordTaker& taker) {
+    const bool hiding = store::table::DeletedFilterOn();
     for (std::size_t slot = 0; slot < records_.size(); ++slot) {
         const std::uint8_t* raw = store::table::PeekRawRecord(records_[slot]);
         if (raw == nullptr) return store::table::ErrorCode();
-        if (HiddenDeleted(raw)) {
+        if (HiddenDeleted(hiding, raw)) {
             hidden_[slot] = 1;
             continue;
         }
