@@ -212,6 +212,7 @@ int main(int argc, char** argv) {
     const testing_support::TempDir scratch;
     const fs::path dir = scratch.Dir();
     store::table::SetErrorHalt(false);
+    store::table::SetWriteThrough(true);  // as the program runs: every record a command writes is committed
     benchgen::PrintHeading();
     std::printf("N = %llu (the table holds N records; N are imported, N listed names exported)\n",
                 static_cast<unsigned long long>(n));

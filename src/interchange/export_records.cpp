@@ -236,6 +236,9 @@ TableCode ExportDelimited(const TStringCollection& names, const std::string& pat
 TableCode ExportTable(const TStringCollection& names, const std::string& path, std::span<std::uint8_t> recordBuffer,
                       const NameCounter& counted, std::size_t batchNames) {
     store::ErrorHaltOff halt;
+    // The table is new and takes its name only once it is whole and committed (closing it
+    // commits it), so committing each record as it is appended would buy nothing.
+    store::WriteThroughOff committedOnClose;
     const std::vector<std::uint8_t> loaded(recordBuffer.begin(), recordBuffer.end());
     const std::string beside = platform::BesidePath(path);
     TableCode rc = store::table::CopyStruTo(beside);

@@ -19,7 +19,8 @@
 //   ExportTable      a table with the data file's structure (CopyStruTo), opened in the
 //                    work area after the selected one with the program's record buffer, to
 //                    which each record is appended from that shared buffer, loaded with the
-//                    record as FIND would load it
+//                    record as FIND would load it; write-through is off meanwhile, the table
+//                    committed once when it is closed
 #pragma once
 
 #include <cstddef>

@@ -16,6 +16,7 @@
 
 #include "framework/string_collection.h"
 #include "interchange/delimited_format.h"
+#include "platform/fault.h"
 #include "store/plant_fixture.h"
 #include "store/table/table.h"
 #include "support/temp_dir.h"
@@ -74,6 +75,7 @@ protected:
     void TearDown() override {
         EXPECT_EQ(store::table::CloseDatabases(), 0);
         store::table::SetDeleted(false);
+        store::table::SetWriteThrough(false);
     }
 
     // The rows in the table in the order given, then `fillers` more, opened with their index.
@@ -177,6 +179,26 @@ TEST_F(ExportRecords, TheTableExportWritesWhatAFindAndAnAppendOfEachNameWrite) {
 
 // Batches of 1000 names, and lines long enough that the batch of the whole list is gathered
 // in several pieces.
+// The program runs with write-through on, which commits every record a command writes. The
+// export's table is new and takes its name only when it is whole and committed, so it is
+// committed once, on closing: as many file operations for 60 records as for 6.
+TEST_F(ExportRecords, TheTableExportCommitsItsFileOnceWhateverItHolds) {
+    Open({}, 60);
+    store::table::SetWriteThrough(true);
+    TStringCollection few, all;
+    for (int i = 0; i < 60; ++i) {
+        if (i % 10 == 0) few.Insert("Filler " + std::to_string(i));
+        all.Insert("Filler " + std::to_string(i));
+    }
+    const auto operations = [this](const TStringCollection& names) {
+        const platform::FaultPlan counting(1'000'000, platform::kDosWriteFault);  // counts, fails none
+        Exported(names, FileFormat::Dbf);
+        return counting.OperationsSeen();
+    };
+    EXPECT_EQ(operations(all), operations(few));
+    EXPECT_TRUE(store::table::WriteThroughOn()) << "the setting comes back";
+}
+
 TEST_F(ExportRecords, AListLongerThanABatchOrThanAPieceKeepsItsOrder) {
     std::vector<PlantRow> rows;
     for (int i = 9999; i >= 0; --i) {
