@@ -15,9 +15,10 @@ namespace {
 using store::table::RecordNumber;
 using store::table::TableCode;
 
-// The whole table is read when the records found are at least one in this many of it:
-// reading one by one costs a call per record, a block read the copying of every record.
-constexpr RecordNumber kWholeTableShare = 16;
+// The whole table is read when the batch names at least one in this many of its records:
+// reading one by one costs a call of about a microsecond per record, reading all of them in
+// blocks on several threads about a tenth of that for every record of the table.
+constexpr RecordNumber kWholeTableShare = 8;
 
 constexpr std::uint32_t kNoSlot = static_cast<std::uint32_t>(-1);
 

@@ -181,13 +181,14 @@ TEST_F(ExportRecords, TheTableExportWritesWhatAFindAndAnAppendOfEachNameWrite) {
 // in several pieces.
 // The program runs with write-through on, which commits every record a command writes. The
 // export's table is new and takes its name only when it is whole and committed, so it is
-// committed once, on closing: as many file operations for 60 records as for 6.
+// committed once, on closing: as many file operations for 60 records as for 20 (both lists
+// read the whole table).
 TEST_F(ExportRecords, TheTableExportCommitsItsFileOnceWhateverItHolds) {
     Open({}, 60);
     store::table::SetWriteThrough(true);
     TStringCollection few, all;
     for (int i = 0; i < 60; ++i) {
-        if (i % 10 == 0) few.Insert("Filler " + std::to_string(i));
+        if (i % 3 == 0) few.Insert("Filler " + std::to_string(i));
         all.Insert("Filler " + std::to_string(i));
     }
     const auto operations = [this](const TStringCollection& names) {
