@@ -8,7 +8,8 @@
 //   to a new file (one write() and one fdatasync(), as the export commits its file).
 //   Target <= 3.
 // Each figure is min/median/max over BENCH_ROUNDS paired rounds (default 3); every round
-// starts from a fresh copy of the table and its index, made outside the timing.
+// starts from a fresh copy of the table and its index, made outside the timing. The table
+// layer's write-through is on, as the program runs it.
 // Usage: bench_interchange [N]
 #include <benchmark/benchmark.h>
 
@@ -212,6 +213,7 @@ int main(int argc, char** argv) {
     const testing_support::TempDir scratch;
     const fs::path dir = scratch.Dir();
     store::table::SetErrorHalt(false);
+    store::table::SetWriteThrough(true);  // as the program runs: every record a command writes is committed
     benchgen::PrintHeading();
     std::printf("N = %llu (the table holds N records; N are imported, N listed names exported)\n",
                 static_cast<unsigned long long>(n));

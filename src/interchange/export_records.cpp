@@ -1,16 +1,19 @@
 #include "interchange/export_records.h"
 
 #include <algorithm>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <span>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "framework/string_collection.h"
 #include "interchange/delimited_format.h"
+#include "interchange/export_list_order.h"
+#include "interchange/export_listed_records.h"
+#include "interchange/export_record_texts.h"
 #include "platform/file.h"
-#include "platform/parallel_read.h"
-#include "platform/worker_threads.h"
 #include "store/data_file_table.h"
 #include "store/dbf_error.h"
 #include "store/table/record_access.h"
@@ -21,177 +24,144 @@ namespace {
 
 using store::table::TableCode;
 
-constexpr std::size_t kWriteBlock = 64 * 1024;
-
 std::vector<std::string> FieldNames() {
     std::vector<std::string> names;
     for (int n = 1; n <= store::table::FieldCount(); ++n) names.push_back(store::table::Field(n));
     return names;
 }
 
-// The field texts of a raw record: a C field's straight from the record's bytes, the
-// others made in one record view into reused strings, so that a line costs no allocation.
-class RecordTexts {
+// The exported line of each record of a batch, made where the record is read: each group
+// of records gets its own text, its lines one after another.
+class RecordLines final : public RecordTaker {
 public:
-    RecordTexts()
-        : layout_(store::table::CurrentLayout()),
-          buffer_(layout_.bufferSize),
-          made_(layout_.fields.size()),
-          texts_(layout_.fields.size()) {}
+    explicit RecordLines(FileFormat format) : layout_(store::table::CurrentLayout()), format_(format) {}
 
-    // Valid until the next call and as long as raw.
-    std::span<const std::string_view> Of(const std::uint8_t* raw) {
-        store::table::RecordView record(layout_, buffer_);
-        if (!layout_.allCharacter) record.FromRaw(raw);
-        for (std::size_t f = 0; f < texts_.size(); ++f) {
-            const store::table::FieldInfo& field = layout_.fields[f];
-            if (field.type == 'C') {
-                texts_[f] = store::table::RawFieldText(field, raw);
-                continue;
-            }
-            made_[f].clear();
-            record.AppendFieldText(static_cast<int>(f + 1), made_[f]);
-            texts_[f] = made_[f];
+    void Expect(std::size_t records) override { lines_.resize(records); }
+
+    // The text is made apart and kept only when whole: texts made side by side in one
+    // container would share their cache lines between threads.
+    void Take(std::span<const FoundRecord> records) override {
+        std::string made;
+        made.reserve(records.size() * layout_.recordLength);  // about the most the lines take
+        std::vector<std::size_t> ends;
+        ends.reserve(records.size());
+        RecordTexts fields(layout_);
+        for (const FoundRecord& record : records) {
+            AppendExportedLine(made, fields.Of(record.raw), format_);
+            ends.push_back(made.size());
         }
-        return texts_;
+        const std::string* text = nullptr;
+        {
+            const std::lock_guard<std::mutex> lock(textsLock_);
+            text = &texts_.emplace_back(std::move(made));  // a deque keeps its elements where they are
+        }
+        std::size_t start = 0;
+        for (std::size_t r = 0; r < records.size(); start = ends[r], ++r) {
+            lines_[records[r].slot] = std::string_view(*text).substr(start, ends[r] - start);
+        }
+    }
+
+    std::string_view Line(std::size_t slot) const { return lines_[slot]; }
+
+    void Clear() {
+        texts_.clear();
+        lines_.clear();
     }
 
 private:
     const store::table::TableLayout& layout_;
-    std::vector<std::uint8_t> buffer_;
-    std::vector<std::string> made_;
-    std::vector<std::string_view> texts_;
+    FileFormat format_;
+    std::mutex textsLock_;
+    std::deque<std::string> texts_;
+    std::vector<std::string_view> lines_;  // per slot: its line in texts_
 };
 
-// The lines of a batch of listed names. The batch's records are found in the index first,
-// without reading them, then read in record order, so that records next to each other on
-// disk come in one large read (the table's read-ahead) instead of one read each, and copied
-// aside; their lines are then made on the pass threads, each on its own share of them. A
-// found record that is deleted while deleted records are hidden is looked up again as FIND
-// does. Line(i) is the line of the batch's i-th name, empty when the name has no record.
-class BatchLines {
+// A copy of each record of a batch, by its slot. The room is not cleared first: every slot
+// a name refers to is filled before it is read, and clearing tens of megabytes costs as
+// much as the copying.
+class RecordCopies final : public RecordTaker {
 public:
-    BatchLines() : recordLength_(store::table::CurrentLayout().recordLength) {}
+    RecordCopies() : recordLength_(store::table::CurrentLayout().recordLength) {}
 
-    TableCode Make(std::span<const std::string> names, FileFormat format) {
-        const std::size_t count = names.size();
-        std::vector<store::table::RecordNumber> candidates(count, 0);
-        for (std::size_t i = 0; i < count; ++i) {
-            if (TableCode rc = store::FindListedRecord(names[i], &candidates[i], store::index::RecordCheck::None)) {
-                return rc;
-            }
-        }
-        std::vector<std::size_t> byRecord(count);
-        for (std::size_t i = 0; i < count; ++i) byRecord[i] = i;
-        std::sort(byRecord.begin(), byRecord.end(),
-                  [&candidates](std::size_t a, std::size_t b) { return candidates[a] < candidates[b]; });
-        raws_.clear();
-        slots_.assign(count, kNoLine);
-        for (std::size_t k = 0; k < count; ++k) {
-            const std::size_t i = byRecord[k];
-            if (candidates[i] == 0) continue;
-            if (k > 0 && candidates[byRecord[k - 1]] == candidates[i]) {
-                slots_[i] = slots_[byRecord[k - 1]];  // two names that find one record
-                continue;
-            }
-            if (TableCode rc = CopyRecord(names[i], candidates[i], &slots_[i])) return rc;
-        }
-        MakeLines(format);
-        return 0;
+    void Expect(std::size_t records) override {
+        if (records <= capacity_) return;
+        const std::size_t capacity = std::max(records, 2 * capacity_);
+        auto copies = std::make_unique_for_overwrite<std::uint8_t[]>(capacity * recordLength_);
+        if (copies_) std::copy_n(copies_.get(), capacity_ * recordLength_, copies.get());
+        copies_ = std::move(copies);
+        capacity_ = capacity;
     }
 
-    std::string_view Line(std::size_t i) const { return slots_[i] == kNoLine ? std::string_view() : lines_[slots_[i]]; }
+    void Take(std::span<const FoundRecord> records) override {
+        for (const FoundRecord& record : records) {
+            std::copy_n(record.raw, recordLength_, copies_.get() + record.slot * recordLength_);
+        }
+    }
+
+    const std::uint8_t* Copy(std::size_t slot) const { return copies_.get() + slot * recordLength_; }
 
 private:
-    static constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
-    static constexpr std::size_t kRecordsPerThread = 1024;  // fewer cost more to start than they save
-
-    // Copies the record a name finds to the end of raws_; *slot is its place there.
-    TableCode CopyRecord(std::string_view name, store::table::RecordNumber record, std::size_t* slot) {
-        const std::uint8_t* raw = store::table::PeekRawRecord(record);
-        if (raw == nullptr) return store::table::ErrorCode();
-        if (store::table::DeletedFilterOn() && store::table::IsDeletedRecord(raw)) {
-            if (TableCode rc = store::FindListedRecord(name, &record)) return rc;
-            if (record == 0) return 0;
-            raw = store::table::PeekRawRecord(record);
-            if (raw == nullptr) return store::table::ErrorCode();
-        }
-        *slot = raws_.size() / recordLength_;
-        raws_.insert(raws_.end(), raw, raw + recordLength_);
-        return 0;
-    }
-
-    // The line of each copied record, in lines_ by its slot.
-    void MakeLines(FileFormat format) {
-        const std::size_t records = raws_.size() / recordLength_;
-        const std::size_t shares = std::clamp<std::size_t>(records / kRecordsPerThread, 1, platform::PassThreads());
-        texts_.resize(shares);
-        lines_.assign(records, {});
-        const auto makeShare = [&](std::size_t share) {
-            std::string& text = texts_[share];
-            text.clear();
-            const std::size_t from = records * share / shares, to = records * (share + 1) / shares;
-            std::vector<std::size_t> ends;
-            RecordTexts fields;
-            for (std::size_t r = from; r < to; ++r) {
-                AppendExportedLine(text, fields.Of(raws_.data() + r * recordLength_), format);
-                ends.push_back(text.size());
-            }
-            std::size_t start = 0;
-            for (std::size_t r = from; r < to; start = ends[r - from], ++r) {
-                lines_[r] = std::string_view(text).substr(start, ends[r - from] - start);
-            }
-        };
-        std::vector<std::jthread> workers;  // joined when they leave this scope
-        for (std::size_t share = 1; share < shares; ++share) {
-            platform::StartOrRun(workers, [&makeShare, share] { makeShare(share); });
-        }
-        makeShare(0);
-    }
-
     std::size_t recordLength_;
-    std::vector<std::uint8_t> raws_;
-    std::vector<std::size_t> slots_;  // per name of the batch: its record's place in raws_
-    std::vector<std::string> texts_;  // per share: its lines one after another
-    std::vector<std::string_view> lines_;  // per copied record: its line in texts_
+    std::unique_ptr<std::uint8_t[]> copies_;
+    std::size_t capacity_ = 0;  // records
 };
 
-constexpr std::size_t kBatchNames = 16384;
+// Runs work on the names of the list in batches of at most batchNames, in list order; the
+// first failure ends it. work gets the batch and the list position of its first name. The
+// batch's names are kept one after another in one text, so taking them costs no allocation
+// per name.
+TableCode ForEachBatch(
+    const TStringCollection& names, std::size_t batchNames,
+    const std::function<TableCode(std::span<const std::string_view> batch, std::int64_t first)>& work) {
+    std::string texts;
+    std::vector<std::size_t> ends;
+    std::vector<std::string_view> batch;
+    std::int64_t first = 0;
+    TableCode rc = 0;
+    const auto runBatch = [&] {
+        batch.clear();
+        for (std::size_t i = 0, start = 0; i < ends.size(); start = ends[i], ++i) {
+            batch.push_back(std::string_view(texts).substr(start, ends[i] - start));
+        }
+        rc = work(batch, first);
+        first += static_cast<std::int64_t>(batch.size());
+        texts.clear();
+        ends.clear();
+    };
+    names.ForEach([&](const std::string& name) {
+        if (rc != 0) return;
+        texts += name;
+        ends.push_back(texts.size());
+        if (ends.size() == batchNames) runBatch();
+    });
+    if (rc == 0 && !ends.empty()) runBatch();
+    return rc;
+}
 
-TableCode WriteLines(const TStringCollection& names, FileFormat format, platform::File& out,
-                     const NameCounter& counted) {
-    std::string block;
-    block.reserve(2 * kWriteBlock);
+TableCode WriteLines(const TStringCollection& names, FileFormat format, platform::File& out, const NameCounter& counted,
+                     std::size_t batchNames) {
     if (HasFieldNamesLine(format)) {
         const std::vector<std::string> fieldNames = FieldNames();
         const std::vector<std::string_view> views(fieldNames.begin(), fieldNames.end());
-        AppendExportedLine(block, views, format);
+        std::string line;
+        AppendExportedLine(line, views, format);
+        if (TableCode rc = out.Write(line.data(), line.size())) return rc;
     }
-    BatchLines batch;
-    std::vector<std::string> batchNames;
-    std::int64_t done = 0;
-    const auto writeBatch = [&]() -> TableCode {
-        if (TableCode rc = batch.Make(batchNames, format)) return rc;
-        for (std::size_t i = 0; i < batchNames.size(); ++i) {
-            block += batch.Line(i);
-            if (block.size() >= kWriteBlock) {
-                if (TableCode rc = out.Write(block.data(), block.size())) return rc;
-                block.clear();
-            }
-            if (counted) counted(++done);
+    ListedRecords listed;
+    RecordLines lines(format);
+    std::vector<std::string_view> inListOrder;
+    return ForEachBatch(names, batchNames, [&](std::span<const std::string_view> batch, std::int64_t first) {
+        lines.Clear();
+        if (TableCode rc = listed.Fetch(batch, lines)) return rc;
+        inListOrder.assign(batch.size(), {});
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            const std::size_t slot = listed.SlotOf(i);
+            if (slot != ListedRecords::kNoRecord) inListOrder[i] = lines.Line(slot);
         }
-        batchNames.clear();
-        return 0;
-    };
-    TableCode rc = 0;
-    names.ForEach([&](const std::string& name) {
-        if (rc != 0) return;
-        batchNames.push_back(name);
-        if (batchNames.size() == kBatchNames) rc = writeBatch();
+        return WriteInListOrder(inListOrder, out, [&](std::size_t written) {
+            if (counted) counted(first + static_cast<std::int64_t>(written));
+        });
     });
-    if (rc == 0 && !batchNames.empty()) rc = writeBatch();
-    if (rc != 0) return rc;
-    return out.Write(block.data(), block.size());
 }
 
 // Selects area, runs step there and selects back the area that was selected before.
@@ -203,23 +173,33 @@ TableCode InArea(int area, const std::function<TableCode()>& step) {
     return store::FirstFailure(rc, message, store::table::Select(home));
 }
 
-TableCode AppendRecords(const TStringCollection& names, int exportArea, const NameCounter& counted) {
-    for (std::size_t i = 0; i < names.Count(); ++i) {
-        bool found = false;
-        if (TableCode rc = store::FindListedName(names.At(i), &found)) return rc;
-        if (found) {
-            if (TableCode rc = InArea(exportArea, [] { return store::table::Append(); })) return rc;
-        }
-        if (counted) counted(static_cast<std::int64_t>(i + 1));
-    }
-    return 0;
+// Appends the records of the listed names to the export table in exportArea, each put into
+// the shared record buffer from its copy, as a FIND would have loaded it.
+TableCode AppendRecords(const TStringCollection& names, int exportArea, const NameCounter& counted,
+                        std::size_t batchNames) {
+    ListedRecords listed;
+    RecordCopies copies;
+    return ForEachBatch(names, batchNames, [&](std::span<const std::string_view> batch, std::int64_t first) {
+        if (TableCode rc = listed.Fetch(batch, copies)) return rc;
+        return InArea(exportArea, [&]() -> TableCode {
+            for (std::size_t i = 0; i < batch.size(); ++i) {
+                const std::size_t slot = listed.SlotOf(i);
+                if (slot != ListedRecords::kNoRecord) {
+                    store::table::CurrentRecord().FromRaw(copies.Copy(slot));
+                    if (TableCode rc = store::table::Append()) return rc;
+                }
+                if (counted) counted(first + static_cast<std::int64_t>(i) + 1);
+            }
+            return TableCode{0};
+        });
+    });
 }
 
 TableCode FillTable(const TStringCollection& names, const std::string& tablePath, std::span<std::uint8_t> buffer,
-                    const NameCounter& counted) {
+                    const NameCounter& counted, std::size_t batchNames) {
     const int exportArea = store::table::CurrentArea() + 1;
     TableCode rc = InArea(exportArea, [&] { return store::table::USE(tablePath, buffer.data(), buffer.size()); });
-    if (rc == 0) rc = AppendRecords(names, exportArea, counted);
+    if (rc == 0) rc = AppendRecords(names, exportArea, counted, batchNames);
     const std::string message = store::table::TakeErrorMessage();
     return store::FirstFailure(rc, message, InArea(exportArea, [] { return store::table::USE("", nullptr, 0); }));
 }
@@ -249,16 +229,21 @@ TableCode WriteNewFile(const std::string& path, const std::function<TableCode(pl
 }
 
 TableCode ExportDelimited(const TStringCollection& names, const std::string& path, FileFormat format,
-                          const NameCounter& counted) {
-    return WriteNewFile(path, [&](platform::File& out) { return WriteLines(names, format, out, counted); });
+                          const NameCounter& counted, std::size_t batchNames) {
+    return WriteNewFile(path, [&](platform::File& out) { return WriteLines(names, format, out, counted, batchNames); });
 }
 
 TableCode ExportTable(const TStringCollection& names, const std::string& path, std::span<std::uint8_t> recordBuffer,
-                      const NameCounter& counted) {
+                      const NameCounter& counted, std::size_t batchNames) {
     store::ErrorHaltOff halt;
+    // The table is new and takes its name only once it is whole and committed (closing it
+    // commits it), so committing each record as it is appended would buy nothing.
+    store::WriteThroughOff committedOnClose;
+    const std::vector<std::uint8_t> loaded(recordBuffer.begin(), recordBuffer.end());
     const std::string beside = platform::BesidePath(path);
     TableCode rc = store::table::CopyStruTo(beside);
-    if (rc == 0) rc = FillTable(names, beside, recordBuffer, counted);
+    if (rc == 0) rc = FillTable(names, beside, recordBuffer, counted, batchNames);
+    std::copy(loaded.begin(), loaded.end(), recordBuffer.begin());  // the data file's record, as before
     return NamingTheFile(platform::PlaceNewFile(path, rc), path);
 }
 

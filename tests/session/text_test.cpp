@@ -12,6 +12,32 @@ TEST(TrimText, RemovesControlsAndBlanksAtBothEnds) {
     EXPECT_EQ(TrimText("\x82t\x82"), "\x82t\x82");  // codes above 32 stay
 }
 
+// The ends are found eight characters at a time: every place of the first and last kept
+// character against the eight-character steps, among blanks, controls and codes 33, 127,
+// 128 and 255, must give what one character at a time gives.
+TEST(TrimText, FindsBothEndsWhereverTheyFallInTheText) {
+    const auto oneByOne = [](const std::string& text) {
+        std::size_t begin = 0, end = text.size();
+        while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
+        while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
+        return text.substr(begin, end - begin);
+    };
+    for (const char kept : {'!', '\x7F', '\x80', '\xFF'}) {
+        for (std::size_t length = 0; length <= 19; ++length) {
+            for (std::size_t first = 0; first <= length; ++first) {
+                for (std::size_t last = first; last <= length; ++last) {
+                    std::string text(length, first % 2 == 0 ? ' ' : '\x01');
+                    if (first < length) text[first] = kept;
+                    if (last < length) text[last] = kept == '!' ? '\x80' : '!';
+                    if (first + 1 < last) text[(first + last) / 2] = '\x20';
+                    ASSERT_EQ(TrimText(text), oneByOne(text))
+                        << "length " << length << ", at " << first << ", " << last;
+                }
+            }
+        }
+    }
+}
+
 TEST(SplitLine, WordWrapCases) {
     const struct {
         const char* text;
