@@ -400,6 +400,11 @@ Status IndexTree::SpliceOut(const Node& d) {
     return Ok();
 }
 
+Status IndexTree::Flush() {
+    if (platform::DosCode rc = file_->WriteOut()) return Fail(rc, "Error writing index file: " + name_);
+    return Ok();
+}
+
 Status IndexTree::Close() {
     if (changed_) {
         if (platform::DosCode rc = file_->WriteHeader(header_)) {

@@ -5,7 +5,8 @@
 // Every loop is bounded by the file's node count and nothing recurses, so a damaged node
 // read after the open check ends an operation with kIndexCorrupted (or kInternalError for
 // an impossible link) instead of looping. The header reaches the file on Close (and after every change with
-// write-through on).
+// write-through on). With write-through off, node writes are held in memory until Flush
+// or Close (node_file.h).
 #pragma once
 
 #include <cstdint>
@@ -79,7 +80,9 @@ public:
     // insert into the freed node). Nothing happens when the keys are equal.
     Status ReplaceKey(std::string_view oldKey, std::string_view newKey, std::int32_t record);
 
-    // Writes the header when anything changed and closes the file.
+    // Writes the held node writes to the file (no commit); the header waits for Close.
+    Status Flush();
+    // Writes the held nodes and, when anything changed, the header, and closes the file.
     Status Close();
 
 private:

@@ -204,6 +204,7 @@ TEST_F(TableIndex, AppendAndReplaceKeepTheIndexInStep) {
     ASSERT_EQ(store::table::SKIP(-1), 0);  // the index stands on the moved key
     EXPECT_EQ(Name(), "yew");
     EXPECT_EQ(Walk(), (std::vector<std::string>{"ash4", "fir5", "pine1", "yew3", "zelkova2"}));
+    ASSERT_EQ(store::table::FlushDbf(), 0);  // the commit writes out the nodes held in memory
     EXPECT_EQ(std::filesystem::file_size(dir / "T.IND"), 6 * NodeSize(16));
 
     ASSERT_EQ(store::table::USE("", nullptr, 0), 0);  // closing writes the header with the new count
