@@ -219,17 +219,18 @@ Status IndexTree::Insert(std::string_view key, std::int32_t record) {
         return HeaderChanged();
     }
     bool goLeft = false;
-    std::int32_t leafNumber = 0;
+    NodeView node{};
     for (std::int32_t next = 1, guard = file_->Count(); next != 0; --guard) {
         if (guard == 0) return LinkBroken();
-        NodeView node{};
         if (Status s = ReadInPlace(next, &node); !s.ok()) return s;
-        leafNumber = next;
+        // As in Find: both children start to load while the key is compared.
+        file_->Prefetch(node.Left());
+        file_->Prefetch(node.Right());
         goLeft = KeyBelow(key, node.Key());
         next = goLeft ? node.Left() : node.Right();
     }
-    Node leaf;
-    if (Status s = Read(leafNumber, &leaf); !s.ok()) return s;
+    Node& leaf = scratch_;
+    DecodeNode(node.bytes, node.keyLength, &leaf);
     const bool leafFirst = leaf.record == header_.firstRecord;
     const bool leafLast = leaf.record == header_.lastRecord;
     Node added;
@@ -243,7 +244,7 @@ Status IndexTree::Insert(std::string_view key, std::int32_t record) {
     if (Status s = Write(added); !s.ok()) return s;
     if (leafLast && !goLeft) header_.lastRecord = record;
     if (leafFirst && goLeft) header_.firstRecord = record;
-    current_ = added;
+    current_ = std::move(added);
     eof_ = false;
     return HeaderChanged();
 }

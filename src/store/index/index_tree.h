@@ -107,6 +107,7 @@ private:
     std::string name_;
     std::string where_;
     Node current_;
+    Node scratch_;  // a node being changed, kept so that its key's room is reused
     bool bof_ = false;
     bool eof_ = false;
     bool changed_ = false;

@@ -46,9 +46,12 @@ public:
     // Writes the held nodes to the file (no commit). After a failure they stay held, and
     // the next write-out writes them all again.
     [[nodiscard]] platform::DosCode WriteOut();
-    // A hint that node n is about to be read: its bytes start to load (0 is ignored).
+    // A hint that node n is about to be read: its bytes start to load, both ends of it (0
+    // is ignored).
     void Prefetch(std::int32_t n) const {
-        if (n > 0 && map_.Covers(Offset(n), nodeSize_)) __builtin_prefetch(map_.Data() + Offset(n));
+        if (n <= 0 || !map_.Covers(Offset(n), nodeSize_)) return;
+        __builtin_prefetch(map_.Data() + Offset(n));
+        __builtin_prefetch(map_.Data() + Offset(n) + nodeSize_ - 1);
     }
     // Around a pass over every node: the pages are mapped at once before it (a hint), and
     // after it those of a file above an eighth of the memory budget (memory_budget.h) are
