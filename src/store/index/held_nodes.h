@@ -54,7 +54,7 @@ private:
     std::vector<std::uint8_t> added_;
     std::vector<std::uint8_t> changed_;
     std::unordered_map<std::int32_t, std::size_t> slots_;  // node -> its place in changed_
-    std::vector<std::uint64_t> marks_;                      // one bit per file node held, for quick misses
+    std::vector<std::uint64_t> marks_;  // one bit per file node held, for quick misses
 };
 
 }  // namespace store::index
