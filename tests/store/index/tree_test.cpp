@@ -231,7 +231,9 @@ TEST(IndexTree, HeldNodeWritesReachTheFileAsWritingThroughPutsThem) {
             std::string key(3, 'A');
             for (char& c : key) c = static_cast<char>('A' + random() % 26);
             const std::string suffix = std::to_string(record);
-            return key + std::string(5 - suffix.size(), '0') + suffix;
+            key.append(5 - suffix.size(), '0');
+            key += suffix;
+            return key;
         };
         std::vector<std::string> keys;  // enough nodes that some changed ones lie far apart
         for (std::int32_t r = 1; r <= 3000; ++r) keys.push_back(randomKey(r));
