@@ -158,7 +158,9 @@ TEST_F(IndexFaultTest, AppendWithTheIndexOpenKeepsEveryRecordReachable) {
                 committed = table::FlushDbf() == 0;
             },
             [&](const Names& live) {
-                if (committed) EXPECT_EQ(live.size(), kLiveNames.size() + added.size()) << "a committed record is lost";
+                if (committed) {
+                    EXPECT_EQ(live.size(), kLiveNames.size() + added.size()) << "a committed record is lost";
+                }
                 ASSERT_GE(live.size(), kLiveNames.size());
                 ASSERT_LE(live.size(), kLiveNames.size() + added.size());
                 EXPECT_TRUE(std::equal(kLiveNames.begin(), kLiveNames.end(), live.begin()));
