@@ -88,6 +88,11 @@ public:
 private:
     Status Read(std::int32_t n, Node* out);
     Status ReadInPlace(std::int32_t n, NodeView* out);
+    // A descent's read of node n: its bytes where they lie when they pass the checks of
+    // ReadInPlace, which otherwise reads them and tells what is wrong. DescentEnd then
+    // reports a mapped page found cut off from the file on the way.
+    bool QuickNode(std::int32_t n, NodeView* out) const;
+    Status DescentEnd() const;
     Status Write(const Node& node);
     Status LinkBroken() const;
     Status Neighbour(const Node& from, Toward toward, Node* out, bool* moved);

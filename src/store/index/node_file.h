@@ -40,6 +40,14 @@ public:
     // The bytes of node n, in the map or read into a buffer; valid until the next call
     // that reads or writes a node. A map that another program cut short is a read fault.
     [[nodiscard]] platform::DosCode Bytes(std::int32_t n, const std::uint8_t** bytes);
+    // For a descent that looks at many nodes: where node n's bytes lie, held or in the map,
+    // without reading them or mapping anew; nullptr when Bytes must fetch them. A mapped
+    // page that another program cut off reads as zeros, which WasCut() tells afterwards.
+    const std::uint8_t* Where(std::int32_t n) const {
+        if (const std::uint8_t* held = held_.Find(n)) return held;
+        return map_.Covers(Offset(n), nodeSize_) ? map_.Data() + Offset(n) : nullptr;
+    }
+    bool WasCut() const { return map_.WasCut(); }
     [[nodiscard]] platform::DosCode Write(const Node& node);
     // Writes the held nodes first, so that the header never counts nodes the file lacks.
     [[nodiscard]] platform::DosCode WriteHeader(const Header& header);
