@@ -5,7 +5,9 @@
 //     as our index works (see SqlitePeer): no per-statement file lock, the same 128 MiB
 //     cache, prepared statements, one fdatasync per commit on both sides. FIND loads the
 //     record it finds, so it is held against two SQLite lookups: one that reads only the
-//     index (the row id) and one that fetches the row (its rows are as long as our records);
+//     index (the row id) and one that fetches the row (its rows are as long as our records).
+//     Append runs with write-through off, as a batch of appends does: the index holds its
+//     node writes in memory and writes them out at the commit, inside the timed round;
 //   - the walk in name order (a reported figure) and the record-order scan against a warm
 //     read() of the same file in 1 MiB blocks, with the floor any walk in name order pays
 //     here: the same records copied in that order out of memory.

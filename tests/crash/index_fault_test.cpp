@@ -105,7 +105,7 @@ protected:
             dir.WriteFile("PLANTS.DBF", tableBytes_);
             dir.WriteFile("PLANTS.IND", indexBytes_);
             ASSERT_EQ(Open().code, 0) << table::ErrorMessage();
-            table::SetWriteThrough(true);  // as the program runs
+            table::SetWriteThrough(writeThrough);
             bool fired = false;
             {
                 ErrorHaltOff halt;
@@ -132,6 +132,7 @@ protected:
 
     testing_support::TempDir dir;
     RecordBuffer buffer{};
+    bool writeThrough = true;  // as the program runs
 
 private:
     std::string tableBytes_;
@@ -140,21 +141,34 @@ private:
 
 void ExpectUnchanged(const Names& live) { EXPECT_EQ(live, kLiveNames); }
 
+// With write-through off as well: the index then holds its node writes in memory until
+// the commit (FlushDbf) writes them out, and the close writes its header.
 TEST_F(IndexFaultTest, AppendWithTheIndexOpenKeepsEveryRecordReachable) {
     const Names added = {"Tilia cordata", "Magnolia virginiana", "Nyssa sylvatica"};
-    ForEveryFailure(
-        [&] {
-            for (const std::string& name : added) {
-                if (!AppendPlant(name)) return;
-            }
-        },
-        [&](const Names& live) {
-            ASSERT_GE(live.size(), kLiveNames.size());
-            ASSERT_LE(live.size(), kLiveNames.size() + added.size());
-            EXPECT_TRUE(std::equal(kLiveNames.begin(), kLiveNames.end(), live.begin()));
-            EXPECT_TRUE(std::equal(live.begin() + static_cast<std::ptrdiff_t>(kLiveNames.size()), live.end(),
-                                   added.begin()));
-        });
+    for (const bool through : {true, false}) {
+        SCOPED_TRACE(through ? "write-through" : "one commit");
+        writeThrough = through;
+        bool committed = false;
+        ForEveryFailure(
+            [&] {
+                committed = false;
+                for (const std::string& name : added) {
+                    if (!AppendPlant(name)) return;
+                }
+                committed = table::FlushDbf() == 0;
+            },
+            [&](const Names& live) {
+                if (committed) {
+                    EXPECT_EQ(live.size(), kLiveNames.size() + added.size()) << "a committed record is lost";
+                }
+                ASSERT_GE(live.size(), kLiveNames.size());
+                ASSERT_LE(live.size(), kLiveNames.size() + added.size());
+                EXPECT_TRUE(std::equal(kLiveNames.begin(), kLiveNames.end(), live.begin()));
+                EXPECT_TRUE(std::equal(live.begin() + static_cast<std::ptrdiff_t>(kLiveNames.size()), live.end(),
+                                       added.begin()));
+            });
+        if (::testing::Test::HasFatalFailure()) return;
+    }
 }
 
 TEST_F(IndexFaultTest, ReplaceAndDeleteWithTheIndexOpenChangeOnlyTheirRecord) {

@@ -68,6 +68,19 @@ Status IndexTree::ReadInPlace(std::int32_t n, NodeView* out) {
     return Ok();
 }
 
+bool IndexTree::QuickNode(std::int32_t n, NodeView* out) const {
+    if (n <= 0 || n >= file_->Count()) return false;
+    const std::uint8_t* bytes = file_->Where(n);
+    if (bytes == nullptr) return false;
+    *out = NodeView{bytes, file_->KeyLength()};
+    return out->Number() == n && out->KeyLengthByte() == header_.keyLength;
+}
+
+Status IndexTree::DescentEnd() const {
+    if (file_->WasCut()) return Fail(platform::kDosReadFault, "Error reading index file: " + name_);
+    return Ok();
+}
+
 Status IndexTree::Write(const Node& node) {
     if (platform::DosCode rc = file_->Write(node)) return Fail(rc, "Error writing index file: " + name_);
     if (node.number == current_.number) current_ = node;
@@ -172,7 +185,9 @@ Status IndexTree::Find(std::string_view key, bool* found) {
     for (std::int32_t guard = file_->Count(); next != 0; --guard) {
         if (guard == 0) return LinkBroken();
         NodeView node{};
-        if (Status s = ReadInPlace(next, &node); !s.ok()) return s;
+        if (!QuickNode(next, &node)) {
+            if (Status s = ReadInPlace(next, &node); !s.ok()) return s;
+        }
         // Both children start to load while the key is compared, so the next step waits less.
         file_->Prefetch(node.Left());
         file_->Prefetch(node.Right());
@@ -180,6 +195,7 @@ Status IndexTree::Find(std::string_view key, bool* found) {
         if (c == 0) best = next;
         next = c <= 0 ? node.Left() : node.Right();
     }
+    if (Status s = DescentEnd(); !s.ok()) return s;
     if (best == 0) return Ok();
     if (Status s = Read(best, &current_); !s.ok()) return s;
     *found = true;
@@ -219,17 +235,21 @@ Status IndexTree::Insert(std::string_view key, std::int32_t record) {
         return HeaderChanged();
     }
     bool goLeft = false;
-    std::int32_t leafNumber = 0;
+    NodeView node{};
     for (std::int32_t next = 1, guard = file_->Count(); next != 0; --guard) {
         if (guard == 0) return LinkBroken();
-        NodeView node{};
-        if (Status s = ReadInPlace(next, &node); !s.ok()) return s;
-        leafNumber = next;
+        if (!QuickNode(next, &node)) {
+            if (Status s = ReadInPlace(next, &node); !s.ok()) return s;
+        }
+        // As in Find: both children start to load while the key is compared.
+        file_->Prefetch(node.Left());
+        file_->Prefetch(node.Right());
         goLeft = KeyBelow(key, node.Key());
         next = goLeft ? node.Left() : node.Right();
     }
-    Node leaf;
-    if (Status s = Read(leafNumber, &leaf); !s.ok()) return s;
+    if (Status s = DescentEnd(); !s.ok()) return s;
+    Node& leaf = scratch_;
+    DecodeNode(node.bytes, node.keyLength, &leaf);
     const bool leafFirst = leaf.record == header_.firstRecord;
     const bool leafLast = leaf.record == header_.lastRecord;
     Node added;
@@ -243,7 +263,7 @@ Status IndexTree::Insert(std::string_view key, std::int32_t record) {
     if (Status s = Write(added); !s.ok()) return s;
     if (leafLast && !goLeft) header_.lastRecord = record;
     if (leafFirst && goLeft) header_.firstRecord = record;
-    current_ = added;
+    current_ = std::move(added);
     eof_ = false;
     return HeaderChanged();
 }
@@ -397,6 +417,11 @@ Status IndexTree::SpliceOut(const Node& d) {
     if (Status s = Write(parent); !s.ok()) return s;
     if (Status s = SetParent(child, parent.number); !s.ok()) return s;
     pendingFree_ = d.number;
+    return Ok();
+}
+
+Status IndexTree::Flush() {
+    if (platform::DosCode rc = file_->WriteOut()) return Fail(rc, "Error writing index file: " + name_);
     return Ok();
 }
 

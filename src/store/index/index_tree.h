@@ -5,7 +5,8 @@
 // Every loop is bounded by the file's node count and nothing recurses, so a damaged node
 // read after the open check ends an operation with kIndexCorrupted (or kInternalError for
 // an impossible link) instead of looping. The header reaches the file on Close (and after every change with
-// write-through on).
+// write-through on). With write-through off, node writes are held in memory until Flush
+// or Close (node_file.h).
 #pragma once
 
 #include <cstdint>
@@ -79,12 +80,19 @@ public:
     // insert into the freed node). Nothing happens when the keys are equal.
     Status ReplaceKey(std::string_view oldKey, std::string_view newKey, std::int32_t record);
 
-    // Writes the header when anything changed and closes the file.
+    // Writes the held node writes to the file (no commit); the header waits for Close.
+    Status Flush();
+    // Writes the held nodes and, when anything changed, the header, and closes the file.
     Status Close();
 
 private:
     Status Read(std::int32_t n, Node* out);
     Status ReadInPlace(std::int32_t n, NodeView* out);
+    // A descent's read of node n: its bytes where they lie when they pass the checks of
+    // ReadInPlace, which otherwise reads them and tells what is wrong. DescentEnd then
+    // reports a mapped page found cut off from the file on the way.
+    bool QuickNode(std::int32_t n, NodeView* out) const;
+    Status DescentEnd() const;
     Status Write(const Node& node);
     Status LinkBroken() const;
     Status Neighbour(const Node& from, Toward toward, Node* out, bool* moved);
@@ -104,6 +112,7 @@ private:
     std::string name_;
     std::string where_;
     Node current_;
+    Node scratch_;  // a node being changed, kept so that its key's room is reused
     bool bof_ = false;
     bool eof_ = false;
     bool changed_ = false;

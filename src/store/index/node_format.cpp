@@ -5,12 +5,6 @@
 
 namespace store::index {
 
-std::int32_t GetInt32(const std::uint8_t* p) {
-    const std::uint32_t v = std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) |
-                            (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
-    return static_cast<std::int32_t>(v);
-}
-
 void PutInt32(std::uint8_t* p, std::int32_t value) {
     const auto v = static_cast<std::uint32_t>(value);
     p[0] = static_cast<std::uint8_t>(v);

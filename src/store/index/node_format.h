@@ -45,7 +45,12 @@ struct Node {
 Header DecodeHeader(const std::uint8_t* bytes);
 void EncodeHeader(const Header& header, std::uint8_t* bytes);
 
-std::int32_t GetInt32(const std::uint8_t* p);
+// Inline: a descent reads two links of every node it passes.
+inline std::int32_t GetInt32(const std::uint8_t* p) {
+    const std::uint32_t v =
+        std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
+    return static_cast<std::int32_t>(v);
+}
 void PutInt32(std::uint8_t* p, std::int32_t value);
 
 // A node read where its bytes lie (bytes must hold NodeSize(keyLength)), for descents

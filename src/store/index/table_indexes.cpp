@@ -162,6 +162,12 @@ void TableIndexes::UpdateKeys() {
     }
 }
 
+void TableIndexes::Flush() {
+    for (auto& slot : orders_) {
+        if (slot && Report(slot->tree->Flush()) != 0) return;
+    }
+}
+
 // A hook reports through the table layer, which reads ErrorCode() after the call.
 void TableIndexes::Reindex() { (void)REINDEX(); }
 

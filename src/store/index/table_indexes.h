@@ -56,6 +56,7 @@ public:
     void CaptureKeys() override;
     void AddKeys() override;
     void UpdateKeys() override;
+    void Flush() override;
     void Reindex() override;
     void Close() override;
 

@@ -16,6 +16,7 @@
 //   every positioning, Append and Replace end with CaptureKeys (the current record's
 //            keys, read from the record buffer, become the stored keys)
 //   Append   AddKeys, then CaptureKeys;   Replace  UpdateKeys, then CaptureKeys
+//   FlushDbf Flush, after the table is committed
 //   Pack     Reindex;   closing the table  Close (with error halting off), then destroy
 #pragma once
 
@@ -38,6 +39,7 @@ public:
     virtual void CaptureKeys() = 0;
     virtual void AddKeys() = 0;
     virtual void UpdateKeys() = 0;
+    virtual void Flush() = 0;  // node writes held in memory go to the files
     virtual void Reindex() = 0;
     virtual void Close() = 0;
 };

@@ -96,6 +96,9 @@ platform::DosCode RecordFile::Append(const std::uint8_t* raw, bool writeOut) {
         --count_;
         return rc;
     }
+    // A full block: the disk starts on it while the next one fills, so that the commit
+    // that follows a long run of appends has little left to wait for.
+    if (!writeOut) file_.StartWriteBack();
     return platform::kDosOk;
 }
 

@@ -9,7 +9,8 @@
 // are really there; opening leaves the file as it is, and the next write corrects the
 // header. Appended records are buffered and reach the file before anything reads it or
 // the position moves, on FlushDbf and on close; with write-through on every record write
-// is committed at once.
+// is committed at once. FlushDbf commits the table, then has its indexes write out what
+// they hold back in memory.
 // Pack writes the packed table beside the original, commits it and renames it over the
 // original, so that an interrupted Pack leaves either table whole.
 #pragma once

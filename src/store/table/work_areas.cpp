@@ -190,7 +190,10 @@ RecordNumber FileRecCount() {
 
 TableCode FlushDbf() {
     WorkArea* area = BeginOperation("FlushDbf");
-    return area ? FlushArea(*area) : ErrorCode();
+    if (!area) return ErrorCode();
+    if (TableCode rc = FlushArea(*area)) return rc;
+    if (area->index) area->index->Flush();  // the records are committed first: an index write cannot hold them back
+    return ErrorCode();
 }
 
 }  // namespace store::table

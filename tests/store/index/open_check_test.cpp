@@ -106,19 +106,38 @@ TEST(IndexOpenCheck, HeaderBytesBeyondTheFirst21AreIgnored) {
 }
 
 // Another program cuts the index short while it is open: the nodes it no longer holds are
-// a read error of the index, never a crash of the program.
+// a read error of the index, never a crash of the program, whether a walk or a descent
+// (FIND, an insert) meets them.
 TEST(IndexOpenCheck, AnIndexCutShortWhileOpenGivesAReadError) {
-    TempDir dir;
     std::vector<std::string> keys;
     for (int i = 0; i < 20000; ++i) keys.push_back(std::to_string(100000 + i));
-    const std::string path = BuildFile(dir, keys, 6);
-    auto tree = MustOpen(path, static_cast<std::int32_t>(keys.size()));
-    ASSERT_TRUE(tree);
-    std::filesystem::resize_file(path, std::uintmax_t{2} * 4096);  // the first nodes of the right-hand path stay
-    std::int32_t record = 0;
-    const Status last = tree->Last(&record);
-    EXPECT_EQ(last.code, platform::kDosReadFault);
-    EXPECT_EQ(last.message, "Error reading index file: " + path);
+    const struct {
+        const char* what;
+        std::function<Status(IndexTree&)> run;
+    } cases[] = {
+        {"last key",
+         [](IndexTree& tree) {
+             std::int32_t record = 0;
+             return tree.Last(&record);
+         }},
+        {"find",
+         [](IndexTree& tree) {
+             bool found = false;
+             return tree.Find("119999", &found);
+         }},
+        {"insert", [](IndexTree& tree) { return tree.AddKey("120000", 20001); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = BuildFile(dir, keys, 6);
+        auto tree = MustOpen(path, static_cast<std::int32_t>(keys.size()));
+        ASSERT_TRUE(tree);
+        std::filesystem::resize_file(path, std::uintmax_t{2} * 4096);  // the first nodes of the right-hand path stay
+        const Status s = c.run(*tree);
+        EXPECT_EQ(s.code, platform::kDosReadFault);
+        EXPECT_EQ(s.message, "Error reading index file: " + path);
+    }
 }
 
 TEST(IndexOpenCheck, EmptyIndexMustBeThePlaceholderAlone) {

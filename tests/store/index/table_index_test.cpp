@@ -204,6 +204,7 @@ TEST_F(TableIndex, AppendAndReplaceKeepTheIndexInStep) {
     ASSERT_EQ(store::table::SKIP(-1), 0);  // the index stands on the moved key
     EXPECT_EQ(Name(), "yew");
     EXPECT_EQ(Walk(), (std::vector<std::string>{"ash4", "fir5", "pine1", "yew3", "zelkova2"}));
+    ASSERT_EQ(store::table::FlushDbf(), 0);  // the commit writes out the nodes held in memory
     EXPECT_EQ(std::filesystem::file_size(dir / "T.IND"), 6 * NodeSize(16));
 
     ASSERT_EQ(store::table::USE("", nullptr, 0), 0);  // closing writes the header with the new count
@@ -312,6 +313,36 @@ TEST_F(TableIndex, WriteThroughWritesTheHeaderAfterEveryChange) {
     const Header header = HeaderOf(ReadAll(dir / "T.IND"));
     EXPECT_EQ(header.recordCount, 2);
     EXPECT_EQ(header.firstRecord, 2);
+}
+
+// With write-through off the nodes an Append writes wait in memory, where FIND and SKIP
+// find them; FlushDbf writes them to the file after the table's commit, and the header,
+// counting the new records, follows at the close.
+TEST_F(TableIndex, WithoutWriteThroughTheCommitWritesTheNodesAndTheCloseTheHeader) {
+    AppendNames({"oak"});
+    BuildAndOpen();
+    const std::string ind = dir / "T.IND";
+    const std::string built = ReadAll(ind);
+    AppendNames({"ash", "elm"});
+    ASSERT_EQ(FIND("ELM"), 0);
+    EXPECT_TRUE(Found());
+    EXPECT_EQ(store::table::RecNo(), 3);
+    EXPECT_EQ(Walk(), (std::vector<std::string>{"ash2", "elm3", "oak1"}));
+    EXPECT_EQ(ReadAll(ind), built);
+
+    ASSERT_EQ(store::table::FlushDbf(), 0);
+    const std::string flushed = ReadAll(ind);
+    ASSERT_EQ(flushed.size(), 4 * NodeSize(16));
+    EXPECT_EQ(NodeAt(flushed, 16, 1).left, 2);  // ash under oak, elm under ash
+    EXPECT_EQ(NodeAt(flushed, 16, 2).right, 3);
+    EXPECT_EQ(NodeAt(flushed, 16, 3).record, 3);
+    EXPECT_EQ(HeaderOf(flushed).recordCount, 1);
+
+    ASSERT_EQ(store::table::USE("", nullptr, 0), 0);
+    EXPECT_EQ(HeaderOf(ReadAll(ind)).recordCount, 3);
+    ASSERT_EQ(store::table::USE(dir / "T.DBF", buffer.data(), buffer.size()), 0);
+    ASSERT_EQ(SET_INDEX_TO(PlantKeyMaker(), ind + " NOCACHE", 1), 0) << store::table::ErrorMessage();
+    EXPECT_EQ(Walk(), (std::vector<std::string>{"ash2", "elm3", "oak1"}));
 }
 
 // The open holds every key against its record: the program's key maker (whose keys are

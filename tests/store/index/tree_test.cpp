@@ -5,6 +5,7 @@
 #include <random>
 
 #include "index_fixture.h"
+#include "platform/file.h"
 
 namespace store::index::testing {
 namespace {
@@ -200,6 +201,81 @@ TEST(IndexTree, RandomAppendsAndReplacesKeepTheTreeSound) {
         std::reverse(expected.begin(), expected.end());
         ASSERT_EQ(WalkBackward(*tree), expected);
         EXPECT_EQ(std::filesystem::file_size(path), (keys.size() + 1) * NodeSize(8));
+    }
+}
+
+// The tree over a file opened for writing with its nodes read as `reads` says, without the
+// open check (the file was just built).
+std::unique_ptr<IndexTree> OpenWith(const std::string& path, NodeReads reads) {
+    platform::File file;
+    EXPECT_EQ(file.Open(path, platform::OpenMode::ReadWrite), 0);
+    const std::string bytes = ReadAll(path);
+    OpenedIndexFile opened;
+    opened.header = HeaderOf(bytes);
+    const auto nodes = static_cast<std::int32_t>(bytes.size() / NodeSize(opened.header.keyLength));
+    opened.file = std::make_unique<NodeFile>(std::move(file), opened.header.keyLength, nodes, reads);
+    return std::make_unique<IndexTree>(std::move(opened), path, "DBF Area 1, Order 1");
+}
+
+// With write-through off the node writes wait in memory, the tree reads them meanwhile,
+// and Flush writes them out (runs of nearby nodes in one write, read from the map around
+// them): the file then holds the nodes that writing every node through puts there, and
+// after Close the same file byte for byte.
+TEST(IndexTree, HeldNodeWritesReachTheFileAsWritingThroughPutsThem) {
+    constexpr std::size_t kKey = 8;
+    for (const NodeReads reads : {NodeReads::Mapped, NodeReads::ThroughFile}) {
+        SCOPED_TRACE(reads == NodeReads::Mapped ? "mapped" : "read through the file");
+        TempDir dir;
+        std::mt19937 random(7);
+        auto randomKey = [&](std::int32_t record) {
+            std::string key(3, 'A');
+            for (char& c : key) c = static_cast<char>('A' + random() % 26);
+            const std::string suffix = std::to_string(record);
+            key.append(5 - suffix.size(), '0');
+            key += suffix;
+            return key;
+        };
+        std::vector<std::string> keys;  // enough nodes that some changed ones lie far apart
+        for (std::int32_t r = 1; r <= 3000; ++r) keys.push_back(randomKey(r));
+        const std::string held = BuildFile(dir, keys, kKey);
+        const std::string through = dir / "THROUGH.IND";
+        std::filesystem::copy_file(held, through);
+        auto heldTree = OpenWith(held, reads);
+        auto throughTree = OpenWith(through, reads);
+        throughTree->SetWriteThrough(true);
+        const auto nodesOf = [](const std::string& path) { return ReadAll(path).substr(NodeSize(kKey)); };
+        for (int round = 0; round < 4; ++round) {
+            const std::string before = ReadAll(held);
+            for (int step = 0; step < 60; ++step) {
+                std::string key;
+                if (step % 3 == 0) {
+                    const auto record = static_cast<std::int32_t>(keys.size() + 1);
+                    keys.push_back(randomKey(record));
+                    ASSERT_TRUE(heldTree->AddKey(keys.back(), record).ok());
+                    ASSERT_TRUE(throughTree->AddKey(keys.back(), record).ok());
+                    key = keys.back();
+                } else {
+                    const auto record = static_cast<std::int32_t>(random() % keys.size() + 1);
+                    key = randomKey(record);
+                    const std::string& old = keys[static_cast<std::size_t>(record - 1)];
+                    ASSERT_TRUE(heldTree->ReplaceKey(old, key, record).ok());
+                    ASSERT_TRUE(throughTree->ReplaceKey(old, key, record).ok());
+                    keys[static_cast<std::size_t>(record - 1)] = key;
+                }
+                bool found = false;
+                ASSERT_TRUE(heldTree->Find(key, &found).ok());
+                EXPECT_TRUE(found) << key;
+            }
+            EXPECT_EQ(ReadAll(held), before) << "a node write reached the file before the flush";
+            ASSERT_TRUE(heldTree->Flush().ok());
+            ASSERT_EQ(nodesOf(held), nodesOf(through));
+        }
+        ASSERT_TRUE(heldTree->Close().ok());
+        ASSERT_TRUE(throughTree->Close().ok());
+        EXPECT_EQ(ReadAll(held), ReadAll(through));
+        auto reopened = MustOpen(held, static_cast<std::int32_t>(keys.size()));
+        ASSERT_TRUE(reopened);
+        EXPECT_EQ(WalkForward(*reopened).size(), keys.size());
     }
 }
 

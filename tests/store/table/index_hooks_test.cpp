@@ -41,6 +41,7 @@ public:
         Log("Update " + CurrentRecord().FieldText(1).substr(0, 1));
         if (failUpdate) ReportError(kInternalError, "Stored Key x not found.");
     }
+    void Flush() override { Log("Flush"); }
     void Reindex() override { Log("Reindex " + std::to_string(RecCount())); }
     void Close() override { Log("Close"); }
 
@@ -100,6 +101,9 @@ TEST_F(IndexHooksTest, CallsAroundGoAppendReplacePackAndClose) {
     ASSERT_EQ(Append(), 0);
     EXPECT_EQ(log, (Names{"Add 5", "Capture 5"}));
     EXPECT_EQ(VisitedNames().front(), "e");
+    log.clear();
+    ASSERT_EQ(FlushDbf(), 0);
+    EXPECT_EQ(log, (Names{"Flush"}));
     log.clear();
     ASSERT_EQ(GO(1), 0);
     View().SetFieldText(1, "f");
