@@ -115,6 +115,11 @@ int RunForeground(const std::string& program) {
 
 void ReleaseFreeMemory() { ::malloc_trim(0); }
 
+void ShareHeapsAmongThreads() {
+    constexpr int kHeaps = 4;
+    static_cast<void>(::mallopt(M_ARENA_MAX, kHeaps));  // a refusal leaves the library's default
+}
+
 std::size_t PhysicalMemoryBytes() {
     const long pages = ::sysconf(_SC_PHYS_PAGES);
     const long pageBytes = ::sysconf(_SC_PAGESIZE);

@@ -29,5 +29,10 @@ std::size_t PhysicalMemoryBytes();
 // Gives the heap's free memory back to the system (after a large data file is closed, the
 // freed name list and index cache would otherwise stay with the process).
 void ReleaseFreeMemory();
+// Lets the threads of a pass over a large table share a few heaps (set once at start-up,
+// before any thread): with a heap of its own for every thread, what the passes leave in
+// each (tens of megabytes over all of them) stays resident after Close, as the trim cannot
+// give back pages that are still partly in use.
+void ShareHeapsAmongThreads();
 
 }  // namespace platform
