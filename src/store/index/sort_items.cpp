@@ -67,11 +67,13 @@ void OnThreads(std::size_t parts, const Work& work) {
 // tie-break bytes. Items equal in all of these keep their index order (record order).
 // The items are read once for each 12 bytes an entry needs, not at every comparison.
 class ItemSorter {
-    static bool EntryLess(const SortEntry& a, const SortEntry& b) {
-        if (a.high != b.high) return a.high < b.high;
-        if (a.low != b.low) return a.low < b.low;
-        return a.index < b.index;
-    }
+    struct EntryLess {
+        bool operator()(const SortEntry& a, const SortEntry& b) const {
+            if (a.high != b.high) return a.high < b.high;
+            if (a.low != b.low) return a.low < b.low;
+            return a.index < b.index;
+        }
+    };
 
 public:
     ItemSorter(const std::uint8_t* items, std::size_t n, std::size_t itemBytes, std::size_t keyLength)
@@ -80,10 +82,9 @@ public:
     // (*positions)[p]: the index of the item at sorted position p + 1; (*runStart)[p],
     // when asked for: the first sorted position (from 1) whose key equals position p + 1's.
     void Sort(std::vector<std::uint32_t>* positions, std::vector<std::int32_t>* runStart) const {
-        positions->resize(n_);
-        if (runStart) runStart->resize(n_);
-        // Filled before they are read: not zeroed first.
-        const auto entries = std::make_unique_for_overwrite<SortEntry[]>(n_);
+        SizeBuildVector(positions, n_);
+        if (runStart) SizeBuildVector(runStart, n_);
+        const auto entries = BuildArray<SortEntry>(n_);  // filled before they are read
         const std::vector<std::size_t> bounds = ShareOut(entries.get());
         std::int32_t* starts = runStart ? runStart->data() : nullptr;
         OnThreads(bounds.size() - 1, [&](std::size_t bucket) {
@@ -121,7 +122,8 @@ private:
 
         const std::size_t stretches = buckets;
         const auto stretchBegin = [this, stretches](std::size_t s) { return n_ * s / stretches; };
-        std::vector<std::uint8_t> bucketOf(n_);
+        std::vector<std::uint8_t> bucketOf;
+        SizeBuildVector(&bucketOf, n_);
         // counts[s][b]: the items of bucket b in stretch s; then where stretch s puts its next one.
         std::vector<std::vector<std::size_t>> counts(stretches, std::vector<std::size_t>(buckets, 0));
         OnThreads(stretches, [&](std::size_t s) {
@@ -171,7 +173,7 @@ private:
     // from offset on; sameKeys(run, end) is told of every run of entries equal in the key.
     template <typename SameKeys>
     void SortRun(SortEntry* first, SortEntry* last, std::size_t offset, const SameKeys& sameKeys) const {
-        std::sort(first, last, EntryLess);
+        std::sort(first, last, EntryLess{});
         for (SortEntry* run = first; run != last;) {
             SortEntry* end = run + 1;
             while (end != last && end->high == run->high && end->low == run->low) ++end;
@@ -185,7 +187,7 @@ private:
                         e->high = BigEndian(Item(e->index) + keyLength_, 2);
                         e->low = 0;
                     }
-                    std::sort(run, end, EntryLess);
+                    std::sort(run, end, EntryLess{});
                 }
             }
             run = end;
@@ -269,7 +271,7 @@ Status SortedItems::TakeAllAndSort(const AllKeysSupplier& keys, std::uint8_t* it
 // The items stay where their keys put them; order_ gives them in sorted order.
 Status SortedItems::SortInMemory(const KeySource& keys) {
     // The items are filled completely before they are read, so they are not zeroed first.
-    items_ = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(count_) * ItemBytes());
+    items_ = BuildArray<std::uint8_t>(static_cast<std::size_t>(count_) * ItemBytes());
     const Status s =
         keys.all ? TakeAllAndSort(keys.all, items_.get(), &order_, &runStart_)
                  : MakeAndSort(1, static_cast<std::size_t>(count_), keys.each, items_.get(), &order_, &runStart_);
