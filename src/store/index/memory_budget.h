@@ -7,31 +7,9 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
-#include <vector>
-
-#include "platform/memory_advice.h"
 
 namespace store::index {
 
 std::size_t MemoryBudgetBytes();
-
-// A large array of a build, not yet filled (its elements are not initialised), in huge
-// pages where the system offers them: a build fills its arrays on several threads at once.
-template <typename T>
-std::unique_ptr<T[]> BuildArray(std::size_t n) {
-    auto array = std::make_unique_for_overwrite<T[]>(n);
-    platform::PreferHugePages(array.get(), n * sizeof(T));
-    return array;
-}
-
-// The same for a vector of n elements, which are zero.
-template <typename T>
-void SizeBuildVector(std::vector<T>* vector, std::size_t n) {
-    vector->clear();
-    vector->reserve(n);
-    platform::PreferHugePages(vector->data(), n * sizeof(T));
-    vector->resize(n);
-}
 
 }  // namespace store::index

@@ -1,6 +1,8 @@
 #include "store/index/sort_items.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <queue>
@@ -20,14 +22,15 @@ namespace {
 
 constexpr std::size_t kBlockItems = 4096;  // items per read block of the work file
 
-constexpr std::size_t kBucketItems = 65536;  // below this a bucket is not worth a thread
-constexpr std::size_t kMaxBuckets = 8;
-constexpr std::size_t kSamplesPerBucket = 256;  // items sampled for each bucket's bounds
+constexpr std::size_t kThreadItems = 65536;  // below this a share of the items is not worth a thread
+constexpr std::size_t kBucketsPerThread = 8;  // small buckets: each is sorted in a core's own cache
+constexpr std::size_t kSamplesPerBucket = 64;  // items sampled for each bucket's bounds
 constexpr std::size_t kEntryKeyBytes = 12;  // key bytes an entry holds at a time
 constexpr std::size_t kPrefetchAhead = 16;  // entries whose items are asked for before they are read
 
-std::size_t BucketCount(std::size_t n) {
-    return std::min<std::size_t>({kMaxBuckets, platform::PassThreads(), std::max<std::size_t>(1, n / kBucketItems)});
+// The threads that share out and sort n items.
+std::size_t SortThreads(std::size_t n) {
+    return std::min<std::size_t>(platform::PassThreads(), std::max<std::size_t>(1, n / kThreadItems));
 }
 
 // The n bytes at p (at most 8) as a big-endian number, padded with zero bytes to 8: such
@@ -82,13 +85,17 @@ public:
     // (*positions)[p]: the index of the item at sorted position p + 1; (*runStart)[p],
     // when asked for: the first sorted position (from 1) whose key equals position p + 1's.
     void Sort(std::vector<std::uint32_t>* positions, std::vector<std::int32_t>* runStart) const {
-        SizeBuildVector(positions, n_);
-        if (runStart) SizeBuildVector(runStart, n_);
-        const auto entries = BuildArray<SortEntry>(n_);  // filled before they are read
+        positions->resize(n_);
+        if (runStart) runStart->resize(n_);
+        // Filled before they are read: not zeroed first.
+        const auto entries = std::make_unique_for_overwrite<SortEntry[]>(n_);
         const std::vector<std::size_t> bounds = ShareOut(entries.get());
         std::int32_t* starts = runStart ? runStart->data() : nullptr;
-        OnThreads(bounds.size() - 1, [&](std::size_t bucket) {
-            SortBucket(entries.get(), bounds[bucket], bounds[bucket + 1], positions->data(), starts);
+        std::atomic<std::size_t> nextBucket{0};
+        OnThreads(SortThreads(n_), [&](std::size_t) {
+            for (std::size_t b = nextBucket++; b + 1 < bounds.size(); b = nextBucket++) {
+                SortBucket(entries.get(), bounds[b], bounds[b + 1], positions->data(), starts);
+            }
         });
         if (runStart) JoinRunsAcrossBuckets(bounds, *positions, runStart);
     }
@@ -108,7 +115,8 @@ private:
     // last. Each thread takes a stretch of the items, finds every item's bucket and counts
     // them, and then puts their entries in place.
     std::vector<std::size_t> ShareOut(SortEntry* entries) const {
-        const std::size_t buckets = BucketCount(n_);
+        const std::size_t stretches = SortThreads(n_);
+        const std::size_t buckets = stretches == 1 ? 1 : stretches * kBucketsPerThread;
         if (buckets == 1) {
             for (std::size_t i = 0; i < n_; ++i) entries[i] = EntryOf(static_cast<std::uint32_t>(i), 0);
             return {0, n_};
@@ -120,18 +128,26 @@ private:
         std::vector<std::uint32_t> bounds;  // bucket b holds the items from bounds[b - 1] on, before bounds[b]
         for (std::size_t b = 1; b < buckets; ++b) bounds.push_back(sample[b * samples / buckets]);
 
-        const std::size_t stretches = buckets;
         const auto stretchBegin = [this, stretches](std::size_t s) { return n_ * s / stretches; };
-        std::vector<std::uint8_t> bucketOf;
-        SizeBuildVector(&bucketOf, n_);
+        std::vector<std::uint8_t> bucketOf(n_);
         // counts[s][b]: the items of bucket b in stretch s; then where stretch s puts its next one.
         std::vector<std::vector<std::size_t>> counts(stretches, std::vector<std::size_t>(buckets, 0));
+        // The bounds' first eight bytes, so that most items pass them without a byte compare.
+        const std::size_t prefixBytes = std::min<std::size_t>(8, keyLength_ + 2);
+        std::vector<std::uint64_t> boundPrefix;
+        for (const std::uint32_t bound : bounds) boundPrefix.push_back(BigEndian(Item(bound), prefixBytes));
         OnThreads(stretches, [&](std::size_t s) {
             for (std::size_t i = stretchBegin(s); i < stretchBegin(s + 1); ++i) {
-                const auto bucket = static_cast<std::size_t>(
-                    std::upper_bound(bounds.begin(), bounds.end(), static_cast<std::uint32_t>(i),
-                                     [this](std::uint32_t a, std::uint32_t b) { return Before(a, b); }) -
-                    bounds.begin());
+                const std::uint64_t prefix = BigEndian(Item(static_cast<std::uint32_t>(i)), prefixBytes);
+                std::size_t bucket = 0;  // the bounds at or before item i
+                for (std::size_t step = std::bit_floor(bounds.size()); step > 0; step /= 2) {
+                    const std::size_t next = bucket + step;
+                    if (next <= bounds.size() &&
+                        (boundPrefix[next - 1] != prefix ? boundPrefix[next - 1] < prefix
+                                                         : !Before(static_cast<std::uint32_t>(i), bounds[next - 1]))) {
+                        bucket = next;
+                    }
+                }
                 bucketOf[i] = static_cast<std::uint8_t>(bucket);
                 ++counts[s][bucket];
             }
@@ -271,7 +287,7 @@ Status SortedItems::TakeAllAndSort(const AllKeysSupplier& keys, std::uint8_t* it
 // The items stay where their keys put them; order_ gives them in sorted order.
 Status SortedItems::SortInMemory(const KeySource& keys) {
     // The items are filled completely before they are read, so they are not zeroed first.
-    items_ = BuildArray<std::uint8_t>(static_cast<std::size_t>(count_) * ItemBytes());
+    items_ = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(count_) * ItemBytes());
     const Status s =
         keys.all ? TakeAllAndSort(keys.all, items_.get(), &order_, &runStart_)
                  : MakeAndSort(1, static_cast<std::size_t>(count_), keys.each, items_.get(), &order_, &runStart_);

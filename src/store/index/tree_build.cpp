@@ -13,7 +13,6 @@
 #include "platform/parallel_read.h"
 #include "platform/paths.h"
 #include "platform/worker_threads.h"
-#include "store/index/memory_budget.h"
 #include "store/index/node_format.h"
 
 namespace store::index {
@@ -51,7 +50,7 @@ public:
     // Every node 1..Count() is planned; node 0 is left as it is.
     Status Plan(std::unique_ptr<PlannedNode[]>* plan) {
         if (Status s = items_.RunStarts(&runStart_); !s.ok()) return s;
-        *plan = BuildArray<PlannedNode>(static_cast<std::size_t>(items_.Count()) + 1);
+        *plan = std::make_unique_for_overwrite<PlannedNode[]>(static_cast<std::size_t>(items_.Count()) + 1);
         PlannedNode* nodes = plan->get();
         const std::size_t wanted = kSubtreesPerThread * platform::PassThreads();
         std::deque<Range> subtrees{{1, items_.Count(), 1, 0, 2}};
@@ -144,7 +143,7 @@ Status WriteNodes(platform::File& file, const std::string& name, SortedItems& it
     const std::size_t nodeSize = NodeSize(items.KeyLength());
     const std::size_t perPiece = std::max<std::size_t>(1, pieceBytes / nodeSize);
     std::array<std::vector<std::uint8_t>, 2> pieces;
-    for (auto& piece : pieces) SizeBuildVector(&piece, std::min(perPiece, plan.size()) * nodeSize);
+    for (auto& piece : pieces) piece.resize(std::min(perPiece, plan.size()) * nodeSize);
     std::vector<std::jthread> encoding;  // declared after the pieces: joined before they go
     std::size_t current = 0;
     if (Status s = EncodePiece(items, plan, 1, std::min(perPiece, plan.size() - 1), pieces[current].data(), &encoding);
