@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <span>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -136,17 +137,63 @@ Status EncodePiece(SortedItems& items, std::span<const PlannedNode> plan, std::s
     return Ok();
 }
 
+// Starts the write-back of the pages a file holds so far each time it is asked, on a
+// thread of its own, so that the writer never waits while the system queues them; the
+// commit at the end then finds most of the file on its way to disk. Where no thread can
+// be started, the write-back is started by Ask itself.
+class WriteBackStarter {
+public:
+    explicit WriteBackStarter(platform::File& file) : file_(file) {
+        try {
+            thread_ = std::jthread([this](const std::stop_token& stop) {
+                std::uint64_t seen = 0;
+                while (true) {
+                    asked_.wait(seen);
+                    if (stop.stop_requested()) return;
+                    seen = asked_.load();
+                    file_.StartWriteBack();
+                }
+            });
+        } catch (const std::system_error&) {
+            // Ask starts it itself.
+        }
+    }
+    ~WriteBackStarter() {
+        if (!thread_.joinable()) return;
+        thread_.request_stop();
+        Ask();
+    }
+    WriteBackStarter(const WriteBackStarter&) = delete;
+    WriteBackStarter& operator=(const WriteBackStarter&) = delete;
+
+    void Ask() {
+        if (!thread_.joinable()) {
+            file_.StartWriteBack();
+            return;
+        }
+        ++asked_;
+        asked_.notify_one();
+    }
+
+private:
+    platform::File& file_;
+    std::atomic<std::uint64_t> asked_{0};
+    std::jthread thread_;  // declared last: it stops and is joined before the rest goes
+};
+
 // Writes nodes 1..plan.size()-1 in order, in pieces of about pieceBytes, each written on
 // this thread while the next one is encoded.
 Status WriteNodes(platform::File& file, const std::string& name, SortedItems& items,
                   std::span<const PlannedNode> plan, std::size_t pieceBytes) {
     const std::size_t nodeSize = NodeSize(items.KeyLength());
     const std::size_t perPiece = std::max<std::size_t>(1, pieceBytes / nodeSize);
-    std::array<std::vector<std::uint8_t>, 2> pieces;
-    for (auto& piece : pieces) piece.resize(std::min(perPiece, plan.size()) * nodeSize);
+    // Each piece is encoded whole before it is written: not zeroed first.
+    std::array<std::unique_ptr<std::uint8_t[]>, 2> pieces;
+    for (auto& piece : pieces) piece = std::make_unique_for_overwrite<std::uint8_t[]>(perPiece * nodeSize);
+    WriteBackStarter writeBack(file);
     std::vector<std::jthread> encoding;  // declared after the pieces: joined before they go
     std::size_t current = 0;
-    if (Status s = EncodePiece(items, plan, 1, std::min(perPiece, plan.size() - 1), pieces[current].data(), &encoding);
+    if (Status s = EncodePiece(items, plan, 1, std::min(perPiece, plan.size() - 1), pieces[current].get(), &encoding);
         !s.ok()) {
         return s;
     }
@@ -156,16 +203,16 @@ Status WriteNodes(platform::File& file, const std::string& name, SortedItems& it
         const std::size_t next = first + n;
         if (next < plan.size()) {
             if (Status s = EncodePiece(items, plan, next, std::min(perPiece, plan.size() - next),
-                                       pieces[1 - current].data(), &encoding);
+                                       pieces[1 - current].get(), &encoding);
                 !s.ok()) {
                 return s;
             }
         }
         if (platform::DosCode rc =
-                file.WriteAt(static_cast<std::int64_t>(first * nodeSize), pieces[current].data(), n * nodeSize)) {
+                file.WriteAt(static_cast<std::int64_t>(first * nodeSize), pieces[current].get(), n * nodeSize)) {
             return Fail(rc, "Error writing index file: " + name + "." + " [Index_On/MakeIndex]");
         }
-        file.StartWriteBack();  // the commit at the end then finds most of the file on its way to disk
+        writeBack.Ask();
         first = next;
         current = 1 - current;
     }
