@@ -87,8 +87,7 @@ public:
     void Sort(std::vector<std::uint32_t>* positions, std::vector<std::int32_t>* runStart) const {
         positions->resize(n_);
         if (runStart) runStart->resize(n_);
-        // Filled before they are read: not zeroed first.
-        const auto entries = std::make_unique_for_overwrite<SortEntry[]>(n_);
+        const BuildArray<SortEntry> entries(n_);  // filled before they are read
         const std::vector<std::size_t> bounds = ShareOut(entries.get());
         std::int32_t* starts = runStart ? runStart->data() : nullptr;
         std::atomic<std::size_t> nextBucket{0};
@@ -287,7 +286,7 @@ Status SortedItems::TakeAllAndSort(const AllKeysSupplier& keys, std::uint8_t* it
 // The items stay where their keys put them; order_ gives them in sorted order.
 Status SortedItems::SortInMemory(const KeySource& keys) {
     // The items are filled completely before they are read, so they are not zeroed first.
-    items_ = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(count_) * ItemBytes());
+    items_ = BuildArray<std::uint8_t>(static_cast<std::size_t>(count_) * ItemBytes());
     const Status s =
         keys.all ? TakeAllAndSort(keys.all, items_.get(), &order_, &runStart_)
                  : MakeAndSort(1, static_cast<std::size_t>(count_), keys.each, items_.get(), &order_, &runStart_);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "store/index/memory_budget.h"
 #include "store/index/status.h"
 
 namespace store::index {
@@ -103,7 +104,7 @@ private:
     std::int32_t count_ = 0;
     std::size_t keyLength_ = 0;
     std::string name_;
-    std::unique_ptr<std::uint8_t[]> items_;  // all items in record order, when sorted in memory
+    BuildArray<std::uint8_t> items_;  // all items in record order, when sorted in memory
     std::vector<std::uint32_t> order_;  // the item at each sorted position, in memory
     std::vector<std::int32_t> runStart_;  // in memory, until handed over: see RunStarts
     platform::File workFile_;

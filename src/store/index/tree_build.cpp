@@ -14,6 +14,7 @@
 #include "platform/parallel_read.h"
 #include "platform/paths.h"
 #include "platform/worker_threads.h"
+#include "store/index/memory_budget.h"
 #include "store/index/node_format.h"
 
 namespace store::index {
@@ -49,9 +50,9 @@ public:
     explicit TreePlanner(SortedItems& items) : items_(items) {}
 
     // Every node 1..Count() is planned; node 0 is left as it is.
-    Status Plan(std::unique_ptr<PlannedNode[]>* plan) {
+    Status Plan(BuildArray<PlannedNode>* plan) {
         if (Status s = items_.RunStarts(&runStart_); !s.ok()) return s;
-        *plan = std::make_unique_for_overwrite<PlannedNode[]>(static_cast<std::size_t>(items_.Count()) + 1);
+        *plan = BuildArray<PlannedNode>(static_cast<std::size_t>(items_.Count()) + 1);
         PlannedNode* nodes = plan->get();
         const std::size_t wanted = kSubtreesPerThread * platform::PassThreads();
         std::deque<Range> subtrees{{1, items_.Count(), 1, 0, 2}};
@@ -264,7 +265,7 @@ Status WriteTree(platform::File& file, const std::string& name, std::size_t keyL
         SortedItems items;
         if (Status s = items.Sort(count, keyLength, checkedKeys, name, limits.sortMemoryBytes); !s.ok()) return s;
         if (result != nullptr) result->usedWorkFile = items.UsedWorkFile();
-        std::unique_ptr<PlannedNode[]> plan;
+        BuildArray<PlannedNode> plan;
         if (Status s = TreePlanner(items).Plan(&plan); !s.ok()) return s;
         const std::span<const PlannedNode> nodes(plan.get(), static_cast<std::size_t>(count) + 1);
         if (Status s = WriteNodes(file, name, items, nodes, limits.outputBufferBytes); !s.ok()) return s;
