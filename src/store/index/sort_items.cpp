@@ -82,21 +82,19 @@ public:
     ItemSorter(const std::uint8_t* items, std::size_t n, std::size_t itemBytes, std::size_t keyLength)
         : items_(items), n_(n), itemBytes_(itemBytes), keyLength_(keyLength) {}
 
-    // (*positions)[p]: the index of the item at sorted position p + 1; (*runStart)[p],
-    // when asked for: the first sorted position (from 1) whose key equals position p + 1's.
-    void Sort(std::vector<std::uint32_t>* positions, std::vector<std::int32_t>* runStart) const {
-        positions->resize(n_);
-        if (runStart) runStart->resize(n_);
+    // positions[p] (n of them): the index of the item at sorted position p + 1;
+    // runStart[p], when asked for: the first sorted position (from 1) whose key equals
+    // position p + 1's.
+    void Sort(std::uint32_t* positions, std::int32_t* runStart) const {
         const BuildArray<SortEntry> entries(n_);  // filled before they are read
         const std::vector<std::size_t> bounds = ShareOut(entries.get());
-        std::int32_t* starts = runStart ? runStart->data() : nullptr;
         std::atomic<std::size_t> nextBucket{0};
         OnThreads(SortThreads(n_), [&](std::size_t) {
             for (std::size_t b = nextBucket++; b + 1 < bounds.size(); b = nextBucket++) {
-                SortBucket(entries.get(), bounds[b], bounds[b + 1], positions->data(), starts);
+                SortBucket(entries.get(), bounds[b], bounds[b + 1], positions, runStart);
             }
         });
-        if (runStart) JoinRunsAcrossBuckets(bounds, *positions, runStart);
+        if (runStart) JoinRunsAcrossBuckets(bounds, positions, runStart);
     }
 
 private:
@@ -227,14 +225,14 @@ private:
 
     // A run of equal keys that goes on from one bucket into the next starts where it
     // started in the earlier bucket.
-    void JoinRunsAcrossBuckets(const std::vector<std::size_t>& begins, const std::vector<std::uint32_t>& positions,
-                               std::vector<std::int32_t>* runStart) const {
+    void JoinRunsAcrossBuckets(const std::vector<std::size_t>& begins, const std::uint32_t* positions,
+                               std::int32_t* runStart) const {
         for (std::size_t b = 1; b + 1 < begins.size(); ++b) {
             const std::size_t first = begins[b];
             if (first == 0 || first == begins[b + 1] || !SameKey(positions[first - 1], positions[first])) continue;
-            const std::int32_t own = (*runStart)[first];
-            for (std::size_t i = first; i < begins[b + 1] && (*runStart)[i] == own; ++i) {
-                (*runStart)[i] = (*runStart)[first - 1];
+            const std::int32_t own = runStart[first];
+            for (std::size_t i = first; i < begins[b + 1] && runStart[i] == own; ++i) {
+                runStart[i] = runStart[first - 1];
             }
         }
     }
@@ -261,7 +259,7 @@ Status SortedItems::Sort(std::int32_t count, std::size_t keyLength, const KeySou
 // Makes the items of records first..first+n-1 in items (on this thread: the table is not
 // shared) and finds their sorted order.
 Status SortedItems::MakeAndSort(std::int32_t first, std::size_t n, const KeySupplier& keys, std::uint8_t* items,
-                                std::vector<std::uint32_t>* positions, std::vector<std::int32_t>* runStart) const {
+                                std::uint32_t* positions, std::int32_t* runStart) const {
     std::string key;
     for (std::size_t i = 0; i < n; ++i) {
         const auto record = first + static_cast<std::int32_t>(i);
@@ -274,7 +272,7 @@ Status SortedItems::MakeAndSort(std::int32_t first, std::size_t n, const KeySupp
 
 // The same for the items of all records, their keys made all at once (on several threads).
 Status SortedItems::TakeAllAndSort(const AllKeysSupplier& keys, std::uint8_t* items,
-                                   std::vector<std::uint32_t>* positions, std::vector<std::int32_t>* runStart) const {
+                                   std::uint32_t* positions, std::int32_t* runStart) const {
     const Status taken = keys([&](std::int32_t record, std::string_view key) {
         FillItem(items + static_cast<std::size_t>(record - 1) * ItemBytes(), key, record);
     });
@@ -285,11 +283,13 @@ Status SortedItems::TakeAllAndSort(const AllKeysSupplier& keys, std::uint8_t* it
 
 // The items stay where their keys put them; order_ gives them in sorted order.
 Status SortedItems::SortInMemory(const KeySource& keys) {
-    // The items are filled completely before they are read, so they are not zeroed first.
-    items_ = BuildArray<std::uint8_t>(static_cast<std::size_t>(count_) * ItemBytes());
-    const Status s =
-        keys.all ? TakeAllAndSort(keys.all, items_.get(), &order_, &runStart_)
-                 : MakeAndSort(1, static_cast<std::size_t>(count_), keys.each, items_.get(), &order_, &runStart_);
+    // The items, their order and run starts are filled completely before they are read.
+    const auto n = static_cast<std::size_t>(count_);
+    items_ = BuildArray<std::uint8_t>(n * ItemBytes());
+    order_ = BuildArray<std::uint32_t>(n);
+    runStart_ = BuildArray<std::int32_t>(n);
+    const Status s = keys.all ? TakeAllAndSort(keys.all, items_.get(), order_.get(), runStart_.get())
+                              : MakeAndSort(1, n, keys.each, items_.get(), order_.get(), runStart_.get());
     if (!s.ok()) items_.reset();
     return s;
 }
@@ -322,7 +322,8 @@ Status SortedItems::SortWithWorkFile(const KeySupplier& keys, std::size_t memory
     std::int64_t offset = 0;
     for (std::int32_t first = 1; first <= count_; first += runItems) {
         const std::int32_t n = std::min(runItems, count_ - first + 1);
-        if (Status s = MakeAndSort(first, static_cast<std::size_t>(n), keys, run.data(), &order); !s.ok()) return s;
+        order.resize(static_cast<std::size_t>(n));
+        if (Status s = MakeAndSort(first, order.size(), keys, run.data(), order.data()); !s.ok()) return s;
         if (Status s = WriteRun(run.data(), order, offset); !s.ok()) return s;
         offset += static_cast<std::int64_t>(static_cast<std::size_t>(n) * ItemBytes());
     }
@@ -432,12 +433,12 @@ Status SortedItems::Get(std::int32_t position, std::string* key, std::int32_t* r
     return Ok();
 }
 
-Status SortedItems::RunStarts(std::vector<std::int32_t>* runStart) {
+Status SortedItems::RunStarts(BuildArray<std::int32_t>* runStart) {
     if (items_) {
         *runStart = std::move(runStart_);
         return Ok();
     }
-    runStart->assign(static_cast<std::size_t>(count_), 1);
+    *runStart = BuildArray<std::int32_t>(static_cast<std::size_t>(count_));
     std::string previous;
     std::string key;
     std::int32_t record = 0;

@@ -86,17 +86,18 @@ public:
     // (*runStart)[i - 1] for sorted position i (1..Count()): the first position whose key
     // (its keyLength bytes) equals position i's. The in-memory sort found them as it
     // sorted and hands them over here, once.
-    Status RunStarts(std::vector<std::int32_t>* runStart);
+    Status RunStarts(BuildArray<std::int32_t>* runStart);
 
 private:
     Status SortInMemory(const KeySource& keys);
     Status SortWithWorkFile(const KeySupplier& keys, std::size_t memoryBytes);
     Status MergeRuns(std::int32_t runItems);
     // runStart: where to put the start of each position's run of equal keys (nullptr: nowhere).
+    // positions and runStart hold n each.
     Status MakeAndSort(std::int32_t first, std::size_t n, const KeySupplier& keys, std::uint8_t* items,
-                       std::vector<std::uint32_t>* positions, std::vector<std::int32_t>* runStart = nullptr) const;
-    Status TakeAllAndSort(const AllKeysSupplier& keys, std::uint8_t* items, std::vector<std::uint32_t>* positions,
-                          std::vector<std::int32_t>* runStart) const;
+                       std::uint32_t* positions, std::int32_t* runStart = nullptr) const;
+    Status TakeAllAndSort(const AllKeysSupplier& keys, std::uint8_t* items, std::uint32_t* positions,
+                          std::int32_t* runStart) const;
     // Writes the run's items in sorted order at offset of the work file.
     Status WriteRun(const std::uint8_t* items, const std::vector<std::uint32_t>& order, std::int64_t offset);
     std::size_t ItemBytes() const { return keyLength_ + 2 + 4; }
@@ -105,8 +106,8 @@ private:
     std::size_t keyLength_ = 0;
     std::string name_;
     BuildArray<std::uint8_t> items_;  // all items in record order, when sorted in memory
-    std::vector<std::uint32_t> order_;  // the item at each sorted position, in memory
-    std::vector<std::int32_t> runStart_;  // in memory, until handed over: see RunStarts
+    BuildArray<std::uint32_t> order_;  // the item at each sorted position, in memory
+    BuildArray<std::int32_t> runStart_;  // in memory, until handed over: see RunStarts
     platform::File workFile_;
     std::int64_t sortedOffset_ = 0;  // where the merged items start in the work file
     std::vector<std::uint8_t> readBlock_;

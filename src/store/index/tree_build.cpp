@@ -96,7 +96,7 @@ private:
     }
 
     SortedItems& items_;
-    std::vector<std::int32_t> runStart_;  // see SortedItems::RunStarts
+    BuildArray<std::int32_t> runStart_;  // see SortedItems::RunStarts
 };
 
 // Items asked for ahead of their encoding, so that their reads overlap.
