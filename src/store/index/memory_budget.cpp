@@ -1,8 +1,13 @@
 #include "store/index/memory_budget.h"
 
 #include <algorithm>
+#include <thread>
+#include <vector>
 
+#include "platform/page_release.h"
+#include "platform/parallel_read.h"
 #include "platform/system.h"
+#include "platform/worker_threads.h"
 
 namespace store::index {
 
@@ -11,6 +16,22 @@ std::size_t MemoryBudgetBytes() {
     constexpr std::size_t kMost = std::size_t{1} << 30;
     static const std::size_t budget = std::clamp(platform::PhysicalMemoryBytes() / 4, kLeast, kMost);
     return budget;
+}
+
+void GiveBackInParallel(void* data, std::size_t bytes) {
+    constexpr std::size_t kStretchBytes = std::size_t{8} << 20;  // below this one thread gives them all back
+    auto* const begin = static_cast<unsigned char*>(data);
+    const std::size_t threads = std::clamp<std::size_t>(bytes / kStretchBytes, 1, platform::PassThreads());
+    if (threads == 1) {
+        platform::GiveBackPages(data, bytes);
+        return;
+    }
+    std::vector<std::jthread> workers;
+    for (std::size_t t = 0; t < threads; ++t) {
+        platform::StartOrRun(workers, [begin, bytes, t, threads] {
+            platform::GiveBackPages(begin + bytes * t / threads, bytes * (t + 1) / threads - bytes * t / threads);
+        });
+    }
 }
 
 }  // namespace store::index

@@ -1,10 +1,13 @@
 #include "store/index/sort_items.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <queue>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/parallel_read.h"
@@ -19,16 +22,25 @@ namespace {
 
 constexpr std::size_t kBlockItems = 4096;  // items per read block of the work file
 
-constexpr std::size_t kSliceItems = 65536;  // below this a slice is not worth a thread
-constexpr std::size_t kMaxSlices = 8;
-constexpr std::size_t kSamplesPerPart = 64;  // entries of each slice sampled for each part's bounds
+constexpr std::size_t kThreadItems = 65536;  // below this a share of the items is not worth a thread
+constexpr std::size_t kBucketsPerThread = 8;  // small buckets: each is sorted in a core's own cache
+constexpr std::size_t kSamplesPerBucket = 64;  // items sampled for each bucket's bounds
+constexpr std::size_t kEntryKeyBytes = 12;  // key bytes an entry holds at a time
+constexpr std::size_t kPrefetchAhead = 16;  // entries whose items are asked for before they are read
 
-std::size_t SliceCount(std::size_t n) {
-    return std::min<std::size_t>({kMaxSlices, platform::PassThreads(), std::max<std::size_t>(1, n / kSliceItems)});
+// The threads that share out and sort n items.
+std::size_t SortThreads(std::size_t n) {
+    return std::min<std::size_t>(platform::PassThreads(), std::max<std::size_t>(1, n / kThreadItems));
 }
 
-// Big-endian first eight bytes of an item: compares like the bytes themselves.
-std::uint64_t Prefix(const std::uint8_t* p, std::size_t n) {
+// The n bytes at p (at most 8) as a big-endian number, padded with zero bytes to 8: such
+// numbers compare like the bytes themselves.
+std::uint64_t BigEndian(const std::uint8_t* p, std::size_t n) {
+    if (n >= 8) {
+        std::uint64_t v = 0;
+        std::memcpy(&v, p, 8);
+        return __builtin_bswap64(v);
+    }
     std::uint64_t v = 0;
     for (std::size_t i = 0; i < 8; ++i) v = (v << 8) | (i < n ? p[i] : 0);
     return v;
@@ -42,126 +54,193 @@ void FillItem(std::uint8_t* item, std::string_view key, std::int32_t record) {
     PutInt32(item + key.size() + 2, record);
 }
 
-// The sorted order of n items: each item gets an entry once its bytes are filled (Place);
-// the slices of the entries are sorted on worker threads (SortSlice) and then merged
-// pairwise, the merges of a round again side by side.
-class SliceSort {
-    struct Less {
-        const SliceSort* sort;
-        bool operator()(const SortEntry& a, const SortEntry& b) const { return sort->Before(a, b); }
+// Runs work(0) .. work(parts - 1) side by side and returns when all are done.
+template <typename Work>
+void OnThreads(std::size_t parts, const Work& work) {
+    std::vector<std::jthread> workers;
+    for (std::size_t part = 0; part < parts; ++part) platform::StartOrRun(workers, [&work, part] { work(part); });
+}
+
+// The sorted order of n items in memory, found on several threads (a sample sort). The
+// items are shared out among buckets at bounds taken from an even sample, so that every
+// item of a bucket comes before every item of the next, and each bucket is sorted on a
+// thread of its own. A bucket is sorted on entries that hold 12 key bytes of their item at
+// a time: first on the key's first 12 bytes, then each run of entries equal there on the
+// next 12, and so on through the key; a run equal in the whole key is sorted on its
+// tie-break bytes. Items equal in all of these keep their index order (record order).
+// The items are read once for each 12 bytes an entry needs, not at every comparison.
+class ItemSorter {
+    struct EntryLess {
+        bool operator()(const SortEntry& a, const SortEntry& b) const {
+            if (a.high != b.high) return a.high < b.high;
+            if (a.low != b.low) return a.low < b.low;
+            return a.index < b.index;
+        }
     };
 
 public:
-    SliceSort(const std::uint8_t* items, std::size_t n, std::size_t itemBytes, std::size_t compared)
-        : items_(items), itemBytes_(itemBytes), compared_(compared), order_(std::make_unique_for_overwrite<SortEntry[]>(n)) {
-        const std::size_t slices = SliceCount(n);
-        for (std::size_t i = 0; i <= slices; ++i) bounds_.push_back(n * i / slices);
-    }
+    ItemSorter(const std::uint8_t* items, std::size_t n, std::size_t itemBytes, std::size_t keyLength)
+        : items_(items), n_(n), itemBytes_(itemBytes), keyLength_(keyLength) {}
 
-    std::size_t Slices() const { return bounds_.size() - 1; }
-    std::size_t SliceBegin(std::size_t slice) const { return bounds_[slice]; }
-    std::size_t SliceEnd(std::size_t slice) const { return bounds_[slice + 1]; }
-
-    void Place(std::size_t i) {
-        const std::uint8_t* item = items_ + i * itemBytes_;
-        order_[i] = {Prefix(item, compared_), compared_ > 8 ? Prefix(item + 8, compared_ - 8) : 0,
-                     static_cast<std::uint32_t>(i)};
-    }
-    void SortSlice(std::size_t slice) { std::sort(At(slice), At(slice + 1), Less{this}); }
-    // Merges the sorted slices and gives the item at each sorted position and, when asked
-    // for, whether each position's key (keyLength bytes, without the tie-break bytes)
-    // equals the one before. The merge runs on one thread a slice: the output is cut into
-    // as many parts at entries taken from an even sample of every slice, and each part
-    // merges its stretch of every slice.
-    void Finish(std::vector<std::uint32_t>* positions, std::vector<std::uint8_t>* sameKey = nullptr,
-                std::size_t keyLength = 0) {
-        const std::size_t n = bounds_.back();
-        positions->resize(n);
-        if (sameKey) sameKey->assign(n, 0);
-        const std::size_t parts = Slices();
-        std::vector<SortEntry> sample;
-        for (std::size_t slice = 0; slice < Slices(); ++slice) {
-            const std::size_t length = SliceEnd(slice) - SliceBegin(slice);
-            for (std::size_t i = 0; i < kSamplesPerPart * parts && length > 0; ++i) {
-                sample.push_back(order_[SliceBegin(slice) + i * length / (kSamplesPerPart * parts)]);
+    // positions[p] (n of them): the index of the item at sorted position p + 1;
+    // runStart[p], when asked for: the first sorted position (from 1) whose key equals
+    // position p + 1's.
+    void Sort(std::uint32_t* positions, std::int32_t* runStart) const {
+        const BuildArray<SortEntry> entries(n_);  // filled before they are read
+        const std::vector<std::size_t> bounds = ShareOut(entries.get());
+        std::atomic<std::size_t> nextBucket{0};
+        OnThreads(SortThreads(n_), [&](std::size_t) {
+            for (std::size_t b = nextBucket++; b + 1 < bounds.size(); b = nextBucket++) {
+                SortBucket(entries.get(), bounds[b], bounds[b + 1], positions, runStart);
             }
-        }
-        std::sort(sample.begin(), sample.end(), Less{this});
-        // cuts[k][slice]: where part k begins in the slice; part k ends where k + 1 begins.
-        std::vector<std::vector<std::size_t>> cuts(parts + 1);
-        for (std::size_t k = 0; k <= parts; ++k) {
-            for (std::size_t slice = 0; slice < Slices(); ++slice) {
-                std::size_t cut = k == 0 ? SliceBegin(slice) : SliceEnd(slice);
-                if (k > 0 && k < parts && !sample.empty()) {
-                    cut = static_cast<std::size_t>(
-                        std::lower_bound(At(slice), At(slice + 1), sample[k * sample.size() / parts], Less{this}) -
-                        order_.get());
-                }
-                cuts[k].push_back(cut);
-            }
-        }
-        std::vector<std::jthread> workers;
-        for (std::size_t k = 0; k < parts; ++k) {
-            platform::StartOrRun(workers, [&, k] { MergePart(cuts[k], cuts[k + 1], positions, sameKey, keyLength); });
-        }
+        });
+        if (runStart) JoinRunsAcrossBuckets(bounds, positions, runStart);
     }
 
 private:
-    SortEntry* At(std::size_t slice) { return order_.get() + bounds_[slice]; }
-    bool Before(const SortEntry& a, const SortEntry& b) const {
-        if (a.high != b.high) return a.high < b.high;
-        if (a.low != b.low) return a.low < b.low;
-        if (compared_ > 16) {
-            if (const int order = std::memcmp(items_ + a.index * itemBytes_ + 16, items_ + b.index * itemBytes_ + 16,
-                                              compared_ - 16)) {
-                return order < 0;
-            }
+    const std::uint8_t* Item(std::uint32_t index) const { return items_ + static_cast<std::size_t>(index) * itemBytes_; }
+
+    // The whole order of two items: their key and tie-break bytes, then their index.
+    bool Before(std::uint32_t a, std::uint32_t b) const {
+        const int order = std::memcmp(Item(a), Item(b), keyLength_ + 2);
+        return order != 0 ? order < 0 : a < b;
+    }
+    bool SameKey(std::uint32_t a, std::uint32_t b) const { return std::memcmp(Item(a), Item(b), keyLength_) == 0; }
+
+    // Puts an entry for every item into entries, loaded with the key's first bytes, bucket
+    // after bucket, each bucket's in index order; gives where each bucket begins, and n
+    // last. Each thread takes a stretch of the items, finds every item's bucket and counts
+    // them, and then puts their entries in place.
+    std::vector<std::size_t> ShareOut(SortEntry* entries) const {
+        const std::size_t stretches = SortThreads(n_);
+        const std::size_t buckets = stretches == 1 ? 1 : stretches * kBucketsPerThread;
+        if (buckets == 1) {
+            for (std::size_t i = 0; i < n_; ++i) entries[i] = EntryOf(static_cast<std::uint32_t>(i), 0);
+            return {0, n_};
         }
-        return a.index < b.index;  // equal items stay in record order, however the work is split
+        std::vector<std::uint32_t> sample;
+        const std::size_t samples = kSamplesPerBucket * buckets;
+        for (std::size_t i = 0; i < samples; ++i) sample.push_back(static_cast<std::uint32_t>(i * n_ / samples));
+        std::sort(sample.begin(), sample.end(), [this](std::uint32_t a, std::uint32_t b) { return Before(a, b); });
+        std::vector<std::uint32_t> bounds;  // bucket b holds the items from bounds[b - 1] on, before bounds[b]
+        for (std::size_t b = 1; b < buckets; ++b) bounds.push_back(sample[b * samples / buckets]);
+
+        const auto stretchBegin = [this, stretches](std::size_t s) { return n_ * s / stretches; };
+        std::vector<std::uint8_t> bucketOf(n_);
+        // counts[s][b]: the items of bucket b in stretch s; then where stretch s puts its next one.
+        std::vector<std::vector<std::size_t>> counts(stretches, std::vector<std::size_t>(buckets, 0));
+        // The bounds' first eight bytes, so that most items pass them without a byte compare.
+        const std::size_t prefixBytes = std::min<std::size_t>(8, keyLength_ + 2);
+        std::vector<std::uint64_t> boundPrefix;
+        for (const std::uint32_t bound : bounds) boundPrefix.push_back(BigEndian(Item(bound), prefixBytes));
+        OnThreads(stretches, [&](std::size_t s) {
+            for (std::size_t i = stretchBegin(s); i < stretchBegin(s + 1); ++i) {
+                const std::uint64_t prefix = BigEndian(Item(static_cast<std::uint32_t>(i)), prefixBytes);
+                std::size_t bucket = 0;  // the bounds at or before item i
+                for (std::size_t step = std::bit_floor(bounds.size()); step > 0; step /= 2) {
+                    const std::size_t next = bucket + step;
+                    if (next <= bounds.size() &&
+                        (boundPrefix[next - 1] != prefix ? boundPrefix[next - 1] < prefix
+                                                         : !Before(static_cast<std::uint32_t>(i), bounds[next - 1]))) {
+                        bucket = next;
+                    }
+                }
+                bucketOf[i] = static_cast<std::uint8_t>(bucket);
+                ++counts[s][bucket];
+            }
+        });
+        std::vector<std::size_t> begins(buckets + 1, n_);
+        std::size_t at = 0;
+        for (std::size_t b = 0; b < buckets; ++b) {
+            begins[b] = at;
+            for (std::size_t s = 0; s < stretches; ++s) at += std::exchange(counts[s][b], at);
+        }
+        OnThreads(stretches, [&](std::size_t s) {
+            std::vector<std::size_t>& next = counts[s];
+            for (std::size_t i = stretchBegin(s); i < stretchBegin(s + 1); ++i) {
+                entries[next[bucketOf[i]]++] = EntryOf(static_cast<std::uint32_t>(i), 0);
+            }
+        });
+        return begins;
     }
 
-    // Merges [heads[j], ends[j]) of every slice j into its place in the sorted output,
-    // after every entry that lies before heads in the slices.
-    void MergePart(std::vector<std::size_t> heads, const std::vector<std::size_t>& ends,
-                   std::vector<std::uint32_t>* positions, std::vector<std::uint8_t>* sameKey,
-                   std::size_t keyLength) const {
-        std::size_t out = 0;
-        const SortEntry* previous = nullptr;  // the entry before the part's first, in the whole order
-        for (std::size_t j = 0; j < heads.size(); ++j) {
-            out += heads[j] - SliceBegin(j);
-            if (heads[j] > SliceBegin(j) && (!previous || Before(*previous, order_[heads[j] - 1])))
-                previous = &order_[heads[j] - 1];
+    // The entry of item index, loaded with its key bytes from offset on.
+    SortEntry EntryOf(std::uint32_t index, std::size_t offset) const {
+        const std::size_t n = std::min(kEntryKeyBytes, keyLength_ - offset);
+        const std::uint8_t* bytes = Item(index) + offset;
+        return {BigEndian(bytes, std::min<std::size_t>(n, 8)),
+                n > 8 ? static_cast<std::uint32_t>(BigEndian(bytes + 8, n - 8) >> 32) : 0, index};
+    }
+
+    // Loads each entry of [first, last) with its item's key bytes from offset on.
+    void Load(SortEntry* first, SortEntry* last, std::size_t offset) const {
+        for (SortEntry* e = first; e != last; ++e) {
+            if (last - e > static_cast<std::ptrdiff_t>(kPrefetchAhead)) {
+                __builtin_prefetch(Item(e[kPrefetchAhead].index) + offset);
+            }
+            *e = EntryOf(e->index, offset);
         }
-        while (true) {
-            const SortEntry* least = nullptr;
-            std::size_t from = 0;
-            for (std::size_t j = 0; j < heads.size(); ++j) {
-                if (heads[j] < ends[j] && (!least || Before(order_[heads[j]], *least))) {
-                    least = &order_[heads[j]];
-                    from = j;
+    }
+
+    // Sorts [first, last), entries whose keys are equal before offset and which are loaded
+    // from offset on; sameKeys(run, end) is told of every run of entries equal in the key.
+    template <typename SameKeys>
+    void SortRun(SortEntry* first, SortEntry* last, std::size_t offset, const SameKeys& sameKeys) const {
+        std::sort(first, last, EntryLess{});
+        for (SortEntry* run = first; run != last;) {
+            SortEntry* end = run + 1;
+            while (end != last && end->high == run->high && end->low == run->low) ++end;
+            if (end - run > 1) {
+                if (offset + kEntryKeyBytes < keyLength_) {
+                    Load(run, end, offset + kEntryKeyBytes);
+                    SortRun(run, end, offset + kEntryKeyBytes, sameKeys);
+                } else {
+                    sameKeys(run, end);
+                    for (SortEntry* e = run; e != end; ++e) {
+                        e->high = BigEndian(Item(e->index) + keyLength_, 2);
+                        e->low = 0;
+                    }
+                    std::sort(run, end, EntryLess{});
                 }
             }
-            if (!least) return;
-            ++heads[from];
-            (*positions)[out] = least->index;
-            if (sameKey && previous) (*sameKey)[out] = SameKey(*previous, *least, keyLength);
-            previous = least;
-            ++out;
+            run = end;
         }
     }
 
-    bool SameKey(const SortEntry& a, const SortEntry& b, std::size_t keyLength) const {
-        const std::uint8_t* itemA = items_ + a.index * itemBytes_;
-        const std::uint8_t* itemB = items_ + b.index * itemBytes_;
-        if (keyLength < 16) return std::memcmp(itemA, itemB, keyLength) == 0;
-        return a.high == b.high && a.low == b.low && std::memcmp(itemA + 16, itemB + 16, keyLength - 16) == 0;
+    // Sorts the bucket's entries [begin, end), puts their items' indexes at those
+    // positions and marks the bucket's runs of equal keys.
+    void SortBucket(SortEntry* entries, std::size_t begin, std::size_t end, std::uint32_t* positions,
+                    std::int32_t* runStart) const {
+        if (runStart) {
+            for (std::size_t i = begin; i < end; ++i) runStart[i] = static_cast<std::int32_t>(i + 1);
+        }
+        SortRun(entries + begin, entries + end, 0, [&](const SortEntry* run, const SortEntry* runEnd) {
+            if (runStart == nullptr) return;
+            const auto from = static_cast<std::size_t>(run - entries);
+            const auto to = static_cast<std::size_t>(runEnd - entries);
+            for (std::size_t i = from; i < to; ++i) runStart[i] = static_cast<std::int32_t>(from + 1);
+        });
+        for (std::size_t i = begin; i < end; ++i) positions[i] = entries[i].index;
+    }
+
+    // A run of equal keys that goes on from one bucket into the next starts where it
+    // started in the earlier bucket.
+    void JoinRunsAcrossBuckets(const std::vector<std::size_t>& begins, const std::uint32_t* positions,
+                               std::int32_t* runStart) const {
+        for (std::size_t b = 1; b + 1 < begins.size(); ++b) {
+            const std::size_t first = begins[b];
+            if (first == 0 || first == begins[b + 1] || !SameKey(positions[first - 1], positions[first])) continue;
+            const std::int32_t own = runStart[first];
+            for (std::size_t i = first; i < begins[b + 1] && runStart[i] == own; ++i) {
+                runStart[i] = runStart[first - 1];
+            }
+        }
     }
 
     const std::uint8_t* items_;
+    std::size_t n_;
     std::size_t itemBytes_;
-    std::size_t compared_;
-    std::unique_ptr<SortEntry[]> order_;
-    std::vector<std::size_t> bounds_;
+    std::size_t keyLength_;
 };
 
 }  // namespace
@@ -177,58 +256,40 @@ Status SortedItems::Sort(std::int32_t count, std::size_t keyLength, const KeySou
     return SortInMemory(keys);
 }
 
-// Makes the items of records first..first+n-1 in items and finds their sorted order.
-// The keys are made slice by slice on this thread (the table is not shared); each slice
-// is sorted on a worker thread as soon as it is complete.
+// Makes the items of records first..first+n-1 in items (on this thread: the table is not
+// shared) and finds their sorted order.
 Status SortedItems::MakeAndSort(std::int32_t first, std::size_t n, const KeySupplier& keys, std::uint8_t* items,
-                                std::vector<std::uint32_t>* positions, std::vector<std::uint8_t>* sameKey) const {
-    SliceSort sort(items, n, ItemBytes(), keyLength_ + 2);
-    {
-        std::vector<std::jthread> workers;
-        std::string key;
-        for (std::size_t slice = 0; slice < sort.Slices(); ++slice) {
-            for (std::size_t i = sort.SliceBegin(slice); i < sort.SliceEnd(slice); ++i) {
-                const auto record = first + static_cast<std::int32_t>(i);
-                if (Status s = keys(record, &key); !s.ok()) return s;
-                FillItem(items + i * ItemBytes(), key, record);
-                sort.Place(i);
-            }
-            platform::StartOrRun(workers, [&sort, slice] { sort.SortSlice(slice); });
-        }
+                                std::uint32_t* positions, std::int32_t* runStart) const {
+    std::string key;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto record = first + static_cast<std::int32_t>(i);
+        if (Status s = keys(record, &key); !s.ok()) return s;
+        FillItem(items + i * ItemBytes(), key, record);
     }
-    sort.Finish(positions, sameKey, keyLength_);
+    ItemSorter(items, n, ItemBytes(), keyLength_).Sort(positions, runStart);
     return Ok();
 }
 
-// The same for the items of all records, their keys made all at once (on several threads),
-// then the slices sorted side by side.
+// The same for the items of all records, their keys made all at once (on several threads).
 Status SortedItems::TakeAllAndSort(const AllKeysSupplier& keys, std::uint8_t* items,
-                                   std::vector<std::uint32_t>* positions, std::vector<std::uint8_t>* sameKey) const {
-    const auto n = static_cast<std::size_t>(count_);
-    SliceSort sort(items, n, ItemBytes(), keyLength_ + 2);
+                                   std::uint32_t* positions, std::int32_t* runStart) const {
     const Status taken = keys([&](std::int32_t record, std::string_view key) {
-        const auto i = static_cast<std::size_t>(record - 1);
-        FillItem(items + i * ItemBytes(), key, record);
-        sort.Place(i);
+        FillItem(items + static_cast<std::size_t>(record - 1) * ItemBytes(), key, record);
     });
     if (!taken.ok()) return taken;
-    {
-        std::vector<std::jthread> workers;
-        for (std::size_t slice = 0; slice < sort.Slices(); ++slice) {
-            platform::StartOrRun(workers, [&sort, slice] { sort.SortSlice(slice); });
-        }
-    }
-    sort.Finish(positions, sameKey, keyLength_);
+    ItemSorter(items, static_cast<std::size_t>(count_), ItemBytes(), keyLength_).Sort(positions, runStart);
     return Ok();
 }
 
 // The items stay where their keys put them; order_ gives them in sorted order.
 Status SortedItems::SortInMemory(const KeySource& keys) {
-    // The items are filled completely before they are read, so they are not zeroed first.
-    items_ = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(count_) * ItemBytes());
-    const Status s =
-        keys.all ? TakeAllAndSort(keys.all, items_.get(), &order_, &sameKey_)
-                 : MakeAndSort(1, static_cast<std::size_t>(count_), keys.each, items_.get(), &order_, &sameKey_);
+    // The items, their order and run starts are filled completely before they are read.
+    const auto n = static_cast<std::size_t>(count_);
+    items_ = BuildArray<std::uint8_t>(n * ItemBytes());
+    order_ = BuildArray<std::uint32_t>(n);
+    runStart_ = BuildArray<std::int32_t>(n);
+    const Status s = keys.all ? TakeAllAndSort(keys.all, items_.get(), order_.get(), runStart_.get())
+                              : MakeAndSort(1, n, keys.each, items_.get(), order_.get(), runStart_.get());
     if (!s.ok()) items_.reset();
     return s;
 }
@@ -261,7 +322,8 @@ Status SortedItems::SortWithWorkFile(const KeySupplier& keys, std::size_t memory
     std::int64_t offset = 0;
     for (std::int32_t first = 1; first <= count_; first += runItems) {
         const std::int32_t n = std::min(runItems, count_ - first + 1);
-        if (Status s = MakeAndSort(first, static_cast<std::size_t>(n), keys, run.data(), &order); !s.ok()) return s;
+        order.resize(static_cast<std::size_t>(n));
+        if (Status s = MakeAndSort(first, order.size(), keys, run.data(), order.data()); !s.ok()) return s;
         if (Status s = WriteRun(run.data(), order, offset); !s.ok()) return s;
         offset += static_cast<std::int64_t>(static_cast<std::size_t>(n) * ItemBytes());
     }
@@ -371,21 +433,20 @@ Status SortedItems::Get(std::int32_t position, std::string* key, std::int32_t* r
     return Ok();
 }
 
-Status SortedItems::RunStarts(std::vector<std::int32_t>* runStart) {
-    runStart->assign(static_cast<std::size_t>(count_) + 1, 1);
+Status SortedItems::RunStarts(BuildArray<std::int32_t>* runStart) {
+    if (items_) {
+        *runStart = std::move(runStart_);
+        return Ok();
+    }
+    *runStart = BuildArray<std::int32_t>(static_cast<std::size_t>(count_));
     std::string previous;
     std::string key;
     std::int32_t record = 0;
     for (std::int32_t i = 1; i <= count_; ++i) {
-        bool same = false;
-        if (items_) {
-            same = sameKey_[static_cast<std::size_t>(i - 1)] != 0;
-        } else {
-            if (Status s = Get(i, &key, &record); !s.ok()) return s;
-            same = i > 1 && key == previous;
-            previous.swap(key);
-        }
-        (*runStart)[static_cast<std::size_t>(i)] = same ? (*runStart)[static_cast<std::size_t>(i - 1)] : i;
+        if (Status s = Get(i, &key, &record); !s.ok()) return s;
+        const auto at = static_cast<std::size_t>(i - 1);
+        (*runStart)[at] = i > 1 && key == previous ? (*runStart)[at - 1] : i;
+        previous.swap(key);
     }
     return Ok();
 }

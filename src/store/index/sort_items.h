@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "store/index/memory_budget.h"
 #include "store/index/status.h"
 
 namespace store::index {
@@ -43,16 +44,18 @@ struct KeySource {
     AllKeysSupplier all;
 };
 
-// An item's place in the sort: its first 16 compared bytes as two big-endian numbers.
+// An item's place in the in-memory sort: twelve of its key bytes as two big-endian
+// numbers, and its index.
 struct SortEntry {
     std::uint64_t high;
-    std::uint64_t low;
+    std::uint32_t low;
     std::uint32_t index;
 };
 
 // The memory the in-memory sort takes for each item beside the item's own bytes: its
-// SortEntry while it is sorted, its place in the sorted order and its run mark.
-inline constexpr std::size_t kSortBytesPerItem = sizeof(SortEntry) + sizeof(std::uint32_t) + 1;
+// SortEntry while it is sorted, its bucket while the items are shared out, its place in
+// the sorted order and the start of its run of equal keys.
+inline constexpr std::size_t kSortBytesPerItem = sizeof(SortEntry) + 1 + 2 * sizeof(std::uint32_t);
 
 class SortedItems {
 public:
@@ -76,19 +79,25 @@ public:
     const std::uint8_t* InMemory(std::int32_t position) const {
         return items_ ? items_.get() + order_[static_cast<std::size_t>(position - 1)] * ItemBytes() : nullptr;
     }
-    // (*runStart)[i] for sorted position i (1..Count()): the first position whose key (its
-    // keyLength bytes) equals position i's.
-    Status RunStarts(std::vector<std::int32_t>* runStart);
+    // A hint that the item at sorted position 1..Count() is about to be read in memory.
+    void Prefetch(std::int32_t position) const {
+        if (items_) __builtin_prefetch(InMemory(position));
+    }
+    // (*runStart)[i - 1] for sorted position i (1..Count()): the first position whose key
+    // (its keyLength bytes) equals position i's. The in-memory sort found them as it
+    // sorted and hands them over here, once.
+    Status RunStarts(BuildArray<std::int32_t>* runStart);
 
 private:
     Status SortInMemory(const KeySource& keys);
     Status SortWithWorkFile(const KeySupplier& keys, std::size_t memoryBytes);
     Status MergeRuns(std::int32_t runItems);
-    // sameKey: where to mark the positions whose key is the one before's (nullptr: nowhere).
+    // runStart: where to put the start of each position's run of equal keys (nullptr: nowhere).
+    // positions and runStart hold n each.
     Status MakeAndSort(std::int32_t first, std::size_t n, const KeySupplier& keys, std::uint8_t* items,
-                       std::vector<std::uint32_t>* positions, std::vector<std::uint8_t>* sameKey = nullptr) const;
-    Status TakeAllAndSort(const AllKeysSupplier& keys, std::uint8_t* items, std::vector<std::uint32_t>* positions,
-                          std::vector<std::uint8_t>* sameKey) const;
+                       std::uint32_t* positions, std::int32_t* runStart = nullptr) const;
+    Status TakeAllAndSort(const AllKeysSupplier& keys, std::uint8_t* items, std::uint32_t* positions,
+                          std::int32_t* runStart) const;
     // Writes the run's items in sorted order at offset of the work file.
     Status WriteRun(const std::uint8_t* items, const std::vector<std::uint32_t>& order, std::int64_t offset);
     std::size_t ItemBytes() const { return keyLength_ + 2 + 4; }
@@ -96,9 +105,9 @@ private:
     std::int32_t count_ = 0;
     std::size_t keyLength_ = 0;
     std::string name_;
-    std::unique_ptr<std::uint8_t[]> items_;  // all items in record order, when sorted in memory
-    std::vector<std::uint32_t> order_;  // the item at each sorted position, in memory
-    std::vector<std::uint8_t> sameKey_;  // in memory: 1 where a position's key is the one before's
+    BuildArray<std::uint8_t> items_;  // all items in record order, when sorted in memory
+    BuildArray<std::uint32_t> order_;  // the item at each sorted position, in memory
+    BuildArray<std::int32_t> runStart_;  // in memory, until handed over: see RunStarts
     platform::File workFile_;
     std::int64_t sortedOffset_ = 0;  // where the merged items start in the work file
     std::vector<std::uint8_t> readBlock_;

@@ -3,9 +3,11 @@
 // of a range becomes a node (moved down to the first of a run of equal keys, so that equal
 // keys always lie to its right), its two children take the next free node numbers, left
 // before right, when it is placed, and the ranges are then built left first. Root is
-// node 1. No recursion: the ranges wait on an explicit stack. The tree is planned first
-// (each node's sorted position and links) and then written out in node order, so the
-// file is written front to back in large pieces.
+// node 1. No recursion: the ranges wait on explicit stacks. The tree is planned first
+// (each node's sorted position and links; the subtrees below the top on several threads,
+// since the node numbers of every subtree follow from the sizes of the ranges) and then
+// written out in node order, so the file is written front to back in large pieces, each
+// sent on its way to disk as soon as it is written.
 //
 // The file is written under a temporary name beside the target ("<path>.$$$"), committed
 // and only then renamed over the target, so an interrupted build never leaves a partial

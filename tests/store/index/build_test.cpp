@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <future>
 #include <thread>
+#include <tuple>
 
 #include "index_fixture.h"
+#include "platform/fault.h"
 #include "platform/system.h"
 
 namespace store::index::testing {
@@ -187,9 +190,9 @@ TEST(IndexBuild, TwoBuildsInOneFolderAtOnceEachKeepTheirOwnWorkFile) {
     ASSERT_EQ(platform::ChangeDirectory(old), 0);
 }
 
-// Enough records for the in-memory sort to cut them into slices sorted and merged on
-// several threads; the work file's runs are sorted one slice each and merged by one heap.
-TEST(IndexBuild, SlicesMergedOnSeveralThreadsGiveTheWorkFilesOrder) {
+// Enough records for the in-memory sort to share them out among buckets sorted on several
+// threads; the work file's runs are sorted one bucket each and merged by one heap.
+TEST(IndexBuild, BucketsSortedOnSeveralThreadsGiveTheWorkFilesOrder) {
     TempDir dir;
     const std::string old = platform::CurrentDirectory();
     ASSERT_EQ(platform::ChangeDirectory(dir.Dir()), 0);
@@ -210,6 +213,90 @@ TEST(IndexBuild, SlicesMergedOnSeveralThreadsGiveTheWorkFilesOrder) {
         EXPECT_TRUE(ReadAll(dir / "W.IND") == inMemory) << "the two sorts gave another order";
     }
     ASSERT_EQ(platform::ChangeDirectory(old), 0);
+}
+
+// While it lives, the calling thread (and every thread it starts) runs on one core only.
+class OnOneCore {
+public:
+    OnOneCore() {
+        EXPECT_EQ(::sched_getaffinity(0, sizeof saved_, &saved_), 0);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (std::size_t cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &saved_)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        }
+        EXPECT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    }
+    ~OnOneCore() { (void)::sched_setaffinity(0, sizeof saved_, &saved_); }
+    OnOneCore(const OnOneCore&) = delete;
+    OnOneCore& operator=(const OnOneCore&) = delete;
+
+private:
+    cpu_set_t saved_;
+};
+
+// Enough keys for the sort to share them out among buckets on every core it may use and
+// for the tree to be planned and encoded on several threads; the keys share their first
+// 14 bytes (more than a sort entry holds at once) and many are equal. Built on one core,
+// the same bytes come out, and the tree walks the records in the order of their keys,
+// tie-break bytes and record numbers.
+TEST(IndexBuild, ABuildOnSeveralThreadsGivesTheBytesOfABuildOnOne) {
+    TempDir dir;
+    constexpr std::int32_t kCount = 600'000;
+    std::vector<std::string> keys;
+    for (std::int32_t i = 0; i < kCount; ++i) {
+        keys.push_back((i % 5 == 0 ? "QUERCUS PETRA " : "QUERCUS ROBUR ") + std::to_string(100000 + (std::int64_t{i} * 7919) % 200'000));
+    }
+    const std::string manyThreads = ReadAll(BuildFile(dir, keys, 20));
+    {
+        OnOneCore oneCore;
+        ASSERT_TRUE(WriteIndexFile(dir / "ONE.IND", 20, kCount, KeysOf(keys)).ok());
+    }
+    EXPECT_TRUE(ReadAll(dir / "ONE.IND") == manyThreads) << "the threads changed the index";
+
+    std::vector<std::int32_t> expected(kCount);
+    for (std::int32_t i = 0; i < kCount; ++i) expected[static_cast<std::size_t>(i)] = i + 1;
+    const auto item = [&keys](std::int32_t record) {
+        return std::tuple(keys[static_cast<std::size_t>(record - 1)], record % 65536, record);
+    };
+    std::sort(expected.begin(), expected.end(), [&](std::int32_t a, std::int32_t b) { return item(a) < item(b); });
+    auto tree = MustOpen(dir / "T.IND", kCount);
+    ASSERT_TRUE(tree);
+    EXPECT_TRUE(WalkForward(*tree) == expected) << "the records are not in key order";
+}
+
+// A build whose file operation fails, whichever it is (creating, writing the nodes or the
+// header, the commit to disk, closing, renaming), reports that failure and leaves the
+// index that was there as it was, and no temporary file.
+TEST(IndexBuild, AFailingFileOperationIsReportedAndKeepsTheOldIndex) {
+    TempDir dir;
+    std::vector<std::string> keys;
+    for (int i = 0; i < 3000; ++i) keys.push_back(std::to_string(100000 + (i * 7919) % 3000));
+    const BuildLimits smallPieces{0, 4096};
+    std::uint64_t operations = 0;
+    {
+        platform::FaultPlan count(1'000'000, platform::kDosWriteFault);
+        ASSERT_TRUE(WriteIndexFile(dir / "NEW.IND", 6, 3000, KeysOf(keys), smallPieces).ok());
+        operations = count.OperationsSeen();
+    }
+    ASSERT_GT(operations, 10u);  // the nodes went out in several pieces
+    dir.WriteFile("T.IND", "old index");
+    for (std::uint64_t k = 1; k <= operations; ++k) {
+        SCOPED_TRACE("failing operation " + std::to_string(k));
+        Status s;
+        {
+            platform::FaultPlan fail(k, platform::kDosWriteFault);
+            s = WriteIndexFile(dir / "T.IND", 6, 3000, KeysOf(keys), smallPieces);
+            if (!fail.Fired()) continue;  // an operation only this build's first run had
+        }
+        EXPECT_EQ(s.code, platform::kDosWriteFault);
+        EXPECT_NE(s.message.find("index file: " + (dir / "T.IND")), std::string::npos) << s.message;
+        EXPECT_EQ(dir.ReadFile("T.IND"), "old index");
+        EXPECT_FALSE(std::filesystem::exists(dir / "T.IND.$$$"));
+    }
 }
 
 // Records 1 and 65537 have the same tie-break bytes: with equal keys only their record
