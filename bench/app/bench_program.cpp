@@ -71,8 +71,11 @@ public:
     }
 
 private:
+    // The table is on disk before the first round, so that its write-back (gigabytes at
+    // 10^7) does not throttle that round's index writes alone.
     void Generate() {
         benchgen::WritePlantTable(table_, n_);
+        ::sync();
     }
 
     std::string Count(const char* what, std::uint64_t count) {
