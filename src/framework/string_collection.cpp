@@ -95,6 +95,18 @@ struct TStringCollection::Impl {
             if (parent <= blocks.size()) tree[parent] += tree[i];
         }
     }
+    // Extends the tree over blocks added at the end since it last covered them all: each new
+    // node sums its own block and the nodes below it, so a batch appended costs O(its blocks
+    // * log blocks), not a walk over every block.
+    void ExtendOverNewBlocks() {
+        if (tree.empty()) tree.push_back(0);
+        for (std::size_t i = tree.size(); i <= blocks.size(); ++i) {
+            std::size_t sum = blocks[i - 1].Size();
+            const std::size_t covered = i & (~i + 1);
+            for (std::size_t k = i - 1; k > i - covered; k -= k & (~k + 1)) sum += tree[k];
+            tree.push_back(sum);
+        }
+    }
     void AddToBlock(std::size_t block, long delta) {
         for (std::size_t i = block + 1; i < tree.size(); i += i & (~i + 1)) {
             tree[i] = static_cast<std::size_t>(static_cast<long>(tree[i]) + delta);
@@ -172,6 +184,8 @@ bool TStringCollection::AppendInOrder(std::span<const std::string_view> texts) {
     }
     // Room in each new block for kBlock texts of the batch's mean length and a little more.
     const std::size_t blockBytes = Impl::kBlock * (bytes / std::max<std::size_t>(texts.size(), 1) + 1);
+    const std::size_t lastBlock = m.blocks.size();  // 0 when there was none, else its number + 1
+    const std::size_t lastSize = m.blocks.empty() ? 0 : m.blocks.back().Size();
     for (std::string_view text : texts) {
         if (m.count != 0 && text == m.blocks.back().Last()) continue;
         if (m.blocks.empty() || m.blocks.back().Size() >= Impl::kBlock) {
@@ -181,7 +195,10 @@ bool TStringCollection::AppendInOrder(std::span<const std::string_view> texts) {
         m.blocks.back().Append(text);
         ++m.count;
     }
-    m.Rebuild();
+    if (lastBlock != 0) {
+        m.AddToBlock(lastBlock - 1, static_cast<long>(m.blocks[lastBlock - 1].Size() - lastSize));
+    }
+    m.ExtendOverNewBlocks();
     return true;
 }
 

@@ -85,15 +85,18 @@ void NameBlock::Bucket::LoadHead(Entry* e, std::size_t from) const {
     for (std::size_t w = 0; w < kHeadWords; ++w) e->head[w] = BigEndian(head.data() + 8 * w);
 }
 
-// A bucket with more than a thread's share of the names is sorted on every thread, one
-// such bucket after the other; the other buckets go to the threads as they come free,
-// the largest first, so that no thread is left with a large one at the end.
+// The buckets go to the threads as they come free, the largest first, so that no thread is
+// left with a large one at the end. A bucket with more than two threads' shares of the
+// names would hold the others up: it is sorted on every thread before them, one such bucket
+// after the other. (At about one thread's share a bucket sorts faster on a thread of its own
+// beside the others, since the names of one first byte often share their next bytes too,
+// which leaves its passes on every thread little to share out.)
 void NameBlock::Sort() {
     const std::size_t count = Count();
     const std::size_t threads = count >= kThreadedEntries ? platform::PassThreads() : 1;
     std::vector<Bucket*> shared;
     for (Bucket& bucket : buckets_) {
-        if (threads > 1 && bucket.Size() * threads > count) {
+        if (threads > 1 && bucket.Size() * threads > 2 * count) {
             bucket.Join();
             bucket.SortFrom(bucket.entries, 0, threads);
             bucket.LayOutInOrder();
@@ -186,11 +189,22 @@ void NameBlock::Bucket::SortFrom(std::span<Entry> entries, std::size_t from, std
     }
 }
 
-void NameBlock::ForEachName(const std::function<bool(std::string_view name)>& visit) const {
-    for (const Bucket& bucket : buckets_) {
+void NameBlock::GiveInRuns(std::size_t most, const std::function<bool(std::span<const std::string_view> run)>& give) {
+    std::vector<std::string_view> run;
+    run.reserve(most);
+    const auto handOut = [&run, &give] {
+        const bool more = run.empty() || give(run);
+        run.clear();
+        return more;
+    };
+    for (Bucket& bucket : buckets_) {
         for (const Entry& e : bucket.entries) {
-            if (!visit(bucket.Text(e))) return;
+            run.push_back(bucket.Text(e));
+            if (run.size() == most && !handOut()) return;
         }
+        if (!handOut()) return;
+        count_ -= bucket.entries.size();
+        bucket = Bucket{};
     }
 }
 

@@ -170,29 +170,19 @@ ScanEnd AddAllNames(const ScanHooks& hooks) {
     for (auto& [thread, part] : parts) names.Append(std::move(part));
     if (rc != 0) return ScanEnd::TableError;
     names.Sort();
-    std::vector<std::string_view> batch;  // stays empty without addNames
-    const auto giveBatch = [&] {
-        if (!batch.empty()) hooks.addNames(batch);
-        batch.clear();
-    };
     bool stopped = false;
     std::string padded;
-    names.ForEachName([&](std::string_view name) {
-        if (LowMemory(hooks)) {
-            stopped = true;
-            return false;
-        }
-        if (hooks.addNames) {
-            batch.push_back(name);
-            if (batch.size() == kBatchSize) giveBatch();
-        } else {
-            padded.assign(name);
+    names.GiveInRuns(kBatchSize, [&](std::span<const std::string_view> run) {
+        std::size_t passed = 0;
+        for (; passed < run.size() && !(stopped = LowMemory(hooks)); ++passed) {
+            if (hooks.addNames) continue;  // the run goes at once when it has passed
+            padded.assign(run[passed]);
             padded.resize(width, ' ');
             hooks.addName(padded);
         }
-        return true;
+        if (hooks.addNames && passed != 0) hooks.addNames(run.first(passed));
+        return !stopped;
     });
-    giveBatch();
     return stopped ? ScanEnd::LowMemory : ScanEnd::Complete;
 }
 

@@ -17,10 +17,10 @@
 //     The names are read in one sequential pass in physical order (the table does not
 //     move) and sorted before they are given: the Plant List ends up as from a walk in
 //     index order, at a fraction of the cost of reading the records in key order. With
-//     addNames set it gives them through addNames instead of addName, a batch at a time,
-//     each name without its trailing blanks and valid during the call; lowMemory is
-//     still asked before each name, and the names it let through are given before the
-//     scan stops.
+//     addNames set it gives them through addNames instead of addName, a batch at a time
+//     (a batch ends with the names of its first byte), each name without its trailing
+//     blanks and valid during the call; lowMemory is still asked before each name, and
+//     the names it let through are given before the scan stops.
 // A table-layer error ends a scan with TableError (with error halting on the program
 // has already ended).
 #pragma once

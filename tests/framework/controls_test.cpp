@@ -488,7 +488,7 @@ TEST(StringCollection, AppendInOrderTakesOnlyABatchInOrderAfterTheLastText) {
 
 TEST(StringCollection, AppendedBlocksTakeInsertsAndRemovalsAsInsertedOnesDo) {
     std::set<std::string> reference;
-    for (int i = 1000; i < 3000; i += 2) reference.insert(std::to_string(i));
+    for (int i = 10000; i < 40000; i += 2) reference.insert(std::to_string(i));  // some 60 blocks
     const std::vector<std::string> ordered(reference.begin(), reference.end());
     TStringCollection c;
     const std::vector<std::string_view> texts(ordered.begin(), ordered.end());

@@ -44,8 +44,9 @@ void ExpectSortedAsStored(const std::vector<std::string>& names, std::size_t wid
     std::sort(stored.begin(), stored.end());
     ASSERT_EQ(block.Count(), stored.size());
     std::vector<std::string> sorted;
-    block.ForEachName([&sorted](std::string_view name) {
-        sorted.emplace_back(name);
+    block.GiveInRuns(1000, [&sorted](std::span<const std::string_view> run) {
+        EXPECT_LE(run.size(), 1000u);
+        sorted.insert(sorted.end(), run.begin(), run.end());
         return true;
     });
     std::transform(stored.begin(), stored.end(), stored.begin(), Trimmed);

@@ -127,7 +127,7 @@ TEST_F(NameScan, AllNamesGoInBatchesWithoutTheirPaddingWhenAddNamesIsSet) {
     };
     EXPECT_EQ(AddAllNames(hooks), ScanEnd::Complete);
     EXPECT_EQ(names, (Names{"Bola tiru", "Bolax", "Borra", "Zelkova"}));
-    EXPECT_EQ(batches, std::vector<std::size_t>{4});
+    EXPECT_EQ(batches, (std::vector<std::size_t>{3, 1})) << "a batch ends with the names of its first letter";
 
     names.clear();
     int asked = 0;
