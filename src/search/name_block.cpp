@@ -4,6 +4,8 @@
 #include <array>
 #include <atomic>
 #include <bit>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -85,38 +87,94 @@ void NameBlock::Bucket::LoadHead(Entry* e, std::size_t from) const {
     for (std::size_t w = 0; w < kHeadWords; ++w) e->head[w] = BigEndian(head.data() + 8 * w);
 }
 
-// The buckets go to the threads as they come free, the largest first, so that no thread is
-// left with a large one at the end. A bucket with more than two threads' shares of the
-// names would hold the others up: it is sorted on every thread before them, one such bucket
-// after the other. (At about one thread's share a bucket sorts faster on a thread of its own
-// beside the others, since the names of one first byte often share their next bytes too,
+// A bucket with more than two threads' shares of the names would hold the rest up: those are
+// sorted first, on every thread, one after the other. The other buckets are sorted in byte
+// order by the helper threads, each taking the next one still waiting, while this thread
+// gives out the sorted ones in order: until the next one to give is sorted, it sorts the
+// next waiting one itself, and waits only when no bucket is left waiting. (At about one thread's share a bucket sorts
+// faster on a thread of its own beside the others, since the names of one first byte often share their next bytes too,
 // which leaves its passes on every thread little to share out.)
-void NameBlock::Sort() {
+void NameBlock::SortAndGive(std::size_t most, const std::function<bool(std::span<const std::string_view> run)>& give) {
     const std::size_t count = Count();
     const std::size_t threads = count >= kThreadedEntries ? platform::PassThreads() : 1;
-    std::vector<Bucket*> shared;
-    for (Bucket& bucket : buckets_) {
+    enum class Stage { Waiting, Taken, Sorted };
+    std::array<Stage, 256> stages;
+    stages.fill(Stage::Waiting);
+    for (std::size_t b = 0; b < 256; ++b) {
+        Bucket& bucket = buckets_[b];
         if (threads > 1 && bucket.Size() * threads > 2 * count) {
             bucket.Join();
             bucket.SortFrom(bucket.entries, 0, threads);
             bucket.LayOutInOrder();
-        } else if (bucket.Size() != 0) {
-            shared.push_back(&bucket);
+            stages[b] = Stage::Sorted;
         }
     }
-    std::sort(shared.begin(), shared.end(),
-              [](const Bucket* a, const Bucket* b) { return a->Size() > b->Size(); });
-    std::atomic<std::size_t> next{0};
-    const auto sortShared = [&shared, &next] {
-        for (std::size_t i; (i = next++) < shared.size();) {
-            shared[i]->Join();
-            shared[i]->SortFrom(shared[i]->entries, 0);
-            shared[i]->LayOutInOrder();
+    std::mutex guard;
+    std::condition_variable sorted;
+    std::size_t nextWaiting = 0;  // no bucket before it is still waiting
+    bool stopped = false;
+    // Takes the next waiting bucket (from `from` on) under the guard; 256 when there is none.
+    const auto take = [&](std::size_t from) {
+        std::size_t b = from;
+        while (b < 256 && stages[b] != Stage::Waiting) ++b;
+        if (b < 256) stages[b] = Stage::Taken;
+        return b;
+    };
+    const auto sortBucket = [&](std::size_t b) {
+        buckets_[b].Join();
+        buckets_[b].SortFrom(buckets_[b].entries, 0);
+        buckets_[b].LayOutInOrder();
+        const std::lock_guard<std::mutex> hold(guard);
+        stages[b] = Stage::Sorted;
+        sorted.notify_all();
+    };
+    const auto help = [&] {
+        for (;;) {
+            std::size_t b = 256;
+            {
+                const std::lock_guard<std::mutex> hold(guard);
+                if (!stopped) b = nextWaiting = take(nextWaiting);
+            }
+            if (b == 256) return;
+            sortBucket(b);
         }
     };
-    std::vector<std::jthread> workers;  // joined when they leave this scope
-    for (std::size_t t = 1; t < threads; ++t) platform::StartOrRun(workers, sortShared);
-    sortShared();
+    std::vector<std::jthread> helpers;  // joined when they leave this scope
+    for (std::size_t t = 1; t < threads; ++t) platform::StartOrRun(helpers, help);
+    std::vector<std::string_view> run;
+    run.reserve(most);
+    const auto handOut = [&run, &give] {
+        const bool more = run.empty() || give(run);
+        run.clear();
+        return more;
+    };
+    for (std::size_t b = 0; b < 256 && !stopped; ++b) {
+        // Until bucket b is sorted, this thread sorts the next waiting one (b itself when no
+        // helper has taken it), and waits only when none is left.
+        for (std::unique_lock<std::mutex> hold(guard); stages[b] != Stage::Sorted;) {
+            const std::size_t next = stages[b] == Stage::Waiting ? take(b) : (nextWaiting = take(nextWaiting));
+            if (next == 256) {
+                sorted.wait(hold, [&] { return stages[b] == Stage::Sorted; });
+                break;
+            }
+            hold.unlock();
+            sortBucket(next);
+            hold.lock();
+        }
+        Bucket& bucket = buckets_[b];
+        bool more = true;
+        for (auto e = bucket.entries.begin(); e != bucket.entries.end() && more; ++e) {
+            run.push_back(bucket.Text(*e));
+            if (run.size() == most) more = handOut();
+        }
+        if (more) more = handOut();
+        count_ -= bucket.entries.size();
+        bucket = Bucket{};
+        if (!more) {
+            const std::lock_guard<std::mutex> hold(guard);
+            stopped = true;
+        }
+    }
 }
 
 void NameBlock::Bucket::LayOutInOrder() {
@@ -186,25 +244,6 @@ void NameBlock::Bucket::SortFrom(std::span<Entry> entries, std::size_t from, std
             }
         }
         return;
-    }
-}
-
-void NameBlock::GiveInRuns(std::size_t most, const std::function<bool(std::span<const std::string_view> run)>& give) {
-    std::vector<std::string_view> run;
-    run.reserve(most);
-    const auto handOut = [&run, &give] {
-        const bool more = run.empty() || give(run);
-        run.clear();
-        return more;
-    };
-    for (Bucket& bucket : buckets_) {
-        for (const Entry& e : bucket.entries) {
-            run.push_back(bucket.Text(e));
-            if (run.size() == most && !handOut()) return;
-        }
-        if (!handOut()) return;
-        count_ -= bucket.entries.size();
-        bucket = Bucket{};
     }
 }
 

@@ -43,14 +43,14 @@ public:
     };
 
     void Append(Part part);  // every name of part, after these
-    void Sort();
     std::size_t Count() const { return count_; }
-    // After Sort, and using the block up: the names in sorted order without their trailing
-    // blanks, handed to give in runs of at most `most` (a run ends with its first byte's
-    // names), until give returns false. A run's views hold until give returns; then the
-    // names of a first byte that are all given are freed, so that they are not held twice
-    // while the caller keeps copies.
-    void GiveInRuns(std::size_t most, const std::function<bool(std::span<const std::string_view> run)>& give);
+    // Sorts the names and hands them to give, using the block up: in sorted order without
+    // their trailing blanks, in runs of at most `most` (a run ends with its first byte's
+    // names), until give returns false. give runs on the calling thread while the later
+    // names are still being sorted on others; a run's views hold until give returns, then
+    // the names of a first byte that are all given are freed, so that they are not held
+    // twice while the caller keeps copies.
+    void SortAndGive(std::size_t most, const std::function<bool(std::span<const std::string_view> run)>& give);
 
 private:
     static constexpr std::size_t kHeadWords = 3;

@@ -169,10 +169,9 @@ ScanEnd AddAllNames(const ScanHooks& hooks) {
     NameBlock names;
     for (auto& [thread, part] : parts) names.Append(std::move(part));
     if (rc != 0) return ScanEnd::TableError;
-    names.Sort();
     bool stopped = false;
     std::string padded;
-    names.GiveInRuns(kBatchSize, [&](std::span<const std::string_view> run) {
+    names.SortAndGive(kBatchSize, [&](std::span<const std::string_view> run) {
         std::size_t passed = 0;
         for (; passed < run.size() && !(stopped = LowMemory(hooks)); ++passed) {
             if (hooks.addNames) continue;  // the run goes at once when it has passed

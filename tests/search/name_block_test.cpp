@@ -40,11 +40,10 @@ void ExpectSortedAsStored(const std::vector<std::string>& names, std::size_t wid
     }
     NameBlock block;
     for (NameBlock::Part& part : parts) block.Append(std::move(part));
-    block.Sort();
     std::sort(stored.begin(), stored.end());
     ASSERT_EQ(block.Count(), stored.size());
     std::vector<std::string> sorted;
-    block.GiveInRuns(1000, [&sorted](std::span<const std::string_view> run) {
+    block.SortAndGive(1000, [&sorted](std::span<const std::string_view> run) {
         EXPECT_LE(run.size(), 1000u);
         sorted.insert(sorted.end(), run.begin(), run.end());
         return true;
