@@ -31,9 +31,7 @@ bool HiddenDeleted(bool hiding, const std::uint8_t* raw) { return hiding && stor
 TableCode ListedRecords::Fetch(std::span<const std::string_view> names, RecordTaker& taker) {
     const std::size_t count = names.size();
     std::vector<RecordNumber> found(count, 0);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (TableCode rc = store::FindListedRecord(names[i], &found[i], store::index::RecordCheck::None)) return rc;
-    }
+    if (TableCode rc = store::FindListedRecords(names, found)) return rc;
     records_.clear();
     slots_.assign(count, kNoRecord);
     const RecordNumber tableRecords = store::table::RecCount();

@@ -1,8 +1,8 @@
 // The records that a batch of listed names leads to in the selected work area (the open data
 // file with its name index), exactly those FIND of each upper-cased name would stand on, read
 // without moving the table and without a FIND per name:
-//  1. every name is looked up in the index alone, no record read (FindListedRecord with
-//     RecordCheck::None);
+//  1. every name is looked up in the index alone, no record read, the lookups on several
+//     threads (FindListedRecords);
 //  2. the distinct records found are read once each, in record order: when they make up a
 //     large share of the table, the whole table is read in large blocks on several threads
 //     (VisitRawRecords), else record by record;

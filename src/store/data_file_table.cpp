@@ -67,6 +67,12 @@ store::table::TableCode FindListedRecord(std::string_view name, store::table::Re
     return index::FindRecord(platform::UpCaseText(name), record, check);
 }
 
+store::table::TableCode FindListedRecords(std::span<const std::string_view> names,
+                                          std::span<store::table::RecordNumber> records) {
+    return index::FindRecords([names](std::size_t i) { return platform::UpCaseText(names[i]); },
+                              records.first(names.size()));
+}
+
 store::table::TableCode BuildPlantIndex(const std::string& indexPath) {
     return index::BuildAndOpen(index::PlantKeyMaker(), indexPath + " NOCACHE", 1);
 }

@@ -86,6 +86,11 @@ enum class OpenFor { Changes, Reading };
 [[nodiscard]] store::table::TableCode FindListedRecord(std::string_view name, store::table::RecordNumber* record,
                                                        index::RecordCheck check = index::RecordCheck::Visible);
 
+// FindListedRecord with RecordCheck::None for each of many names at once, the lookups on
+// several threads: records[i] for names[i].
+[[nodiscard]] store::table::TableCode FindListedRecords(std::span<const std::string_view> names,
+                                                        std::span<store::table::RecordNumber> records);
+
 // Keeps the table layer's write-through off for its lifetime, so that a long series of
 // writes is committed once at the end, and restores the earlier setting.
 class WriteThroughOff {

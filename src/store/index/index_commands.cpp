@@ -1,9 +1,12 @@
 #include "store/index/index_commands.h"
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
+#include "platform/parallel_read.h"
 #include "platform/paths.h"
+#include "store/index/find_many.h"
 #include "store/index/index_file_open.h"
 #include "store/index/key_check.h"
 #include "store/index/key_transform.h"
@@ -258,6 +261,23 @@ store::table::TableCode FindRecord(std::string_view text, store::table::RecordNu
     if (rc == 0 && match) *record = tree.Current().record;
     tree.Return(std::move(kept));
     return rc;
+}
+
+store::table::TableCode FindRecords(const std::function<std::string(std::size_t i)>& textOf,
+                                    std::span<store::table::RecordNumber> records) {
+    store::table::ClearErrorCode();
+    std::fill(records.begin(), records.end(), 0);
+    if (records.empty()) return 0;
+    store::table::TableCode rc = 0;
+    // Reported as FindRecord of the first text reports it.
+    OpenOrder* primary = PrimaryOrder(textOf(0), "FindRecord", &rc);
+    if (primary == nullptr || store::table::RecCount() == 0) return rc;
+    IndexTree& tree = *primary->tree;
+    const KeyOf keyOf = [&textOf, &keys = primary->spec.keys, length = tree.KeyLength()](std::size_t i) {
+        std::string text = textOf(i);
+        return text.empty() ? text : FindKeyFor(keys, text, length);  // an empty text finds nothing
+    };
+    return Report(FindMany(tree, keyOf, records, platform::PassThreads()));
 }
 
 store::table::TableCode KeyAfterCurrent(std::string* key, KeyAfter* after) {

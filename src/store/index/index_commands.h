@@ -13,6 +13,9 @@
 //                 *record is 0 when there is none. With RecordCheck::None no record is
 //                 read: *record is the first entry's whose key starts with the text, deleted
 //                 or not (the caller that reads it anyway tells a hidden one itself).
+//   FindRecords   FindRecord with RecordCheck::None for many texts at once, textOf(i) giving
+//                 text i (it runs on several threads): records[i] for text i, the lookups
+//                 shared out over the program's threads (find_many.h).
 //   KeyAfterCurrent  the key of the entry that follows the table's current record in
 //                 order 1, read from the index alone: the table does not move, no record is
 //                 read and FIND's Found() stays. *after tells what came of it: Key (the key
@@ -34,6 +37,9 @@
 // " NOCACHE" only decides what REINDEX passes on when it reopens the index.
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -52,6 +58,8 @@ bool Found();
 enum class RecordCheck { Visible, None };
 [[nodiscard]] store::table::TableCode FindRecord(std::string_view text, store::table::RecordNumber* record,
                                                  RecordCheck check = RecordCheck::Visible);
+[[nodiscard]] store::table::TableCode FindRecords(const std::function<std::string(std::size_t i)>& textOf,
+                                                  std::span<store::table::RecordNumber> records);
 enum class KeyAfter { Key, Last, CannotTell };
 [[nodiscard]] store::table::TableCode KeyAfterCurrent(std::string* key, KeyAfter* after);
 [[nodiscard]] store::table::TableCode Index_On(const KeyMaker& keyMaker, std::string_view spec);

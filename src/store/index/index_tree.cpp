@@ -177,30 +177,65 @@ Status IndexTree::Step(Toward toward, std::int32_t* record) {
 
 // A lower-bound descent: the first matching key in key order is the last node on the way
 // down whose key starts with the search key.
-Status IndexTree::Find(std::string_view key, bool* found) {
-    *found = false;
-    if (key.empty() || header_.recordCount == 0) return Ok();
-    std::int32_t best = 0;
+template <typename NodeAt>
+bool IndexTree::Descend(std::string_view key, const NodeAt& nodeAt, std::int32_t* best, std::int32_t* record) const {
+    *best = 0;
+    *record = 0;
     std::int32_t next = 1;
     for (std::int32_t guard = file_->Count(); next != 0; --guard) {
-        if (guard == 0) return LinkBroken();
+        if (guard == 0) return false;
         NodeView node{};
-        if (!QuickNode(next, &node)) {
-            if (Status s = ReadInPlace(next, &node); !s.ok()) return s;
-        }
+        if (!nodeAt(next, &node)) return false;
         // Both children start to load while the key is compared, so the next step waits less.
         file_->Prefetch(node.Left());
         file_->Prefetch(node.Right());
         const int c = ComparePrefix(key, node.Key());
-        if (c == 0) best = next;
+        if (c == 0) {
+            *best = next;
+            *record = node.Record();
+        }
         next = c <= 0 ? node.Left() : node.Right();
     }
-    if (Status s = DescentEnd(); !s.ok()) return s;
+    return true;
+}
+
+Status IndexTree::LowerBound(std::string_view key, std::int32_t* best, std::int32_t* record) {
+    Status failed = Ok();
+    const auto nodeAt = [&](std::int32_t n, NodeView* out) {
+        if (QuickNode(n, out)) return true;
+        failed = ReadInPlace(n, out);
+        return failed.ok();
+    };
+    if (!Descend(key, nodeAt, best, record)) return failed.ok() ? LinkBroken() : failed;
+    return DescentEnd();
+}
+
+Status IndexTree::Find(std::string_view key, bool* found) {
+    *found = false;
+    if (key.empty() || header_.recordCount == 0) return Ok();
+    std::int32_t best = 0;
+    std::int32_t record = 0;
+    if (Status s = LowerBound(key, &best, &record); !s.ok()) return s;
     if (best == 0) return Ok();
     if (Status s = Read(best, &current_); !s.ok()) return s;
     *found = true;
     bof_ = eof_ = false;
     return Ok();
+}
+
+Status IndexTree::FirstRecord(std::string_view key, std::int32_t* record) {
+    *record = 0;
+    if (key.empty() || header_.recordCount == 0) return Ok();
+    std::int32_t best = 0;
+    return LowerBound(key, &best, record);
+}
+
+bool IndexTree::QuickFirstRecord(std::string_view key, std::int32_t* record) const {
+    *record = 0;
+    if (key.empty() || header_.recordCount == 0) return true;
+    std::int32_t best = 0;
+    const auto nodeAt = [this](std::int32_t n, NodeView* out) { return QuickNode(n, out); };
+    return Descend(key, nodeAt, &best, record) && !file_->WasCut();
 }
 
 Status IndexTree::Seek(std::string_view key, std::int32_t record, bool* found) {

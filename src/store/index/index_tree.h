@@ -34,6 +34,8 @@ public:
     const Node& Current() const { return current_; }
     void SetEof(bool on) { eof_ = on; }
     void SetWriteThrough(bool on);
+    // Whether the nodes are read in place from a map of the file (QuickFirstRecord's reads).
+    bool Mapped() const { return file_->Mapped(); }
 
     // Where the tree stands (the current node, BOF, EOF), so that a look that walks it can
     // put it back.
@@ -70,6 +72,14 @@ public:
     // Positions on the first key in key order that starts with key; *found tells whether
     // there was one. Without one the position is kept. An empty key finds nothing.
     Status Find(std::string_view key, bool* found);
+    // The record of the first key in key order that starts with key, 0 without one, as Find
+    // would stand on it; the position is kept.
+    Status FirstRecord(std::string_view key, std::int32_t* record);
+    // The same from nodes whose bytes lie ready, in the map or among the held node writes,
+    // reading no file and changing nothing, so several threads may run it at once while
+    // nothing else uses the tree. False when the descent needed another node or met a
+    // damaged or cut-off one: FirstRecord then tells what is wrong.
+    bool QuickFirstRecord(std::string_view key, std::int32_t* record) const;
     // Positions on the node that holds record with exactly this key; *found tells.
     Status Seek(std::string_view key, std::int32_t record, bool* found);
 
@@ -93,6 +103,13 @@ private:
     // reports a mapped page found cut off from the file on the way.
     bool QuickNode(std::int32_t n, NodeView* out) const;
     Status DescentEnd() const;
+    // The lower-bound descent over the nodes nodeAt(n, &view) gives (false: stop); *best is
+    // the node of the first key that starts with key (0: none), *record its record. False
+    // when nodeAt stopped it or the links run in a loop.
+    template <typename NodeAt>
+    bool Descend(std::string_view key, const NodeAt& nodeAt, std::int32_t* best, std::int32_t* record) const;
+    // Descend reading every node it needs, with the failure it meets.
+    Status LowerBound(std::string_view key, std::int32_t* best, std::int32_t* record);
     Status Write(const Node& node);
     Status LinkBroken() const;
     Status Neighbour(const Node& from, Toward toward, Node* out, bool* moved);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file.h"
 #include "store/index/index_file_open.h"
 #include "store/index/index_tree.h"
 #include "store/index/node_format.h"
@@ -104,6 +105,19 @@ inline Header HeaderOf(const std::string& bytes) {
 // Overwrites the little-endian longint at byte offset `field` of node n.
 inline void PatchInt32(std::string& bytes, std::size_t keyLength, std::int32_t n, std::size_t field, std::int32_t value) {
     PutInt32(reinterpret_cast<std::uint8_t*>(bytes.data()) + NodeOffset(keyLength, n) + field, value);
+}
+
+// The tree over a file opened for writing with its nodes read as `reads` says, without the
+// open check (the file was just built).
+inline std::unique_ptr<IndexTree> OpenWith(const std::string& path, NodeReads reads) {
+    platform::File file;
+    EXPECT_EQ(file.Open(path, platform::OpenMode::ReadWrite), 0);
+    const std::string bytes = ReadAll(path);
+    OpenedIndexFile opened;
+    opened.header = HeaderOf(bytes);
+    const auto nodes = static_cast<std::int32_t>(bytes.size() / NodeSize(opened.header.keyLength));
+    opened.file = std::make_unique<NodeFile>(std::move(file), opened.header.keyLength, nodes, reads);
+    return std::make_unique<IndexTree>(std::move(opened), path, "DBF Area 1, Order 1");
 }
 
 }  // namespace store::index::testing

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "index_fixture.h"
+#include "store/index/find_many.h"
 #include "store/index/open_check.h"
 
 namespace store::index::testing {
@@ -126,6 +127,11 @@ TEST(IndexOpenCheck, AnIndexCutShortWhileOpenGivesAReadError) {
              return tree.Find("119999", &found);
          }},
         {"insert", [](IndexTree& tree) { return tree.AddKey("120000", 20001); }},
+        {"find many, on several threads",
+         [](IndexTree& tree) {
+             std::vector<store::table::RecordNumber> records(8192);
+             return FindMany(tree, [](std::size_t i) { return std::to_string(100000 + i); }, records, 4);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

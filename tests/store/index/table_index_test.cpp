@@ -150,6 +150,40 @@ TEST_F(TableIndex, FindRecordTellsWhatFindWouldFindWithoutMoving) {
     EXPECT_EQ(record, 3);
 }
 
+// FindRecords gives for each text what FindRecord without the record check gives (deleted
+// records not passed over, hidden or not), in an index of plain, sound-coded and
+// complemented keys, and leaves the table where it stood.
+TEST_F(TableIndex, FindRecordsGivesWhatFindRecordGivesForEachText) {
+    AppendNames({"acer rubra", "abies", "acer alba", "acer nigra", "betula", "acer alba", "zelkova", "007"});
+    const std::vector<std::string_view> texts = {"ACER", "ACER ALBA", "ABIES", "A", "ZELKOVA", "CARYA", "",
+                                                 "ACER ALBA X", "ACER RUBRA AND MORE", "BETULA"};
+    const auto textOf = [&texts](std::size_t i) { return std::string(texts[i]); };
+    std::vector<store::table::RecordNumber> records(texts.size(), -1);
+    EXPECT_EQ(FindRecords(textOf, records), kIndexNotOpen);
+    EXPECT_EQ(store::table::ErrorMessage(), "Index not open. while searching for \"ACER\" in " +
+                                                store::table::DbfName() + " [FindRecord]");
+    ASSERT_EQ(store::table::GO(3), 0);
+    ASSERT_EQ(store::table::DeleteRec(), 0);
+    for (const std::string spec : {"P.IND", "S.IND SOUNDEX", "D.IND DESCENDING"}) {
+        SCOPED_TRACE(spec);
+        ASSERT_EQ(store::index::BuildAndOpen(PlantKeyMaker(), dir / spec, 1), 0) << store::table::ErrorMessage();
+        for (const bool hidden : {true, false}) {
+            store::table::SetDeleted(hidden);
+            ASSERT_EQ(store::table::GO(2), 0);
+            ASSERT_EQ(FindRecords(textOf, records), 0) << store::table::ErrorMessage();
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                store::table::RecordNumber one = -1;
+                ASSERT_EQ(FindRecord(texts[i], &one, RecordCheck::None), 0);
+                EXPECT_EQ(records[i], one) << texts[i];
+            }
+            EXPECT_EQ(store::table::RecNo(), 2);
+        }
+        if (spec == "P.IND") {
+            EXPECT_EQ(records[1], 3) << "the deleted first match";
+        }
+    }
+}
+
 TEST_F(TableIndex, KeyAfterCurrentReadsTheNextEntryWithoutMoving) {
     AppendNames({"oak", "ash", "elm", "fir"});
     std::string key;

@@ -204,19 +204,6 @@ TEST(IndexTree, RandomAppendsAndReplacesKeepTheTreeSound) {
     }
 }
 
-// The tree over a file opened for writing with its nodes read as `reads` says, without the
-// open check (the file was just built).
-std::unique_ptr<IndexTree> OpenWith(const std::string& path, NodeReads reads) {
-    platform::File file;
-    EXPECT_EQ(file.Open(path, platform::OpenMode::ReadWrite), 0);
-    const std::string bytes = ReadAll(path);
-    OpenedIndexFile opened;
-    opened.header = HeaderOf(bytes);
-    const auto nodes = static_cast<std::int32_t>(bytes.size() / NodeSize(opened.header.keyLength));
-    opened.file = std::make_unique<NodeFile>(std::move(file), opened.header.keyLength, nodes, reads);
-    return std::make_unique<IndexTree>(std::move(opened), path, "DBF Area 1, Order 1");
-}
-
 // With write-through off the node writes wait in memory, the tree reads them meanwhile,
 // and Flush writes them out (runs of nearby nodes in one write, read from the map around
 // them): the file then holds the nodes that writing every node through puts there, and
