@@ -26,6 +26,7 @@ std::string Trimmed(std::string name) {
 // strings, duplicates kept.
 void ExpectSortedAsStored(const std::vector<std::string>& names, std::size_t width) {
     std::vector<std::string> stored;
+    stored.reserve(names.size());
     for (const std::string& name : names) stored.push_back(Padded(name, width));
     std::vector<NameBlock::Part> parts(3);
     {

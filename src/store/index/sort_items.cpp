@@ -123,6 +123,7 @@ private:
         for (std::size_t i = 0; i < samples; ++i) sample.push_back(static_cast<std::uint32_t>(i * n_ / samples));
         std::sort(sample.begin(), sample.end(), [this](std::uint32_t a, std::uint32_t b) { return Before(a, b); });
         std::vector<std::uint32_t> bounds;  // bucket b holds the items from bounds[b - 1] on, before bounds[b]
+        bounds.reserve(buckets);
         for (std::size_t b = 1; b < buckets; ++b) bounds.push_back(sample[b * samples / buckets]);
 
         const auto stretchBegin = [this, stretches](std::size_t s) { return n_ * s / stretches; };
@@ -132,6 +133,7 @@ private:
         // The bounds' first eight bytes, so that most items pass them without a byte compare.
         const std::size_t prefixBytes = std::min<std::size_t>(8, keyLength_ + 2);
         std::vector<std::uint64_t> boundPrefix;
+        boundPrefix.reserve(bounds.size());
         for (const std::uint32_t bound : bounds) boundPrefix.push_back(BigEndian(Item(bound), prefixBytes));
         OnThreads(stretches, [&](std::size_t s) {
             for (std::size_t i = stretchBegin(s); i < stretchBegin(s + 1); ++i) {

@@ -247,6 +247,7 @@ TEST(IndexBuild, ABuildOnSeveralThreadsGivesTheBytesOfABuildOnOne) {
     TempDir dir;
     constexpr std::int32_t kCount = 600'000;
     std::vector<std::string> keys;
+    keys.reserve(kCount);
     for (std::int32_t i = 0; i < kCount; ++i) {
         keys.push_back((i % 5 == 0 ? "QUERCUS PETRA " : "QUERCUS ROBUR ") + std::to_string(100000 + (std::int64_t{i} * 7919) % 200'000));
     }
@@ -274,6 +275,7 @@ TEST(IndexBuild, ABuildOnSeveralThreadsGivesTheBytesOfABuildOnOne) {
 TEST(IndexBuild, AFailingFileOperationIsReportedAndKeepsTheOldIndex) {
     TempDir dir;
     std::vector<std::string> keys;
+    keys.reserve(3000);
     for (int i = 0; i < 3000; ++i) keys.push_back(std::to_string(100000 + (i * 7919) % 3000));
     const BuildLimits smallPieces{0, 4096};
     std::uint64_t operations = 0;
