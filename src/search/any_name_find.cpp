@@ -214,6 +214,8 @@ void FindByAnyName(const session::DataFileState& file) {
     const std::uint16_t result = session::ExecDialog(std::make_unique<TAnyNameDialog>(reader, &chosen));
     if (result == cmCancel) return;
     for (const std::string& name : chosen) views::ListName(file, name);
+    // The highlight goes to the plant found, also when it was listed already.
+    if (!chosen.empty()) views::FocusListedName(file, chosen.front());
 }
 
 }  // namespace search

@@ -2,7 +2,8 @@
 // plants one of whose plant name, common name, family or ID code contains the typed text in
 // any case and with or without accents, best first (store/name_catalogue.h gives the
 // order), each with the field that matched. Enter (the "List" button) puts the highlighted
-// plant into the Plant List, "List all shown" every plant shown; Esc lists nothing.
+// plant into the Plant List, "List all shown" every plant shown; Esc lists nothing. The Plant
+// List's highlight then stands on the (first) plant listed, also one that was listed before.
 // The names come from the open file's any-name catalogue (session::OpenDataFile), read in
 // the background on the first use and again after the file has changed; until it is read
 // the dialog says so and searches when it is. Each search runs on threads of its own while

@@ -334,6 +334,11 @@ void TPlantListWindow::UndoLastChange() {
     Update();
 }
 
+void TPlantListWindow::FocusName(std::string_view name) {
+    std::size_t index = 0;
+    if (names_.Search(session::TrimmedView(name), &index)) ListBox->FocusItemNum(static_cast<int>(index));
+}
+
 void TPlantListWindow::Update() {
     ListBox->Marks().KeepListed(names_);
     ListBox->NamesChanged();

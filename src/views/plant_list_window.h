@@ -120,6 +120,8 @@ public:
         fillFromTop_ = names_.Count() == 0;
     }
     void UndoLastChange();
+    // The highlight moves to the listed name (trimmed), when it is listed.
+    void FocusName(std::string_view name);
 
     TPlantListBox* ListBox;
     TListInfoPane* InfoPane;

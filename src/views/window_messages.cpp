@@ -35,6 +35,10 @@ void ListName(const session::DataFileState& file, const std::string& name) {
     ToPlantList(file, session::cmListAddName, &name);
 }
 
+void FocusListedName(const session::DataFileState& file, std::string_view name) {
+    if (TPlantListWindow* window = PlantList(file)) window->FocusName(name);
+}
+
 void ListNames(const session::DataFileState& file, std::span<const std::string_view> names) {
     ToPlantList(file, session::cmListAddNames, &names);
 }

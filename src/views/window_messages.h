@@ -6,6 +6,7 @@
 //   FocusedPlantName  the highlighted name, empty when there is none
 //   MarkedPlantNames  the marked names, in the list's order
 //   ListName          the name listed (cmListAddName)
+//   FocusListedName   the highlight on that name, when it is listed
 //   ListNames         a batch listed with one redraw (cmListAddNames)
 //   CutFocusedName    the highlighted name taken off the list (cmListCutFocused)
 //   ClearPlantList    every name taken off (cmListClear)
@@ -35,6 +36,7 @@ std::string FocusedPlantName(const session::DataFileState& file);
 std::vector<std::string> MarkedPlantNames(const session::DataFileState& file);
 
 void ListName(const session::DataFileState& file, const std::string& name);
+void FocusListedName(const session::DataFileState& file, std::string_view name);
 void ListNames(const session::DataFileState& file, std::span<const std::string_view> names);
 void CutFocusedName(const session::DataFileState& file);
 void ClearPlantList(const session::DataFileState& file);

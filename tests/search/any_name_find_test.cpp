@@ -9,6 +9,7 @@
 
 #include "store/plant_fixture.h"
 #include "support/app_fixture.h"
+#include "views/window_messages.h"
 
 namespace search {
 namespace {
@@ -86,6 +87,18 @@ TEST_F(AnyNameFind, ListAllShownListsEveryRowAndEscListsNothing) {
     TypeAndWait("aceae");
     S().Press(kbAltA);
     EXPECT_EQ(Listed(), (Names{"Acer rubrum", "Bola tiru", "Ilex opaca", "Zelkova"}));
+}
+
+TEST_F(AnyNameFind, APlantListedBeforeGetsTheHighlight) {
+    TypeAndWait("aceae");
+    S().Press(kbAltA);
+    ASSERT_EQ(Listed().size(), 4u);
+    ASSERT_EQ(views::FocusedPlantName(State().dataFile), "Acer rubrum");
+    Command(session::cmSearchAnyName);
+    TypeAndWait("holly");
+    S().Press(kbEnter);
+    EXPECT_EQ(Listed().size(), 4u);
+    EXPECT_EQ(views::FocusedPlantName(State().dataFile), "Ilex opaca");
 }
 
 TEST_F(AnyNameFind, TheMenuKeyIsNotTyped) {
