@@ -1,8 +1,8 @@
 // The marks of the Plant List: which of its names the user has marked (for Compare). A mark
 // belongs to a name while that name is listed: the window drops the marks of the names that
-// any change took off the list (Cut Name, Clear List, an undo), and the marks go with the
-// window. The names are held as listed, so a mark stays with
-// its name when other names go in before it.
+// any change took off the list (Cut Name, Clear List), an undo of the change puts back the
+// marks the list had, and the marks go with the window. The names are held as listed, so a
+// mark stays with its name when other names go in before it.
 #pragma once
 
 #include <cstddef>

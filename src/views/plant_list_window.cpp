@@ -304,7 +304,7 @@ void TPlantListWindow::Clear() {
     } else {
         const std::string focusedName = FocusedText();
         const int topItem = ListBox->topItem;
-        undo_ = ListState{std::exchange(names_, TStringCollection()), focusedName, topItem};
+        undo_ = ListState{std::exchange(names_, TStringCollection()), focusedName, topItem, ListBox->Marks()};
         savedThisCommand_ = true;
     }
     Update();
@@ -317,14 +317,15 @@ std::string TPlantListWindow::FocusedText() const {
 
 void TPlantListWindow::SaveForUndo() {
     if (savedThisCommand_) return;
-    undo_ = ListState{names_, FocusedText(), ListBox->topItem};
+    undo_ = ListState{names_, FocusedText(), ListBox->topItem, ListBox->Marks()};
     savedThisCommand_ = true;
 }
 
 void TPlantListWindow::UndoLastChange() {
     if (!undo_) return;
-    ListState replaced{TStringCollection(), FocusedText(), ListBox->topItem};
+    ListState replaced{TStringCollection(), FocusedText(), ListBox->topItem, ListBox->Marks()};
     replaced.names = std::exchange(names_, std::move(undo_->names));
+    ListBox->Marks() = std::move(undo_->marks);
     std::size_t focused = 0;
     names_.Search(undo_->focusedName, &focused);
     ListBox->topItem = undo_->topItem;

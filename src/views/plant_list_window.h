@@ -127,11 +127,12 @@ public:
     TListInfoPane* InfoPane;
 
 private:
-    // The names with the focused name and the first row shown.
+    // The names with the focused name, the first row shown and the marks.
     struct ListState {
         TStringCollection names;
         std::string focusedName;
         int topItem = 0;
+        ListMarks marks;
     };
 
     void AddName(const std::string& name);

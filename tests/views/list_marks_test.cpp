@@ -1,6 +1,6 @@
 // Marks in the Plant List, headless: Space, Ins and a click on the mark column mark and
-// unmark, the pane counts them, Cut Name and Clear List drop them (an undo does not bring
-// them back), and they stay with their names.
+// unmark, the pane counts them, Cut Name and Clear List drop them (an undo brings them
+// back), and they stay with their names.
 #include <gtest/gtest.h>
 
 #include "framework/keys.h"
@@ -78,10 +78,12 @@ TEST_F(ListMarks, CutNameAndClearListDropTheirMarksAndMarksStayWithTheirNames) {
     Command(session::cmClearList);
     EXPECT_TRUE(Marked().empty());
     EXPECT_NE(PaneLastRow().find(" Path: "), std::string::npos);
-    Command(session::cmUndoListChange);  // the names come back unmarked
+    Command(session::cmUndoListChange);  // the names come back with their marks
     EXPECT_EQ(Listed().size(), 3U);
+    EXPECT_EQ(Marked(), (Names{"Acer rubrum", "Ilex opaca"}));
+    EXPECT_TRUE(MarkShownOn(0));
+    Command(session::cmUndoListChange);  // and the clear again
     EXPECT_TRUE(Marked().empty());
-    EXPECT_FALSE(MarkShownOn(0));
 }
 
 TEST_F(ListMarks, MarksGoWithTheList) {
