@@ -1,5 +1,6 @@
 #include "interchange/import_records.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -25,17 +26,9 @@ using store::table::TableCode;
 
 constexpr std::size_t kReadBlock = 64 * 1024;
 
-// Appends one record of the values in field order, the plant name cut to its field's width
-// and then trimmed at both ends (a name with blanks before it could never be found through
-// the index), as TrimNamesFrom would leave it.
-TableCode AppendValues(const DelimitedValues& values) {
-    if (TableCode rc = store::table::ClearRecord()) return rc;
-    store::table::RecordView record = store::table::CurrentRecord();
-    const auto nameWidth = static_cast<std::size_t>(record.Layout().fields[store::kNameField - 1].width);
-    record.SetFieldText(store::kNameField, session::TrimmedView(std::string_view(values[0]).substr(0, nameWidth)));
-    for (std::size_t i = store::kNameField; i < values.size(); ++i) {
-        record.SetFieldText(static_cast<int>(i + 1), values[i]);
-    }
+// Appends the record held in buffer (the table's record buffer, filled).
+TableCode AppendRecord(const std::vector<std::uint8_t>& buffer) {
+    std::ranges::copy(buffer, store::table::CurrentRecord().Bytes().begin());
     return store::table::Append();
 }
 
@@ -70,9 +63,10 @@ TableCode AppendFileRecords(platform::File& in, char separator, const RecordCoun
                             std::int64_t* replacedValues) {
     bool utf8 = false;
     if (TableCode rc = IsUtf8File(in, &utf8)) return rc;
+    if (TableCode rc = store::table::ClearRecord()) return rc;  // there is a table to append to
     platform::DosCode readFailure = in.Seek(0);
     bool reading = readFailure == platform::kDosOk;
-    SplitAhead split(separator, utf8);
+    SplitAhead split(separator, utf8, store::table::CurrentLayout());
     std::size_t ahead = 0;  // blocks handed over, their records not yet appended
     const auto readNext = [&] {
         std::string block(kReadBlock, '\0');
@@ -94,7 +88,7 @@ TableCode AppendFileRecords(platform::File& in, char separator, const RecordCoun
         --ahead;
         for (std::size_t i = 0; i < block.size && appended == 0; ++i) {
             replaced += block.records[i].replacedValues;
-            appended = AppendValues(block.records[i].values);
+            appended = AppendRecord(block.records[i].buffer);
             if (appended == 0 && counted) counted(++count);
         }
         if (appended) break;

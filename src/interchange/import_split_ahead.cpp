@@ -3,9 +3,28 @@
 #include <system_error>
 #include <utility>
 
-namespace interchange {
+#include "session/text.h"
+#include "store/record_schema.h"
+#include "store/table/record_view.h"
 
-SplitAhead::SplitAhead(char separator, bool utf8) : reader_(separator, utf8) {
+namespace interchange {
+namespace {
+
+// Sets the values in record (a copy of the cleared record) in field order, the plant name
+// cut to its field's width and then trimmed.
+void FillRecord(const DelimitedValues& values, store::table::RecordView record) {
+    const auto nameWidth = static_cast<std::size_t>(record.Layout().fields[store::kNameField - 1].width);
+    record.SetFieldText(store::kNameField, session::TrimmedView(std::string_view(values[0]).substr(0, nameWidth)));
+    for (std::size_t i = store::kNameField; i < values.size(); ++i) {
+        record.SetFieldText(static_cast<int>(i + 1), values[i]);
+    }
+}
+
+}  // namespace
+
+SplitAhead::SplitAhead(char separator, bool utf8, const store::table::TableLayout& layout)
+    : reader_(separator, utf8), layout_(layout), cleared_(layout.bufferSize) {
+    store::table::RecordView(layout_, cleared_).Clear();
     try {
         worker_ = std::jthread([this](const std::stop_token& stop) { Work(stop); });
     } catch (const std::system_error&) {
@@ -57,7 +76,8 @@ void SplitAhead::Split(const std::string& block, Records& records) {
     const RecordSink keep = [&](const DelimitedValues& values) {
         if (records.size == records.records.size()) records.records.emplace_back();
         Record& record = records.records[records.size++];
-        record.values = values;
+        record.buffer = cleared_;  // one copy, cheaper than clearing each field anew
+        FillRecord(values, store::table::RecordView(layout_, record.buffer));
         record.replacedValues = reader_.ReplacedValues() - replacedBefore_;
         replacedBefore_ = reader_.ReplacedValues();
         return true;

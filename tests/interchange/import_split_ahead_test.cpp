@@ -1,5 +1,6 @@
 // The records of a file split ahead on a worker thread: the same records, in the same order
-// and with the same replaced values, as the reader gives them directly.
+// and with the same replaced values, as the reader gives them directly, each value in its
+// field (cut to its width), the plant name trimmed after its cut.
 #include "interchange/import_split_ahead.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +8,24 @@
 #include <string>
 #include <vector>
 
+#include "session/text.h"
+#include "store/record_schema.h"
+#include "store/table/record_view.h"
+
 namespace interchange {
 namespace {
+
+const store::table::TableLayout& Layout() { return store::PlantLayout(store::DataKind::Landscape); }
+
+// The values as their record's fields should hold them.
+DelimitedValues AsStored(DelimitedValues values) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const auto width = static_cast<std::size_t>(Layout().fields[i].width);
+        if (values[i].size() > width) values[i].resize(width);
+    }
+    values[0] = session::TrimText(values[0]);
+    return values;
+}
 
 struct Split {
     std::vector<DelimitedValues> records;
@@ -20,7 +37,7 @@ Split Direct(const std::string& bytes, bool utf8) {
     Split split;
     std::int64_t before = 0;
     const RecordSink keep = [&](const DelimitedValues& values) {
-        split.records.push_back(values);
+        split.records.push_back(AsStored(values));
         split.replaced.push_back(reader.ReplacedValues() - before);
         before = reader.ReplacedValues();
         return true;
@@ -32,7 +49,7 @@ Split Direct(const std::string& bytes, bool utf8) {
 
 // Hands the bytes over in blocks of `block` bytes, up to kBlocksAhead ahead, as the import does.
 Split Ahead(const std::string& bytes, bool utf8, std::size_t block) {
-    SplitAhead ahead(',', utf8);
+    SplitAhead ahead(',', utf8, Layout());
     Split split;
     std::size_t given = 0;
     std::size_t at = 0;
@@ -48,7 +65,11 @@ Split Ahead(const std::string& bytes, bool utf8, std::size_t block) {
         const SplitAhead::Records& records = ahead.Take();
         --given;
         for (std::size_t i = 0; i < records.size; ++i) {
-            split.records.push_back(records.records[i].values);
+            std::vector<std::uint8_t> buffer = records.records[i].buffer;
+            const store::table::RecordView record(Layout(), buffer);
+            DelimitedValues fields;
+            for (std::size_t f = 0; f < fields.size(); ++f) fields[f] = record.FieldText(static_cast<int>(f + 1));
+            split.records.push_back(fields);
             split.replaced.push_back(records.records[i].replacedValues);
         }
     }
@@ -57,6 +78,7 @@ Split Ahead(const std::string& bytes, bool utf8, std::size_t block) {
 
 TEST(SplitAhead, GivesTheReadersRecordsInOrderWhateverTheBlocks) {
     std::string file = "PLANTNAME,COMMONNAME\r\n";  // the field names give no record
+    file += "  " + std::string(60, 'n') + "," + std::string(80, 'c') + "\r\n";  // cut, then trimmed
     for (int i = 0; i < 2000; ++i) {
         file += "Name " + std::to_string(i) + (i % 7 == 0 ? ",M\xC3\xBCller \xE4\xB8\xAD,\xE2\x82\xAC" : ",plain") +
                 ",\"a,b\"\r\n";
@@ -65,8 +87,9 @@ TEST(SplitAhead, GivesTheReadersRecordsInOrderWhateverTheBlocks) {
     file += "last without a line end";
     for (const bool utf8 : {false, true}) {
         const Split direct = Direct(file, utf8);
-        ASSERT_EQ(direct.records.size(), 2001u);
-        EXPECT_EQ(direct.replaced[0], utf8 ? 2 : 0);  // two values of the first record
+        ASSERT_EQ(direct.records.size(), 2002u);
+        EXPECT_EQ(direct.records[0][0], std::string(48, 'n'));
+        EXPECT_EQ(direct.replaced[1], utf8 ? 2 : 0);  // two values of the first numbered record
         for (const std::size_t block : {std::size_t{1}, std::size_t{100}, std::size_t{64 * 1024}}) {
             const Split ahead = Ahead(file, utf8, block);
             EXPECT_EQ(ahead.records, direct.records) << "utf8 " << utf8 << ", blocks of " << block;
@@ -76,7 +99,7 @@ TEST(SplitAhead, GivesTheReadersRecordsInOrderWhateverTheBlocks) {
 }
 
 TEST(SplitAhead, CanBeLeftWithBlocksNotTaken) {
-    SplitAhead ahead(',', false);
+    SplitAhead ahead(',', false, Layout());
     ahead.Give("a\r\nb\r\n");
     ahead.Give("c\r\n");
     EXPECT_EQ(ahead.Take().size, 2u);
