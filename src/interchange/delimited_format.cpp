@@ -36,39 +36,43 @@ void AppendExportValue(std::string& line, std::string_view fieldText, const Spli
     line += kQuote;
 }
 
-// A quoted value at the front of rest (after its opening quote): the text up to the
-// closing quote, a doubled quote read as one. rest is left after the closing quote and
+// A quoted value at the front of rest (after its opening quote) into value: the text up to
+// the closing quote, a doubled quote read as one. rest is left after the closing quote and
 // the character that follows it.
-std::string TakeQuotedValue(std::string_view& rest) {
-    std::string value;
+void TakeQuotedValue(std::string_view& rest, std::string& value) {
+    value.clear();
     std::size_t i = 0;
-    for (; i < rest.size(); ++i) {
-        if (rest[i] != kQuote) {
-            value += rest[i];
-        } else if (i + 1 < rest.size() && rest[i + 1] == kQuote) {
-            value += kQuote;
-            ++i;
-        } else {
+    for (;;) {
+        const std::size_t quote = rest.find(kQuote, i);
+        if (quote == std::string_view::npos) {
+            value.append(rest.substr(i));
+            i = rest.size();
             break;
         }
+        value.append(rest.substr(i, quote - i));
+        if (quote + 1 >= rest.size() || rest[quote + 1] != kQuote) {
+            i = quote;
+            break;
+        }
+        value += kQuote;
+        i = quote + 2;
     }
     rest.remove_prefix(std::min(rest.size(), i + 2));
-    return value;
 }
 
-std::string TakePlainValue(std::string_view& rest, char separator) {
+void TakePlainValue(std::string_view& rest, char separator, std::string& value) {
     const std::size_t end = rest.find(separator);
-    std::string value(rest.substr(0, end));
+    value.assign(rest.substr(0, end));
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-    return value;
 }
 
-std::string TakeValue(std::string_view& rest, char separator) {
+void TakeValue(std::string_view& rest, char separator, std::string& value) {
     if (!rest.empty() && rest.front() == kQuote) {
         rest.remove_prefix(1);
-        return TakeQuotedValue(rest);
+        TakeQuotedValue(rest, value);
+    } else {
+        TakePlainValue(rest, separator, value);
     }
-    return TakePlainValue(rest, separator);
 }
 
 }  // namespace
@@ -113,14 +117,21 @@ void AppendExportedLine(std::string& out, std::span<const std::string_view> fiel
     out += platform::Cp437ToUtf8(line);
 }
 
-DelimitedValues SplitDelimitedValues(std::string_view line, char separator, std::size_t maxValue) {
-    DelimitedValues values;
+void SplitDelimitedValues(std::string_view line, char separator, DelimitedValues& values, std::size_t maxValue) {
     std::string_view rest = line;
     for (std::string& value : values) {
-        if (rest.empty()) break;
-        value = TakeValue(rest, separator);
+        if (rest.empty()) {
+            value.clear();
+            continue;
+        }
+        TakeValue(rest, separator, value);
         if (value.size() > maxValue) value.resize(maxValue);
     }
+}
+
+DelimitedValues SplitDelimitedValues(std::string_view line, char separator, std::size_t maxValue) {
+    DelimitedValues values;
+    SplitDelimitedValues(line, separator, values, maxValue);
     return values;
 }
 

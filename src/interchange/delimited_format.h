@@ -57,5 +57,9 @@ inline constexpr platform::TextLineSplitter::Rules kDelimitedLines{kMaxDelimited
 
 // maxValue: the cut of each value (a reader that decodes the values cuts them itself).
 DelimitedValues SplitDelimitedValues(std::string_view line, char separator, std::size_t maxValue = kMaxDelimitedValue);
+// The same values into values, whose strings are reused (a reader of many lines allocates
+// once, not for each line).
+void SplitDelimitedValues(std::string_view line, char separator, DelimitedValues& values,
+                          std::size_t maxValue = kMaxDelimitedValue);
 
 }  // namespace interchange

@@ -20,15 +20,13 @@ platform::TextLineSplitter::Rules LineRules(bool utf8) {
 }
 
 // The UTF-8 line cut before its (n+1)-th character.
-void CutToCharacters(std::string& line, std::size_t n) {
+std::string_view CutToCharacters(std::string_view line, std::size_t n) {
     std::size_t characters = 0;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const bool starts = (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
-        if (starts && ++characters > n) {
-            line.resize(i);
-            return;
-        }
+        if (starts && ++characters > n) return line.substr(0, i);
     }
+    return line;
 }
 
 bool IsFieldNamesLine(const DelimitedValues& values) {
@@ -51,42 +49,37 @@ DelimitedReader::DelimitedReader(char separator, bool utf8)
     : separator_(separator), utf8_(utf8), splitter_(LineRules(utf8)) {}
 
 bool DelimitedReader::Feed(std::string_view chunk, const RecordSink& take) {
-    std::vector<std::string> lines;
-    splitter_.Feed(chunk, lines);
-    return Take(lines, take);
+    return splitter_.Feed(chunk, [&](std::string_view line) { return TakeLine(line, take); });
 }
 
 bool DelimitedReader::Finish(const RecordSink& take) {
-    std::vector<std::string> lines;
-    splitter_.Finish(lines);
-    return Take(lines, take);
+    return splitter_.Finish([&](std::string_view line) { return TakeLine(line, take); });
 }
 
-bool DelimitedReader::Take(std::vector<std::string>& lines, const RecordSink& take) {
-    for (std::string& line : lines) {
-        const bool first = firstLine_;
-        firstLine_ = false;
-        if (first && utf8_ && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
-        std::int64_t replaced = 0;
-        const DelimitedValues values = Values(std::move(line), &replaced);
-        if ((first && IsFieldNamesLine(values)) || HoldsNothing(values)) continue;
-        replacedValues_ += replaced;
-        if (!take(values)) return false;
+bool DelimitedReader::TakeLine(std::string_view line, const RecordSink& take) {
+    const bool first = firstLine_;
+    firstLine_ = false;
+    if (first && utf8_ && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
+    std::int64_t replaced = 0;
+    SplitValues(line, &replaced);
+    if ((first && IsFieldNamesLine(values_)) || HoldsNothing(values_)) return true;
+    replacedValues_ += replaced;
+    return take(values_);
+}
+
+void DelimitedReader::SplitValues(std::string_view line, std::int64_t* replaced) {
+    if (!utf8_) {
+        SplitDelimitedValues(line, separator_, values_);
+        return;
     }
-    return true;
-}
-
-DelimitedValues DelimitedReader::Values(std::string line, std::int64_t* replaced) {
-    if (!utf8_) return SplitDelimitedValues(line, separator_);
-    CutToCharacters(line, kMaxDelimitedLine);
-    DelimitedValues values = SplitDelimitedValues(line, separator_, line.size());
-    for (std::string& value : values) {
+    line = CutToCharacters(line, kMaxDelimitedLine);
+    SplitDelimitedValues(line, separator_, values_, line.size());
+    for (std::string& value : values_) {
         platform::Cp437Transliterator::Converted text = transliterator_.FromUtf8(value);
         if (text.replaced > 0) ++*replaced;
         value = std::move(text.text);
         if (value.size() > kMaxDelimitedValue) value.resize(kMaxDelimitedValue);
     }
-    return values;
 }
 
 }  // namespace interchange

@@ -17,7 +17,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "interchange/delimited_format.h"
 #include "platform/text_lines.h"
@@ -38,9 +37,9 @@ public:
     std::int64_t ReplacedValues() const { return replacedValues_; }
 
 private:
-    bool Take(std::vector<std::string>& lines, const RecordSink& take);
-    // The line's values; *replaced counts those that had a character replaced.
-    DelimitedValues Values(std::string line, std::int64_t* replaced);
+    bool TakeLine(std::string_view line, const RecordSink& take);
+    // The line's values into values_; *replaced counts those that had a character replaced.
+    void SplitValues(std::string_view line, std::int64_t* replaced);
 
     char separator_;
     bool utf8_;
@@ -48,6 +47,7 @@ private:
     platform::Cp437Transliterator transliterator_;
     bool firstLine_ = true;
     std::int64_t replacedValues_ = 0;
+    DelimitedValues values_;  // the last line's, its strings reused for the next
 };
 
 }  // namespace interchange

@@ -1,11 +1,13 @@
 #include "interchange/import_records.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <functional>
 #include <vector>
 
 #include "interchange/delimited_reader.h"
+#include "interchange/import_split_ahead.h"
 #include "platform/blanks.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
@@ -24,57 +26,76 @@ using store::table::TableCode;
 
 constexpr std::size_t kReadBlock = 64 * 1024;
 
-TableCode AppendValues(const DelimitedValues& values) {
-    if (TableCode rc = store::table::ClearRecord()) return rc;
-    store::table::RecordView record = store::table::CurrentRecord();
-    for (std::size_t i = 0; i < values.size(); ++i) record.SetFieldText(static_cast<int>(i + 1), values[i]);
+// Appends the record held in buffer (the table's record buffer, filled).
+TableCode AppendRecord(const std::vector<std::uint8_t>& buffer) {
+    std::ranges::copy(buffer, store::table::CurrentRecord().Bytes().begin());
     return store::table::Append();
 }
 
-// Reads the file from its start to its end, giving each block to use; a failure to read
-// names the file.
-TableCode ReadBlocks(platform::File& in, const std::function<TableCode(std::string_view block)>& use) {
-    const auto failed = [&in](TableCode rc) {
-        return store::table::ReportError(rc, "Error reading " + in.Path() + " [ImportDelimited]");
-    };
-    if (TableCode rc = in.Seek(0)) return failed(rc);
+TableCode ReportReadError(const platform::File& in, platform::DosCode rc) {
+    return store::table::ReportError(rc, "Error reading " + in.Path() + " [ImportDelimited]");
+}
+
+// Reads the file from its start to its end, giving each block to use; the read's failure
+// code.
+platform::DosCode ReadBlocks(platform::File& in, const std::function<void(std::string_view block)>& use) {
+    if (platform::DosCode rc = in.Seek(0)) return rc;
     std::string block(kReadBlock, '\0');
-    for (;;) {
-        std::size_t got = 0;
-        if (TableCode rc = in.Read(block.data(), block.size(), &got)) return failed(rc);
-        if (TableCode rc = use(std::string_view(block.data(), got))) return rc;
-        if (got == 0) return 0;
+    for (std::size_t got = kReadBlock; got > 0;) {
+        if (platform::DosCode rc = in.Read(block.data(), block.size(), &got)) return rc;
+        use(std::string_view(block.data(), got));
     }
+    return platform::kDosOk;
 }
 
 TableCode IsUtf8File(platform::File& in, bool* utf8) {
     platform::Utf8Validator check;
-    const TableCode rc = ReadBlocks(in, [&check](std::string_view block) {
-        check.Feed(block);
-        return TableCode{0};
-    });
+    const platform::DosCode rc = ReadBlocks(in, [&check](std::string_view block) { check.Feed(block); });
     *utf8 = check.Valid() && check.BeyondAscii();  // plain ASCII reads alike either way, and faster as it stands
-    return rc;
+    return rc ? ReportReadError(in, rc) : TableCode{0};
 }
 
+// Reads the file again from its start, block by block, while the records of the block
+// before are appended: each block is split ahead on a worker thread (SplitAhead). A failing
+// read ends the reading; the records of the blocks read before it are still appended, and
+// the read's failure is returned.
 TableCode AppendFileRecords(platform::File& in, char separator, const RecordCounter& counted,
                             std::int64_t* replacedValues) {
     bool utf8 = false;
     if (TableCode rc = IsUtf8File(in, &utf8)) return rc;
-    DelimitedReader reader(separator, utf8);
-    std::int64_t count = 0;
-    TableCode appended = 0;
-    const RecordSink append = [&](const DelimitedValues& values) {
-        appended = AppendValues(values);
-        if (appended == 0 && counted) counted(++count);
-        return appended == 0;
+    if (TableCode rc = store::table::ClearRecord()) return rc;  // there is a table to append to
+    platform::DosCode readFailure = in.Seek(0);
+    bool reading = readFailure == platform::kDosOk;
+    SplitAhead split(separator, utf8, store::table::CurrentLayout());
+    std::size_t ahead = 0;  // blocks handed over, their records not yet appended
+    const auto readNext = [&] {
+        std::string block(kReadBlock, '\0');
+        std::size_t got = 0;
+        readFailure = in.Read(block.data(), block.size(), &got);
+        reading = readFailure == platform::kDosOk && got > 0;
+        if (readFailure) return;
+        block.resize(got);
+        split.Give(std::move(block));  // the empty block at the end: the last line without a line end
+        ++ahead;
     };
-    const TableCode rc = ReadBlocks(in, [&](std::string_view block) {
-        const bool read = block.empty() ? reader.Finish(append) : reader.Feed(block, append);
-        return read ? TableCode{0} : appended;
-    });
-    if (replacedValues) *replacedValues = reader.ReplacedValues();
-    return rc;
+    std::int64_t count = 0;
+    std::int64_t replaced = 0;
+    TableCode appended = 0;
+    for (;;) {
+        while (reading && ahead < SplitAhead::kBlocksAhead) readNext();
+        if (ahead == 0) break;
+        const SplitAhead::Records& block = split.Take();
+        --ahead;
+        for (std::size_t i = 0; i < block.size && appended == 0; ++i) {
+            replaced += block.records[i].replacedValues;
+            appended = AppendRecord(block.records[i].buffer);
+            if (appended == 0 && counted) counted(++count);
+        }
+        if (appended) break;
+    }
+    if (replacedValues) *replacedValues = replaced;
+    if (appended) return appended;
+    return readFailure ? ReportReadError(in, readFailure) : TableCode{0};
 }
 
 // The plant names of the records appended from record `first` on, trimmed at both ends
@@ -116,7 +137,7 @@ TableCode ImportDelimited(const std::string& path, char separator, const RecordC
     if (TableCode rc = in.Open(source, platform::OpenMode::Read)) {
         return store::table::ReportError(rc, "Failure to open " + path + " [ImportDelimited]");
     }
-    return AppendTrimmed([&] { return AppendFileRecords(in, separator, counted, replacedValues); });
+    return AppendFileRecords(in, separator, counted, replacedValues);  // each name trimmed as it is appended
 }
 
 TableCode ImportTable(const std::string& path) {

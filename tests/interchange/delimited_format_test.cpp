@@ -58,6 +58,28 @@ TEST(DelimitedLineSplitter, CutsALongLineAndReadsTheNextNormally) {
     EXPECT_EQ(lines[1], "next");
 }
 
+// Every way the bytes may be cut into pieces gives the same lines: a CR LF split between
+// two pieces, a long line cut across several, a Ctrl-Z in the last piece.
+TEST(DelimitedLineSplitter, GivesTheSameLinesWhateverPiecesTheBytesComeIn) {
+    const std::string longLine = std::string(1500, 'a');
+    const std::string bytes = "one\r\ntwo\rthree\n\r\n" + longLine + "\r\nfour\r\rfive\nsix\x1a";
+    const Lines expected = {"one", "two", "three", "", longLine.substr(0, 1024), "four", "", "five", "six"};
+    for (std::size_t piece = 1; piece <= bytes.size(); ++piece) {
+        ASSERT_EQ(SplitLines(bytes, piece), expected) << "pieces of " << piece;
+    }
+}
+
+TEST(DelimitedLineSplitter, ASinkThatSaysNoStopsTheSplitting) {
+    platform::TextLineSplitter splitter(kDelimitedLines);
+    Lines taken;
+    const platform::TextLineSplitter::LineSink takeTwo = [&taken](std::string_view line) {
+        taken.emplace_back(line);
+        return taken.size() < 2;
+    };
+    EXPECT_FALSE(splitter.Feed("a\r\nb\r\nc\r\n", takeTwo));
+    EXPECT_EQ(taken, (Lines{"a", "b"}));
+}
+
 // The first values of SplitDelimitedValues, then checks that the rest are empty.
 std::vector<std::string> Values(std::string_view line, char separator, std::size_t shown) {
     const DelimitedValues all = SplitDelimitedValues(line, separator);
@@ -99,6 +121,18 @@ TEST(SplitDelimitedValues, IgnoresValuesBeyondThe30thAndCutsLongOnes) {
     const DelimitedValues cut = SplitDelimitedValues(std::string(300, 'x') + ",y", ',');
     EXPECT_EQ(cut[0], std::string(kMaxDelimitedValue, 'x'));
     EXPECT_EQ(cut[1], "y");
+}
+
+// Values split into the strings of an earlier line hold the new line's values only.
+TEST(SplitDelimitedValues, ReusedValuesHoldOnlyTheNewLine) {
+    DelimitedValues values;
+    SplitDelimitedValues("a long first value,\"quoted \"\"x\"\"\",c,d,e", ',', values);
+    SplitDelimitedValues("\"q\",b", ',', values);
+    EXPECT_EQ(values, SplitDelimitedValues("\"q\",b", ','));
+    EXPECT_EQ(values[0], "q");
+    EXPECT_EQ(values[2], "");
+    SplitDelimitedValues("", ',', values);
+    EXPECT_EQ(values, DelimitedValues{});
 }
 
 TEST(DelimitedFormat, AnExportedLineReadsBackIntoTheSameValues) {

@@ -402,6 +402,33 @@ TEST_F(ExportImport, ImportedPlantNamesAreTrimmedSoThatTheIndexFindsThem) {
     EXPECT_TRUE(lines[1].starts_with("Taxus baccata\tt2\t")) << lines[1];
 }
 
+// A file of many read blocks, its lines ending every way: each line is one record, in the
+// file's order, whatever block boundary it straddles; a long name with blanks before it is
+// cut to its field's width before it is trimmed.
+TEST_F(ExportImport, AFileOfManyBlocksImportsEachLineOnceAsItStands) {
+    const std::vector<std::string> before = Split(AllAsCsv("before"), "\r\n");
+    const char* const ends[] = {"\r\n", "\n", "\r"};
+    std::string file = "   " + std::string(60, 'L') + "\t,x\r\n";
+    std::vector<std::string> expected = {std::string(47, 'L') + ",x" + std::string(28, ',')};
+    for (int i = 0; i < 3000; ++i) {
+        const std::string name = "Zz " + std::to_string(100000 + i);
+        const std::string family(static_cast<std::size_t>(i % 97), 'f');
+        file += name + ",\"common, " + std::to_string(i) + "\"," + family + ends[i % 3];
+        expected.push_back(name + ",\"common, " + std::to_string(i) + "\"," + family.substr(0, 15) +
+                           std::string(27, ','));
+    }
+    ASSERT_GT(file.size(), 3u * 64 * 1024);
+    dir_.WriteFile("MANY.CSV", file);
+    Import("n", 2, "many");
+    ASSERT_TRUE(Has("Plant Record File Count: " + std::to_string(before.size() + expected.size()))) << S().Text();
+    fs::remove(dir_ / "after.CSV");
+    std::vector<std::string> after = Split(AllAsCsv("after"), "\r\n");
+    expected.insert(expected.end(), before.begin(), before.end());
+    std::ranges::sort(after);
+    std::ranges::sort(expected);
+    EXPECT_EQ(after, expected);
+}
+
 TEST_F(ExportImport, TheBackupIsTheDataFileWithItsTimeAndIsReplacedNextTime) {
     Import("y", 2, "none");
     EXPECT_TRUE(Has("none.CSV does not exist. Try again.")) << S().Text();

@@ -251,7 +251,10 @@ void RecordView::ToRaw(std::uint8_t* raw) const {
         switch (f.type) {
         case 'C': {
             const std::size_t length = std::min<std::size_t>(p[0], width);
-            std::memcpy(dst, p + 1, length);
+            // memmove: for a length the compiler knows to be under 256 it expands memcpy inline
+            // into a string move whose start-up costs more than the copy, for each field of
+            // each record written; the library call is several times faster.
+            std::memmove(dst, p + 1, length);
             std::memset(dst + length, ' ', width - length);
             continue;
         }
