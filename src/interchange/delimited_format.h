@@ -18,9 +18,9 @@
 //                       separator) or quoted (after a leading double quote, up to the closing
 //                       quote; the closing quote and the character after it, the separator, are
 //                       removed, and a doubled quote inside stands for one quote; without a
-//                       closing quote the value is the rest of the line). Missing values are empty, values beyond the
-//                       30th are ignored, each value is cut to 255 characters; nothing is
-//                       trimmed or upper-cased
+//                       closing quote the value is the rest of the line). Missing values are
+//                       empty, values beyond the 30th are ignored, each value is cut to 255
+//                       characters; nothing is trimmed or upper-cased
 // How a whole file to import is read, as code page 437 or as UTF-8, is delimited_reader.h's.
 #pragma once
 
