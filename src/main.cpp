@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
         case app::CommandLine::Action::Run: break;
     }
 
-    platform::ShareHeapsAmongThreads();
+    platform::SetUpHeapForLargeTables();
     app::InstallTerminationHandler();
     app::InstallFatalHandler();
     const app::ProgramFiles files = app::LocateProgramFiles(platform::ProgramPath());

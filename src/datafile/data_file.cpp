@@ -26,6 +26,7 @@
 #include "views/plant_list_window.h"
 #include "views/record_display_window.h"
 #include "views/window_layout.h"
+#include "views/window_messages.h"
 
 namespace datafile {
 namespace {
@@ -243,6 +244,7 @@ std::string DataFileCommands::CloseDataFile() {
         messageBox(Centred(failure), mfError | mfOKButton);
     }
     store::table::CloseDatabases();
+    views::ForgetListUndo(state_);  // before the memory is given back: the window goes later
     RemoveWindow(state_.open->plantListWindow);
     RemoveWindow(state_.open->recordDisplayWindow);
     state_.open.reset();

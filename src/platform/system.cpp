@@ -115,9 +115,12 @@ int RunForeground(const std::string& program) {
 
 void ReleaseFreeMemory() { ::malloc_trim(0); }
 
-void ShareHeapsAmongThreads() {
+void SetUpHeapForLargeTables() {
     constexpr int kHeaps = 4;
-    static_cast<void>(::mallopt(M_ARENA_MAX, kHeaps));  // a refusal leaves the library's default
+    constexpr int kMappedFrom = 4 << 20;
+    // A refusal leaves the library's default.
+    static_cast<void>(::mallopt(M_ARENA_MAX, kHeaps));
+    static_cast<void>(::mallopt(M_MMAP_THRESHOLD, kMappedFrom));
 }
 
 std::size_t PhysicalMemoryBytes() {

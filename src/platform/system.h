@@ -29,10 +29,11 @@ std::size_t PhysicalMemoryBytes();
 // Gives the heap's free memory back to the system (after a large data file is closed, the
 // freed name list and index cache would otherwise stay with the process).
 void ReleaseFreeMemory();
-// Lets the threads of a pass over a large table share a few heaps (set once at start-up,
-// before any thread): with a heap of its own for every thread, what the passes leave in
-// each (tens of megabytes over all of them) stays resident after Close, as the trim cannot
-// give back pages that are still partly in use.
-void ShareHeapsAmongThreads();
+// Sets the heap up for large tables, once at start-up before any thread: the threads of a
+// pass share a few heaps, and blocks of 4 MiB and more are mapped on their own. Otherwise
+// a heap for every thread and the library's threshold for mapped blocks, which rises as
+// large blocks are freed, leave what the passes freed scattered over the heaps, partly in
+// use: tens of megabytes at 10^7 records that the trim after Close cannot give back.
+void SetUpHeapForLargeTables();
 
 }  // namespace platform

@@ -120,6 +120,9 @@ public:
         fillFromTop_ = names_.Count() == 0;
     }
     void UndoLastChange();
+    // Lets go of the list that Undo would bring back (the data file is closing: the window
+    // itself goes only after the current event, too late for the memory to be given back).
+    void ForgetUndo() { undo_.reset(); }
     // The highlight moves to the listed name (trimmed), when it is listed.
     void FocusName(std::string_view name);
 

@@ -62,6 +62,10 @@ void UndoListChange(const session::DataFileState& file) {
     if (TPlantListWindow* window = PlantList(file)) window->UndoLastChange();
 }
 
+void ForgetListUndo(const session::DataFileState& file) {
+    if (TPlantListWindow* window = PlantList(file)) window->ForgetUndo();
+}
+
 void ListIdle(const session::DataFileState& file) {
     if (TPlantListWindow* window = PlantList(file)) window->ListBox->ClearLapsedText();
 }

@@ -18,6 +18,7 @@
 //   BeginListCommand  a command begins: its first change to the list is what Undo reverts
 //   UndoListChange    the list as it stood before the last command that changed it, with
 //                     its focused name; a second Undo redoes the change
+//   ForgetListUndo    lets go of that list (the file is closing)
 //   ListIdle          the program is idle: a lapsed type-ahead text leaves the pane
 #pragma once
 
@@ -45,6 +46,7 @@ void ShowSearchResult(const session::DataFileState& file, std::int64_t found);
 void ShowRecordOf(const session::DataFileState& file, const std::string& name);
 void BeginListCommand(const session::DataFileState& file);
 void UndoListChange(const session::DataFileState& file);
+void ForgetListUndo(const session::DataFileState& file);
 void ListIdle(const session::DataFileState& file);
 
 }  // namespace views
