@@ -413,7 +413,12 @@ TEST_F(ExportImport, AFileOfManyBlocksImportsEachLineOnceAsItStands) {
     for (int i = 0; i < 3000; ++i) {
         const std::string name = "Zz " + std::to_string(100000 + i);
         const std::string family(static_cast<std::size_t>(i % 97), 'f');
-        file += name + ",\"common, " + std::to_string(i) + "\"," + family + ends[i % 3];
+        file.append(name)
+            .append(",\"common, ")
+            .append(std::to_string(i))
+            .append("\",")
+            .append(family)
+            .append(ends[i % 3]);
         expected.push_back(name + ",\"common, " + std::to_string(i) + "\"," + family.substr(0, 15) +
                            std::string(27, ','));
     }

@@ -90,7 +90,7 @@ TEST(SplitAhead, GivesTheReadersRecordsInOrderWhateverTheBlocks) {
         ASSERT_EQ(direct.records.size(), 2002u);
         EXPECT_EQ(direct.records[0][0], std::string(48, 'n'));
         EXPECT_EQ(direct.replaced[1], utf8 ? 2 : 0);  // two values of the first numbered record
-        for (const std::size_t block : {std::size_t{1}, std::size_t{100}, std::size_t{64 * 1024}}) {
+        for (const std::size_t block : {std::size_t{1}, std::size_t{100}, std::size_t{64} * 1024}) {
             const Split ahead = Ahead(file, utf8, block);
             EXPECT_EQ(ahead.records, direct.records) << "utf8 " << utf8 << ", blocks of " << block;
             EXPECT_EQ(ahead.replaced, direct.replaced) << "utf8 " << utf8 << ", blocks of " << block;
