@@ -4,9 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <functional>
 #include <limits>
-#include <thread>
 
 #include "platform/blanks.h"
 #include "platform/codepage.h"
@@ -48,17 +46,6 @@ std::size_t HashOf(std::string_view text) {
     std::uint64_t h = 14695981039346656037ull;
     for (const char c : text) h = (h ^ static_cast<std::uint8_t>(c)) * 1099511628211ull;
     return static_cast<std::size_t>(h ^ (h >> 29));
-}
-
-// Runs work(first, last) over [0, count) split among up to `threads` threads.
-void Split(std::size_t count, unsigned threads,
-           const std::function<void(unsigned part, std::size_t first, std::size_t last)>& work) {
-    std::vector<std::jthread> workers;
-    for (unsigned t = 0; t < threads; ++t) {
-        const std::size_t first = count * t / threads;
-        const std::size_t last = count * (t + 1) / threads;
-        platform::StartOrRun(workers, [&work, t, first, last] { work(t, first, last); });
-    }
 }
 
 }  // namespace
@@ -240,20 +227,21 @@ NameMatches NameCatalogue::Find(std::string_view foldedText, std::size_t limit, 
     threads = std::clamp(threads, 1u, static_cast<unsigned>(std::min<std::size_t>(Count(), 64)));
     std::vector<Match> commons(commons_.Count());
     std::vector<Match> families(families_.Count());
-    Split(commons.size() + families.size(), threads, [&](unsigned, std::size_t first, std::size_t last) {
-        for (std::size_t v = first; v < last; ++v) {
-            const bool common = v < commons.size();
-            const std::string_view value = common ? commons_.Text(static_cast<std::uint32_t>(v))
-                                                  : families_.Text(static_cast<std::uint32_t>(v - commons.size()));
-            const std::size_t at = value.find(foldedText);
-            (common ? commons[v] : families[v - commons.size()]) = at == 0                        ? kBegins
-                                                                   : at == std::string_view::npos ? kNone
-                                                                                                  : kContains;
-        }
-    });
+    platform::OnStretches(
+        commons.size() + families.size(), threads, [&](std::size_t, std::size_t first, std::size_t last) {
+            for (std::size_t v = first; v < last; ++v) {
+                const bool common = v < commons.size();
+                const std::string_view value = common ? commons_.Text(static_cast<std::uint32_t>(v))
+                                                      : families_.Text(static_cast<std::uint32_t>(v - commons.size()));
+                const std::size_t at = value.find(foldedText);
+                (common ? commons[v] : families[v - commons.size()]) = at == 0                        ? kBegins
+                                                                       : at == std::string_view::npos ? kNone
+                                                                                                      : kContains;
+            }
+        });
     std::vector<std::vector<Hit>> parts(threads);
     std::vector<std::size_t> counts(threads);
-    Split(Count(), threads, [&](unsigned t, std::size_t first, std::size_t last) {
+    platform::OnStretches(Count(), threads, [&](std::size_t t, std::size_t first, std::size_t last) {
         parts[t] = FindIn(first, last, foldedText, commons, families, limit, &counts[t]);
     });
     std::vector<Hit> all;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <thread>
 #include <vector>
 
 #include "platform/worker_threads.h"
@@ -33,13 +32,8 @@ Status FindMany(IndexTree& tree, const KeyOf& keyOf, std::span<store::table::Rec
     };
     if (tree.Mapped()) {
         const std::size_t parts = std::clamp<std::size_t>(count / kKeysPerThread, 1, std::max(threads, 1U));
-        std::vector<std::jthread> workers;
-        for (std::size_t part = 1; part < parts; ++part) {
-            platform::StartOrRun(workers, [&lookUp, part, parts, count] {
-                lookUp(count * part / parts, count * (part + 1) / parts);
-            });
-        }
-        lookUp(0, count / parts);
+        platform::OnStretches(count, parts,
+                              [&lookUp](std::size_t, std::size_t first, std::size_t end) { lookUp(first, end); });
     } else {
         std::fill(again.begin(), again.end(), 1);
     }

@@ -1,8 +1,6 @@
 #include "store/index/memory_budget.h"
 
 #include <algorithm>
-#include <thread>
-#include <vector>
 
 #include "platform/page_release.h"
 #include "platform/parallel_read.h"
@@ -22,16 +20,9 @@ void GiveBackInParallel(void* data, std::size_t bytes) {
     constexpr std::size_t kStretchBytes = std::size_t{8} << 20;  // below this one thread gives them all back
     auto* const begin = static_cast<unsigned char*>(data);
     const std::size_t threads = std::clamp<std::size_t>(bytes / kStretchBytes, 1, platform::PassThreads());
-    if (threads == 1) {
-        platform::GiveBackPages(data, bytes);
-        return;
-    }
-    std::vector<std::jthread> workers;
-    for (std::size_t t = 0; t < threads; ++t) {
-        platform::StartOrRun(workers, [begin, bytes, t, threads] {
-            platform::GiveBackPages(begin + bytes * t / threads, bytes * (t + 1) / threads - bytes * t / threads);
-        });
-    }
+    platform::OnStretches(bytes, threads, [begin](std::size_t, std::size_t first, std::size_t end) {
+        platform::GiveBackPages(begin + first, end - first);
+    });
 }
 
 }  // namespace store::index

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <memory>
 #include <queue>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -54,13 +53,6 @@ void FillItem(std::uint8_t* item, std::string_view key, std::int32_t record) {
     PutInt32(item + key.size() + 2, record);
 }
 
-// Runs work(0) .. work(parts - 1) side by side and returns when all are done.
-template <typename Work>
-void OnThreads(std::size_t parts, const Work& work) {
-    std::vector<std::jthread> workers;
-    for (std::size_t part = 0; part < parts; ++part) platform::StartOrRun(workers, [&work, part] { work(part); });
-}
-
 // The sorted order of n items in memory, found on several threads (a sample sort). The
 // items are shared out among buckets at bounds taken from an even sample, so that every
 // item of a bucket comes before every item of the next, and each bucket is sorted on a
@@ -89,7 +81,7 @@ public:
         const BuildArray<SortEntry> entries(n_);  // filled before they are read
         const std::vector<std::size_t> bounds = ShareOut(entries.get());
         std::atomic<std::size_t> nextBucket{0};
-        OnThreads(SortThreads(n_), [&](std::size_t) {
+        platform::OnThreads(SortThreads(n_), [&](std::size_t) {
             for (std::size_t b = nextBucket++; b + 1 < bounds.size(); b = nextBucket++) {
                 SortBucket(entries.get(), bounds[b], bounds[b + 1], positions, runStart);
             }
@@ -135,7 +127,7 @@ private:
         std::vector<std::uint64_t> boundPrefix;
         boundPrefix.reserve(bounds.size());
         for (const std::uint32_t bound : bounds) boundPrefix.push_back(BigEndian(Item(bound), prefixBytes));
-        OnThreads(stretches, [&](std::size_t s) {
+        platform::OnThreads(stretches, [&](std::size_t s) {
             for (std::size_t i = stretchBegin(s); i < stretchBegin(s + 1); ++i) {
                 const std::uint64_t prefix = BigEndian(Item(static_cast<std::uint32_t>(i)), prefixBytes);
                 std::size_t bucket = 0;  // the bounds at or before item i
@@ -157,7 +149,7 @@ private:
             begins[b] = at;
             for (std::size_t s = 0; s < stretches; ++s) at += std::exchange(counts[s][b], at);
         }
-        OnThreads(stretches, [&](std::size_t s) {
+        platform::OnThreads(stretches, [&](std::size_t s) {
             std::vector<std::size_t>& next = counts[s];
             for (std::size_t i = stretchBegin(s); i < stretchBegin(s + 1); ++i) {
                 entries[next[bucketOf[i]]++] = EntryOf(static_cast<std::uint32_t>(i), 0);

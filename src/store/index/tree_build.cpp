@@ -62,20 +62,17 @@ public:
             Place(r, nodes, [&subtrees](const Range& child) { subtrees.push_back(child); });
         }
         std::atomic<std::size_t> next{0};
-        std::vector<std::jthread> workers;
-        for (std::size_t t = 0; t < platform::PassThreads(); ++t) {
-            platform::StartOrRun(workers, [&] {
-                std::vector<Range> pending;
-                for (std::size_t i = next++; i < subtrees.size(); i = next++) {
-                    pending.push_back(subtrees[i]);
-                    while (!pending.empty()) {
-                        const Range r = pending.back();
-                        pending.pop_back();
-                        Place(r, nodes, [&pending](const Range& child) { pending.push_back(child); });
-                    }
+        platform::OnThreads(platform::PassThreads(), [&](std::size_t) {
+            std::vector<Range> pending;
+            for (std::size_t i = next++; i < subtrees.size(); i = next++) {
+                pending.push_back(subtrees[i]);
+                while (!pending.empty()) {
+                    const Range r = pending.back();
+                    pending.pop_back();
+                    Place(r, nodes, [&pending](const Range& child) { pending.push_back(child); });
                 }
-            });
-        }
+            }
+        });
         return Ok();
     }
 
