@@ -78,11 +78,11 @@ TEST_F(ListMarks, CutNameAndClearListDropTheirMarksAndMarksStayWithTheirNames) {
     Command(session::cmClearList);
     EXPECT_TRUE(Marked().empty());
     EXPECT_NE(PaneLastRow().find(" Path: "), std::string::npos);
-    Command(session::cmUndoListChange);  // the names come back with their marks
+    S().Press(kbAltBack);  // Undo list change: the names come back with their marks
     EXPECT_EQ(Listed().size(), 3U);
     EXPECT_EQ(Marked(), (Names{"Acer rubrum", "Ilex opaca"}));
     EXPECT_TRUE(MarkShownOn(0));
-    Command(session::cmUndoListChange);  // and the clear again
+    S().Press(kbAltBack);  // and the clear again
     EXPECT_TRUE(Marked().empty());
 }
 
